@@ -1,0 +1,50 @@
+#include "app/game.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "data/data_files.h"
+#include "game/word_cache.h"
+#include "state/clock.h"
+#include "state/random_source.h"
+#include "ui/message_boxes.h"
+#include "ui/qt_sound.h"
+
+namespace {
+QString orDefault(const QString& folder, const QString& fallback) {
+    return QDir(folder.isEmpty() ? fallback : folder).absolutePath();
+}
+}  // namespace
+
+Game::Game(GameOptions options) : m_random(std::make_unique<RandomSource>()) {
+    const QString working = orDefault(options.workingFolder, QDir::currentPath());
+    const QString program = orDefault(options.programFolder, QCoreApplication::applicationDirPath());
+    if (!options.messages) {
+        m_ownMessages = std::make_unique<QtMessageBoxes>();
+        options.messages = m_ownMessages.get();
+    }
+    if (!options.sound) {
+        m_ownSound = std::make_unique<QtSoundPlayer>();
+        options.sound = m_ownSound.get();
+    }
+    if (!options.clock) {
+        m_ownClock = std::make_unique<SystemClock>();
+        options.clock = m_ownClock.get();
+    }
+    m_random->fixSeed(options.seed);
+    m_data = std::make_unique<data::DataFiles>(working);
+    m_words = std::make_unique<WordCache>();
+    m_screens = std::make_unique<ScreenOwner>();
+    m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
+                                      *m_random, *options.clock, *m_data, *m_words, working,
+                                      program});
+    m_screens->setContext(*m_context);
+    m_screens->setQuitHandler([] { QCoreApplication::quit(); });
+}
+
+Game::~Game() {
+    // Screens go first: they hold references into the context.
+    m_screens.reset();
+}
+
+void Game::start() { m_screens->show(ScreenId::frm_anleitung); }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/screen_owner.h"
+#include "state/mdl_variable.h"
+
+class Clock;
+class MessageBoxes;
+class RandomSource;
+class SoundPlayer;
+class WordCache;
+namespace data {
+class DataFiles;
+}
+
+// How a Game is set up. Seams left empty get their real implementations.
+struct GameOptions {
+    QString workingFolder;  // databases, pictures, sounds (default: the current folder)
+    QString programFolder;  // instructions and intro (default: the executable's folder)
+    MessageBoxes* messages = nullptr;
+    SoundPlayer* sound = nullptr;
+    const Clock* clock = nullptr;
+    std::optional<std::uint32_t> seed;  // fixed seed for every board (tests)
+};
+
+// The whole program without its event loop: the shared state, the seams and the owner of the
+// screens. start() shows the main menu. Tests build one in-process and drive it by object names.
+class Game {
+public:
+    explicit Game(GameOptions options = {});
+    ~Game();
+
+    void start();
+
+    mdl_variable& state() { return m_state; }
+    ScreenOwner& screens() { return *m_screens; }
+    RandomSource& random() { return *m_random; }
+    data::DataFiles& data() { return *m_data; }
+    ScreenContext& context() { return *m_context; }
+
+private:
+    mdl_variable m_state;
+    std::unique_ptr<MessageBoxes> m_ownMessages;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<data::DataFiles> m_data;
+    std::unique_ptr<WordCache> m_words;
+    std::unique_ptr<ScreenContext> m_context;
+    std::unique_ptr<ScreenOwner> m_screens;
+};

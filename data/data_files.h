@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "data/rowset.h"
+#include "data/status.h"
+
+namespace data {
+
+// The working folder's database files. Opens queries on "<base>.mdb" files of its folder and
+// keeps the row snapshots it has read: opening an unchanged file again with the same query
+// shares the rows already in memory instead of reading them again.
+class DataFiles {
+public:
+    explicit DataFiles(QString folder);
+    ~DataFiles();
+
+    const QString& folder() const { return m_folder; }
+    // Full path of "<baseName>.mdb" in the folder.
+    QString pathOf(const QString& baseName) const;
+
+    // Opens query on "<baseName>.mdb"; the first row becomes current. A missing file, a file
+    // that is not a database or lacks the table fails with a German message; a missing file is
+    // never created.
+    Status open(RowSet& rows, const QString& baseName, const QString& query);
+
+private:
+    QString m_folder;
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+}  // namespace data

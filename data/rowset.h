@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "data/status.h"
+
+namespace data {
+
+enum class Match { Exact, Prefix };
+
+// Position reported when the current row is past the end (or there are no rows).
+inline constexpr int kPastEnd = -3;
+
+class DataFiles;
+struct Snapshot;
+
+// The rows of one query on one database file, held on the client side in query order, with a
+// current row. Every change (setField, addNew, deleteCurrent) is written to the file at once.
+// Searches are structured (field, kind, value): no query or filter text is ever built from a
+// searched value, so any text, quotes included, is searched and stored as it is.
+// Operations that need a current row fail with a German message instead of crashing.
+class RowSet {
+public:
+    RowSet();
+    ~RowSet();
+    RowSet(RowSet&&) noexcept;
+    RowSet& operator=(RowSet&&) noexcept;
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
+
+    bool isOpen() const;
+    QString baseName() const;  // "deutsch", "english", "highscore"
+    int fieldCount() const;
+    QString fieldName(int n) const;
+
+    int recordCount() const;
+    // 1-based ordinal of the current row in the current order; kPastEnd past the end.
+    int absolutePosition() const;
+    bool atEnd() const { return absolutePosition() == kPastEnd; }
+
+    Status moveFirst();  // fails when there are no rows
+    Status moveLast();   // fails when there are no rows
+    Status moveNext();   // after the last row the position is past the end; fails if already there
+    // Makes the first row at or after the current row whose field n matches value current
+    // (Exact: equal; Prefix: begins with value; both by character code). Without a match the
+    // position is past the end. Fails when the position is already past the end.
+    Status find(int n, Match kind, const QString& value);
+
+    // The value of field n of the current row; fails without a current row or a bad n.
+    Status field(int n, QVariant& out) const;
+    // Convenience: the value, or a null QVariant without a current row.
+    QVariant value(int n) const;
+    // Fast read for bulk loads: text field n of the row at ordinal row (0-based, current order),
+    // as UTF-8. Valid until the next change of this row set.
+    std::string_view textAt(int row, int n) const;
+
+    // Replaces field n of the current row, in the rows and in the file.
+    Status setField(int n, const QVariant& value);
+    // Appends a row holding values (by field position) at the end of the open rows, stores it
+    // in the file and makes it current.
+    Status addNew(const QVariantList& values);
+    // Removes the current row from the rows and the file. A following moveNext() makes the row
+    // after the deleted one current.
+    Status deleteCurrent();
+    // Kept for the calling sequence delete + update; changes are already stored.
+    Status update();
+    // Reorders the open rows by field n as numbers, highest first; ties keep their order.
+    // The first row becomes current.
+    Status sortDescending(int n);
+
+    // Equal ids mean the very same unchanged rows (opens of an unchanged file share them).
+    std::uint64_t snapshotId() const;
+
+    // Called after every change of the rows or of the current row (for bound views).
+    void setListener(std::function<void()> listener);
+
+private:
+    friend class DataFiles;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace data

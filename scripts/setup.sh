@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the working folder build/run and then either
+# starts the game ("play") or runs the whole test suite ("test"). Run as root on Debian 12.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-play}"
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
+    libsqlite3-dev libbenchmark-dev
+    wngerman wbritish
+    fonts-roboto-unhinted fonts-liberation2
+    xvfb xauth imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+
+# The working folder: databases are built only when missing, so a teacher's edits survive.
+run=build/run
+[ -f "$run/deutsch.mdb" ] || (cd "$run" && ./pelunar-admin import deutsch /usr/share/dict/ngerman)
+[ -f "$run/english.mdb" ] || (cd "$run" && ./pelunar-admin import english --skip-capitalised /usr/share/dict/british-english)
+[ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
+
+case "$mode" in
+    play)
+        cd "$run"
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            exec xvfb-run -a -s "-screen 0 1280x1024x24" ./pelunar
+        fi
+        exec ./pelunar
+        ;;
+    test)
+        cd build
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+        ;;
+    *)
+        echo "usage: $0 [play|test]" >&2
+        exit 2
+        ;;
+esac

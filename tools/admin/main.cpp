@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::fputs("pelunar-admin: not ready\n", stderr);
+    return 2;
+}

@@ -1,0 +1,40 @@
+#include "ui/label_button.h"
+
+#include <QMouseEvent>
+
+LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    setTextColour(QColor(255, 255, 255));
+}
+
+void LabelButton::setTextColour(const QColor& colour) {
+    m_colour = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    setPalette(p);
+}
+
+void LabelButton::mouseMoveEvent(QMouseEvent* event) {
+    setTextColour(QColor(255, 0, 0));
+    event->accept();
+}
+
+void LabelButton::enterEvent(QEnterEvent* event) {
+    setTextColour(QColor(255, 0, 0));
+    QLabel::enterEvent(event);
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    event->accept();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}

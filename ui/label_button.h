@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A label that acts as a button. Its text turns pure red while the pointer is over it; the
+// screen turns every label-button white when the pointer crosses its background (Screen).
+// Before that it shows its design colour.
+class LabelButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelButton(const QString& text, QWidget* parent = nullptr);
+
+    void setTextColour(const QColor& colour);
+    QColor textColour() const { return m_colour; }
+    void setDesignColour(const QColor& colour) { setTextColour(colour); }
+
+signals:
+    void clicked();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_colour;
+    bool m_pressed = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class MessageBoxes;
+class RandomSource;
+class ScreenHost;
+class SoundPlayer;
+class WordCache;
+struct mdl_variable;
+namespace data {
+class DataFiles;
+}
+
+// What every screen is handed: the shared state, the owner of the screens and the seams to the
+// outside world (message boxes, sound, chance, the clock, the database files).
+struct ScreenContext {
+    mdl_variable& state;
+    ScreenHost& host;
+    MessageBoxes& messages;
+    SoundPlayer& sound;
+    RandomSource& random;
+    const Clock& clock;
+    data::DataFiles& data;     // the working folder's databases
+    WordCache& words;          // the word list and solver index last read, shared between turns
+    QString workingFolder;     // pictures, sounds and databases
+    QString programFolder;     // the instructions and the intro
+
+    // A file of the working folder.
+    QString workingFile(const QString& name) const { return workingFolder + QLatin1Char('/') + name; }
+    // A file of the program's folder.
+    QString programFile(const QString& name) const { return programFolder + QLatin1Char('/') + name; }
+};
