@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+#include "state/clock.h"
+#include "ui/message_boxes.h"
+#include "ui/sound.h"
+
+// Message boxes answered by the test: answers are taken from the queue in order; with an empty
+// queue a box gets its default button. Every request is recorded.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    MsgAnswer ask(QWidget* parent, const MsgRequest& request) override;
+
+    void answerNext(MsgAnswer answer) { m_answers.append(answer); }
+    const QList<MsgRequest>& asked() const { return m_asked; }
+    const MsgRequest& last() const { return m_asked.last(); }
+    void clear() {
+        m_asked.clear();
+        m_answers.clear();
+    }
+    // Called with each request before it is answered (for example to look at the screen).
+    std::function<void(const MsgRequest&)> onAsk;
+
+private:
+    QList<MsgRequest> m_asked;
+    QList<MsgAnswer> m_answers;
+};
+
+// Records what would have been played.
+class FakeSound : public SoundPlayer {
+public:
+    void play(const QString& path) override { played.append(path); }
+    void stop() override { ++stops; }
+    QStringList played;
+    int stops = 0;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime at) : at(std::move(at)) {}
+    QDateTime now() const override { return at; }
+    QDateTime at;
+};
