@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class WordList;
+
+// The solver's index: a compact trie of the words of a WordList that consist only of the
+// capital letters A..Z (no other word can be traced on a board, whose cells only ever hold
+// A..Z). Each node is 8 bytes: a 26-bit child mask with the word flag in bit 31, and the index
+// of its first child; the children of a node lie side by side in letter order, so child c of a
+// node is at first + popcount(mask & ((1 << c) - 1)).
+class SolverIndex {
+  public:
+    // An index without words (no node but the root).
+    SolverIndex();
+    // Built in one pass over words; sorted input (as the dictionary query delivers it) is used
+    // as it stands, other input is sorted first.
+    explicit SolverIndex(const WordList& words);
+
+    static constexpr std::uint32_t kRoot = 0;
+    static constexpr std::uint32_t kWordFlag = 1u << 31;
+    static constexpr std::uint32_t kLetterMask = (1u << 26) - 1;
+
+    struct Node {
+        std::uint32_t mask;   // bit c: child for letter 'A' + c; kWordFlag: a word ends here
+        std::uint32_t first;  // index of the first child
+    };
+
+    // The child of node for letter ('A'..'Z'), or -1 when no word continues that way.
+    std::int64_t child(std::uint32_t node, char letter) const {
+        const unsigned c = static_cast<unsigned char>(letter) - 'A';
+        if (c >= 26)
+            return -1;
+        const Node& n = m_nodes[node];
+        const std::uint32_t bit = 1u << c;
+        if ((n.mask & bit) == 0)
+            return -1;
+        return n.first + static_cast<std::uint32_t>(__builtin_popcount(n.mask & (bit - 1)));
+    }
+    bool isWord(std::uint32_t node) const { return (m_nodes[node].mask & kWordFlag) != 0; }
+
+    const std::vector<Node>& nodes() const { return m_nodes; }
+    std::size_t nodeCount() const { return m_nodes.size(); }
+    // Number of words held (duplicates in the list count once).
+    std::int32_t wordCount() const { return m_words; }
+    // Bytes held by the nodes.
+    std::size_t memoryBytes() const { return m_nodes.capacity() * sizeof(Node); }
+
+  private:
+    std::vector<Node> m_nodes;
+    std::int32_t m_words = 0;
+};
