@@ -1,0 +1,89 @@
+#include "game/word_check.h"
+
+#include <algorithm>
+
+#include "state/mdl_variable.h"
+
+namespace {
+bool validPlayer(int number) {
+    return number >= 1 && number <= 4;
+}
+}  // namespace
+
+WordCheck::WordCheck(mdl_variable& state) : m_state(state) {
+    const int player = state.aktueller_spieler;
+    m_punkte =
+        validPlayer(player) ? state.spieler[static_cast<std::size_t>(player)].punkte : QString();
+    if (m_punkte.isEmpty())
+        m_punkte = QStringLiteral("0");
+}
+
+int WordCheck::auszeichnung(int punktestufe) {
+    if (punktestufe < 5)
+        return 10;
+    if (punktestufe == 5)
+        return 20;
+    if (punktestufe == 6)
+        return 30;
+    if (punktestufe == 7)
+        return 50;
+    return 110;
+}
+
+WordCheck::Result WordCheck::pruefen(const QString& word, const Lookup& inDictionary) {
+    Result result;
+    const QString& path = m_state.aktuelles_wort;
+    QStringList& submitted = m_state.gepruefte_woerter;
+
+    // Entries 0..gepruefte_anzahl, the newest one empty.
+    ++m_gepruefteAnzahl;
+    if (submitted.isEmpty())
+        submitted.append(QString());
+    while (submitted.size() > m_gepruefteAnzahl) submitted.removeLast();
+    submitted.append(QString());
+
+    const int tier = m_state.punktestufe;
+    m_state.punktestufe = 0;
+
+    if (submitted.contains(path)) {
+        result.outcome = Outcome::Repeated;
+        result.feedback = true;
+        return result;
+    }
+    submitted[m_gepruefteAnzahl] = path;
+
+    if (!inDictionary(word)) {
+        result.outcome = Outcome::Wrong;
+        result.feedback = true;
+        return result;
+    }
+
+    result.outcome = Outcome::Right;
+    const int count =
+        std::min<int>(m_state.loesungen_anzahl, static_cast<int>(m_state.loesungen.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+        if (m_state.loesungen.at(k) == path)
+            result.solutions.push_back(k);
+    }
+    result.feedback = !result.solutions.empty();
+    result.award = auszeichnung(tier);
+    m_punkte = QString::number(m_punkte.toLongLong() + result.award);
+    return result;
+}
+
+void WordCheck::punktevergabe() {
+    const int player = m_state.aktueller_spieler;
+    if (!validPlayer(player))
+        return;
+    m_state.spieler[static_cast<std::size_t>(player)].punkte = m_punkte;
+}
+
+KeyAction tastenaktion(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet) {
+    if (zugBeendet || keyCode == 0)
+        return KeyAction::None;
+    if (keyCode == tastePruefen)
+        return KeyAction::Check;
+    if (keyCode == tasteLoeschen)
+        return KeyAction::Clear;
+    return KeyAction::None;
+}
