@@ -12,7 +12,7 @@ namespace data {
 // keeps the row snapshots it has read: opening an unchanged file again with the same query
 // shares the rows already in memory instead of reading them again.
 class DataFiles {
-public:
+  public:
     explicit DataFiles(QString folder);
     ~DataFiles();
 
@@ -25,7 +25,7 @@ public:
     // never created.
     Status open(RowSet& rows, const QString& baseName, const QString& query);
 
-private:
+  private:
     QString m_folder;
     struct Cache;
     std::unique_ptr<Cache> m_cache;

@@ -21,12 +21,22 @@ class DataFiles;
 struct Snapshot;
 
 // The rows of one query on one database file, held on the client side in query order, with a
-// current row. Every change (setField, addNew, deleteCurrent) is written to the file at once.
+// current row. Every change (setField, addNew, deleteCurrent) is written to the file at once,
+// each in its own transaction, and identified in the file by its rowid.
 // Searches are structured (field, kind, value): no query or filter text is ever built from a
 // searched value, so any text, quotes included, is searched and stored as it is.
 // Operations that need a current row fail with a German message instead of crashing.
+//
+// Values: text fields (Woerter, Name) are QString; Punkte is int; Datum is a QDate and Zeit a
+// QTime. In the file Datum is stored as 'YYYY-MM-DD' text and Zeit as 'HH:MM:SS' text; a value
+// that does not parse is handed out as the stored text. An empty field is a null QVariant.
+// Writing accepts the same types (or text that converts: "120" for Punkte, "2024-05-01" for
+// Datum); anything else is refused before the file is touched.
+//
+// Rows opened from an unchanged file are shared with other opens (see DataFiles); a row set
+// that changes its rows takes its own copy first, so others never see the change.
 class RowSet {
-public:
+  public:
     RowSet();
     ~RowSet();
     RowSet(RowSet&&) noexcept;
@@ -47,6 +57,9 @@ public:
     Status moveFirst();  // fails when there are no rows
     Status moveLast();   // fails when there are no rows
     Status moveNext();   // after the last row the position is past the end; fails if already there
+    // Right after deleteCurrent() there is no current row: absolutePosition() reads kPastEnd
+    // and reading fields fails until the next move; moveNext() then lands on the row that
+    // followed the deleted one.
     // Makes the first row at or after the current row whose field n matches value current
     // (Exact: equal; Prefix: begins with value; both by character code). Without a match the
     // position is past the end. Fails when the position is already past the end.
@@ -57,8 +70,15 @@ public:
     // Convenience: the value, or a null QVariant without a current row.
     QVariant value(int n) const;
     // Fast read for bulk loads: text field n of the row at ordinal row (0-based, current order),
-    // as UTF-8. Valid until the next change of this row set.
+    // as UTF-8. Valid until the next change of this row set. Empty for a bad row or field.
     std::string_view textAt(int row, int n) const;
+    // The value of field n of the row at ordinal row (0-based), for views; null when out of
+    // range. Does not move the current row.
+    QVariant valueAt(int row, int n) const;
+    // 0-based ordinal of the current row, or -1 past the end.
+    int currentRow() const;
+    // Makes the row at ordinal row (0-based) current, as selecting it in a grid does.
+    Status moveTo(int row);
 
     // Replaces field n of the current row, in the rows and in the file.
     Status setField(int n, const QVariant& value);
@@ -76,13 +96,18 @@ public:
 
     // Equal ids mean the very same unchanged rows (opens of an unchanged file share them).
     std::uint64_t snapshotId() const;
+    // Bytes of memory held for the rows (shared rows are counted in full).
+    std::size_t bytesHeld() const;
+    // Closes the row set: no rows, not open.
+    void close();
 
     // Called after every change of the rows or of the current row (for bound views).
     void setListener(std::function<void()> listener);
 
-private:
+    struct Impl;  // defined inside the data layer
+
+  private:
     friend class DataFiles;
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

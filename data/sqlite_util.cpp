@@ -1,0 +1,69 @@
+#include "data/sqlite_util.h"
+
+#include <QFile>
+
+namespace data::detail {
+
+namespace {
+constexpr int kBusyTimeoutMs = 2000;
+
+int openWith(const QString& path, sqlite3** db, int flags) {
+    *db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(*db);
+        *db = nullptr;
+        return rc;
+    }
+    sqlite3_extended_result_codes(*db, 0);
+    sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+    return SQLITE_OK;
+}
+}  // namespace
+
+int execConstant(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            return QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(fileName);
+        case SQLITE_CORRUPT:
+            return QStringLiteral("Die Datei „%1“ ist beschädigt.").arg(fileName);
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(fileName);
+        case SQLITE_READONLY:
+            return QStringLiteral(
+                       "Die Datei „%1“ ist schreibgeschützt; die Änderung wurde "
+                       "nicht gespeichert.")
+                .arg(fileName);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral(
+                       "Die Datei „%1“ wird gerade von einem anderen Programm "
+                       "benutzt.")
+                .arg(fileName);
+        case SQLITE_FULL:
+            return QStringLiteral("Der Datenträger ist voll; „%1“ wurde nicht geändert.")
+                .arg(fileName);
+        case SQLITE_IOERR:
+            return QStringLiteral("Lese- oder Schreibfehler bei der Datei „%1“.").arg(fileName);
+        default:
+            break;
+    }
+    const QString detail =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return QStringLiteral("Fehler beim Zugriff auf „%1“: %2").arg(fileName, detail);
+}
+
+int openExisting(const QString& path, sqlite3** db) {
+    return openWith(path, db, SQLITE_OPEN_READWRITE);
+}
+
+int openOrCreate(const QString& path, sqlite3** db) {
+    return openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+}  // namespace data::detail

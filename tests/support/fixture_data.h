@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// Real database files for tests. Both helpers abort the test program with a message when the
+// file cannot be written.
+
+// Creates or overwrites "<folder>/<baseName>.mdb" as a dictionary holding exactly these words,
+// as given (no conversion, no duplicate check), stored in this order.
+void writeDictionary(const QString& folder, const QString& baseName, const QStringList& words);
+
+struct HighscoreRow {
+    QString name;
+    int punkte = 0;
+    QDate datum;
+    QTime zeit;
+};
+
+// Creates or overwrites "<folder>/highscore.mdb" holding exactly these rows, stored in this
+// order.
+void writeHighscore(const QString& folder, const QList<HighscoreRow>& rows);
