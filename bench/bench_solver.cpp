@@ -1,0 +1,199 @@
+// Letter generation and the board solver: one generation pass, the index build, a solve of
+// seeded boards against the full German and English lists, and the reference walk for scale.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QString>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "data/data_files.h"
+#include "data/rowset.h"
+#include "data/schema.h"
+#include "game/mdl_prosuche.h"
+#include "game/mdl_sprache.h"
+#include "game/word_cache.h"
+#include "game/word_list.h"
+#include "game/word_trie.h"
+#include "state/random_source.h"
+
+namespace {
+
+QString runDir() {
+    const char* dir = std::getenv("PELUNAR_RUN_DIR");
+    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
+}
+
+struct Dictionary {
+    WordList words;
+    std::unique_ptr<SolverIndex> index;
+    QString error;
+};
+
+// The full dictionary of a language from the run folder, read once per program run.
+const Dictionary& dictionary(const QString& sprache) {
+    static std::map<QString, Dictionary> loaded;
+    auto found = loaded.find(sprache);
+    if (found != loaded.end())
+        return found->second;
+    Dictionary& d = loaded[sprache];
+    data::DataFiles files(runDir());
+    data::RowSet rows;
+    data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
+    if (status)
+        status = woerterbuch_laden(rows, d.words);
+    if (!status || d.words.empty()) {
+        d.error = QStringLiteral(
+                      "%1.mdb missing or empty in %2 (build it with pelunar-admin "
+                      "import): %3")
+                      .arg(sprache, runDir(), status.error());
+        return d;
+    }
+    d.index = std::make_unique<SolverIndex>(d.words);
+    return d;
+}
+
+// Seeded boards as the game draws them (cells start as "A").
+std::vector<board::Letters> seededBoards(const QString& sprache, int count) {
+    std::vector<board::Letters> boards;
+    for (int seed = 1; seed <= count; ++seed) {
+        RandomSource random;
+        random.seed(static_cast<std::uint32_t>(seed));
+        board::Letters letters;
+        letters.fill('A');
+        mischen(sprache, letters, random);
+        boards.push_back(letters);
+    }
+    return boards;
+}
+
+const QString kLanguages[] = {QStringLiteral("deutsch"), QStringLiteral("english")};
+
+void BM_GenerationPass(benchmark::State& state) {
+    RandomSource random;
+    random.seed(1);
+    board::Letters letters;
+    letters.fill('A');
+    for (auto _ : state) {
+        mischen_deutsch(letters, random);
+        benchmark::DoNotOptimize(letters);
+    }
+}
+BENCHMARK(BM_GenerationPass)->Unit(benchmark::kMicrosecond);
+
+void BM_IndexBuild(benchmark::State& state) {
+    const Dictionary& d = dictionary(kLanguages[state.range(0)]);
+    if (!d.error.isEmpty()) {
+        state.SkipWithError(qPrintable(d.error));
+        return;
+    }
+    for (auto _ : state) {
+        SolverIndex index(d.words);
+        benchmark::DoNotOptimize(index.nodeCount());
+    }
+    state.counters["words"] = d.words.size();
+    state.counters["list_MB"] = d.words.memoryBytes() / 1e6;
+    state.counters["nodes"] = static_cast<double>(d.index->nodeCount());
+    state.counters["index_MB"] = d.index->memoryBytes() / 1e6;
+    state.SetLabel(qPrintable(kLanguages[state.range(0)]));
+}
+BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One seeded board (seed 1), the figure the goal is stated for.
+void BM_Solve(benchmark::State& state) {
+    const QString sprache = kLanguages[state.range(0)];
+    const Dictionary& d = dictionary(sprache);
+    if (!d.error.isEmpty()) {
+        state.SkipWithError(qPrintable(d.error));
+        return;
+    }
+    const board::Letters brett = seededBoards(sprache, 1).front();
+    std::int32_t solutions = 0;
+    for (auto _ : state) {
+        const SolutionList found = loesungen_finden(brett, *d.index);
+        solutions = found.size();
+        benchmark::DoNotOptimize(solutions);
+    }
+    state.counters["solutions"] = solutions;
+    state.SetLabel(qPrintable(sprache));
+}
+BENCHMARK(BM_Solve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Twenty seeded boards in turn, to show the spread over boards; time per board.
+void BM_SolveTwentyBoards(benchmark::State& state) {
+    const QString sprache = kLanguages[state.range(0)];
+    const Dictionary& d = dictionary(sprache);
+    if (!d.error.isEmpty()) {
+        state.SkipWithError(qPrintable(d.error));
+        return;
+    }
+    const std::vector<board::Letters> boards = seededBoards(sprache, 20);
+    std::size_t next = 0;
+    double solutions = 0;
+    for (auto _ : state) {
+        const SolutionList found = loesungen_finden(boards[next], *d.index);
+        solutions += found.size();
+        next = (next + 1) % boards.size();
+    }
+    state.counters["solutions_per_board"] =
+        benchmark::Counter(solutions, benchmark::Counter::kAvgIterations);
+    state.SetLabel(qPrintable(sprache));
+}
+BENCHMARK(BM_SolveTwentyBoards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The solve with every word and path turned into text, as the board screen lists them.
+void BM_SolveWithTexts(benchmark::State& state) {
+    const Dictionary& d = dictionary(kLanguages[0]);
+    if (!d.error.isEmpty()) {
+        state.SkipWithError(qPrintable(d.error));
+        return;
+    }
+    const board::Letters brett = seededBoards(kLanguages[0], 1).front();
+    for (auto _ : state) {
+        const std::vector<Loesung> all = loesungen_finden(brett, *d.index).all();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.SetLabel("deutsch");
+}
+BENCHMARK(BM_SolveWithTexts)->Unit(benchmark::kMillisecond);
+
+// The reference walk with its two binary searches per step, on the same board.
+void BM_ReferenceWalk(benchmark::State& state) {
+    const QString sprache = kLanguages[state.range(0)];
+    const Dictionary& d = dictionary(sprache);
+    if (!d.error.isEmpty()) {
+        state.SkipWithError(qPrintable(d.error));
+        return;
+    }
+    const board::Letters brett = seededBoards(sprache, 1).front();
+    for (auto _ : state) {
+        const std::vector<Loesung> found = solveByReferenceWalk(brett, d.words);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetLabel(qPrintable(sprache));
+}
+BENCHMARK(BM_ReferenceWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A later turn: the cache sees the same rows and hands back the index it has.
+void BM_WordCacheUnchanged(benchmark::State& state) {
+    data::DataFiles files(runDir());
+    data::RowSet rows;
+    if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
+        state.SkipWithError("deutsch.mdb missing in the run folder");
+        return;
+    }
+    WordCache cache;
+    data::Status status = data::Status::success();
+    cache.index(rows, status);
+    for (auto _ : state) {
+        data::RowSet again;
+        files.open(again, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery));
+        benchmark::DoNotOptimize(&cache.index(again, status));
+    }
+    state.counters["loads"] = cache.loads();
+}
+BENCHMARK(BM_WordCacheUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
