@@ -1,15 +1,56 @@
 #pragma once
 
+#include <array>
+
 #include "ui/screen.h"
 
+class LabelButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The settings screen: players and names, round time, rounds, language and the two shortcut
+// keys. Created afresh on every visit, filled from the shared state by its load sequence, and
+// closed when the player starts a game or goes back to the menu.
+//
+// Its change handlers drive each other: setting a list's selection or the rounds text from code
+// runs that control's handler to completion at that point (Qt emits the change signals
+// synchronously), which the load sequence and the "Freeplay!" rules depend on.
 class frm_einstellungen : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit frm_einstellungen(ScreenContext& context);
     void load() override;
 
-    // Shows the captured key's name (tastenname) in the label of the shortcut being assigned.
+    // Shows the captured key's name (tastenname) in the label of the shortcut being assigned
+    // (tastenmodus "pruefe": lbl_aktkey, otherwise lbl_aktloeschkey).
     void workaround();
-    // Empties the other shortcut's name label after a clash.
+    // Empties the other shortcut's name label after a clash (checkKey: lbl_aktkey).
     void clearShortcutLabel(bool checkKey);
+
+  private:
+    // Fills the controls from the shared state.
+    void einstellungen_anzeigen();
+
+    void onPlayerCountChanged(int item);
+    void onRoundTimeChanged(int item);
+    void onRoundsTextChanged();
+    void onStartClicked();
+    void onBackClicked();
+    void captureKey(const QString& mode);
+
+    QComboBox* combo_spielzeit = nullptr;
+    QComboBox* combo_spielerzahl = nullptr;
+    QLineEdit* txt_rundezahl = nullptr;
+    std::array<QLineEdit*, 4> txt_spieler{};
+    QRadioButton* op_deutsch = nullptr;
+    QRadioButton* op_english = nullptr;
+    QLabel* lbl_aktkey = nullptr;
+    QLabel* lbl_aktloeschkey = nullptr;
+    LabelButton* lbl_tasten = nullptr;
+    LabelButton* lbl_loeschtaste = nullptr;
+    LabelButton* cmd_start = nullptr;
+    LabelButton* cmd_ende = nullptr;
+    LabelButton* cmd_anleitung = nullptr;
 };

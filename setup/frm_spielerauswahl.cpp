@@ -1,9 +1,119 @@
 #include "setup/frm_spielerauswahl.h"
 
-frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
-    : Screen(context, ScreenId::frm_spielerauswahl, QStringLiteral("Form1")) {
-    setObjectName(QStringLiteral("frm_spielerauswahl"));
-    setClientSizeTwips(15345, 11490);
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "state/mdl_variable.h"
+#include "ui/fonts.h"
+#include "ui/media_names.h"
+#include "ui/screen_host.h"
+
+namespace {
+
+constexpr int kPictureWidth = 185;
+constexpr int kPictureHeight = 305;
+constexpr int kPictureTop = 210;
+
+// A companion picture. A taken companion is disabled but keeps its picture as it was, not
+// greyed out.
+class CompanionPicture : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const QPixmap picture = pixmap();
+        if (picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture);
+    }
+};
+
+void makeWhite(QLabel* label) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
 }
 
-void frm_spielerauswahl::load() {}
+}  // namespace
+
+frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
+    : Screen(context, ScreenId::frm_spielerauswahl, QStringLiteral("Form1")),
+      m_choice(context.state) {
+    setObjectName(QStringLiteral("frm_spielerauswahl"));
+    setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QString::fromLatin1(media::kBackgroundCompanions));
+
+    lbl_auswahl = new QLabel(this);
+    lbl_auswahl->setObjectName(QStringLiteral("lbl_auswahl"));
+    lbl_auswahl->setFont(impactFont(24));
+    lbl_auswahl->setTextFormat(Qt::PlainText);
+    lbl_auswahl->setAlignment(Qt::AlignCenter);
+    makeWhite(lbl_auswahl);
+    lbl_auswahl->setGeometry(0, 50, width(), 130);
+
+    const int gap = (width() - companions::kCount * kPictureWidth) / (companions::kCount + 1);
+    for (int place = 0; place < companions::kCount; ++place) {
+        const int index = companions::kScreenOrder[place];
+        const int x = gap + place * (kPictureWidth + gap);
+
+        auto* picture = new CompanionPicture(this);
+        picture->setObjectName(QStringLiteral("pct_spieler_%1").arg(index));
+        picture->setGeometry(x, kPictureTop, kPictureWidth, kPictureHeight);
+        picture->setPixmap(QPixmap(ctx.workingFile(companions::pictureFile(index))));
+        picture->setCursor(Qt::PointingHandCursor);
+        picture->installEventFilter(this);
+        pct_spieler[index] = picture;
+
+        auto* name = new QLabel(companions::companionName(index), this);
+        name->setObjectName(QStringLiteral("lbl_namen_%1").arg(index));
+        name->setFont(impactFont(15.75));
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        makeWhite(name);
+        name->setGeometry(x - gap / 2, kPictureTop + kPictureHeight + 12, kPictureWidth + gap, 40);
+        lbl_namen[index] = name;
+    }
+}
+
+void frm_spielerauswahl::load() {
+    naechste_auswahl(m_choice.start());
+}
+
+bool frm_spielerauswahl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int index = 0; index < companions::kCount; ++index) {
+            if (watched == pct_spieler[index] && mouse->button() == Qt::LeftButton) {
+                bild_geklickt(index);
+                return true;
+            }
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void frm_spielerauswahl::bild_geklickt(int index) {
+    if (index < 0 || index >= companions::kCount || !pct_spieler[index]->isEnabled())
+        return;
+    const int player = m_choice.playerToChoose();
+    const CompanionChoice::Outcome outcome = m_choice.choose(index);
+    if (outcome == CompanionChoice::Outcome::Ignored)
+        return;
+    lbl_namen[index]->setText(ctx.state.spieler[player].name);
+    pct_spieler[index]->setEnabled(false);
+    naechste_auswahl(outcome == CompanionChoice::Outcome::AllChosen);
+}
+
+void frm_spielerauswahl::naechste_auswahl(bool allChosen) {
+    lbl_auswahl->setText(m_choice.prompt());
+    if (!allChosen)
+        return;
+    // Loading the board without showing it: it prepares the turn behind the loading screen and
+    // shows itself when ready.
+    ctx.host.load(ScreenId::frm_main);
+    ctx.host.close(ScreenId::frm_spielerauswahl);
+}
