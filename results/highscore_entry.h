@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+#include "data/rowset.h"
+#include "data/status.h"
+#include "state/mdl_variable.h"
+
+// Entering a finished game's results into the highscore list.
+
+// The list keeps this many places; rows are only added while it holds fewer.
+inline constexpr int kHighscorePlaetze = 10;
+
+// Points from their decimal text; text that is not a whole number counts as 0.
+qint64 punkte_zahl(const QString& punkte);
+
+// Enters the results of the player rows 1..4 in this order into the open highscore rows (query
+// order: highest points first). A row qualifies when its points are not 0 and the lowest
+// listed points (the last row) are not greater than them; with an empty list every scoring row
+// qualifies. A qualifying row is added as a new row while the list holds fewer than ten rows,
+// else it overwrites the last row (name, points, date, time); after each entry the rows are
+// sorted by points, highest first, so the next player is compared with the true lowest entry.
+// Date and time of day come from now. Every entry is stored in the file at once. Returns the
+// number of entries made, or the failure of the first data operation that failed (entries
+// made before it stay stored).
+struct EintragErgebnis {
+    data::Status status = data::Status::success();
+    int eintraege = 0;
+};
+EintragErgebnis ergebnisse_eintragen(data::RowSet& high,
+                                     const std::array<spieler_zeile, 5>& spieler,
+                                     const QDateTime& now);
+
+// Display of the stored date and time as German users read them: "31.12.2026", "14:05:09".
+// Values that are neither a date/time nor ISO text are shown as they stand.
+QString datum_anzeige(const QVariant& datum);
+QString zeit_anzeige(const QVariant& zeit);

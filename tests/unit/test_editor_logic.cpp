@@ -1,0 +1,274 @@
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "data/data_files.h"
+#include "editor/dictionary_editor.h"
+#include "support/fixture_data.h"
+
+// The dictionary editor's operations on real dictionary files: prefix search, adding with
+// conversion and refusal, deleting, switching languages.
+class TestEditorLogic : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void search_data();
+    void search();
+    void add_data();
+    void add();
+    void addedWordIsLastAndCurrentUntilReopened();
+    void deleteMovesToNextWord();
+    void deleteWithoutCurrentRowDoesNothing_data();
+    void deleteWithoutCurrentRowDoesNothing();
+    void missingDictionary();
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+const QStringList kGerman{"AEPFEL", "BAUM", "HASE", "HAUS", "HAUSTIER", "ZEBRA"};
+const QStringList kEnglish{"HOUSE", "TREE"};
+
+// The words of a dictionary file, read with SQLite directly, in word order.
+QStringList fileWords(const QString& folder, const QString& base) {
+    QStringList result;
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + base + ".mdb");
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Woerter FROM wort ORDER BY Woerter", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return result;
+}
+
+QStringList openWords(data::RowSet& rows) {
+    QStringList result;
+    for (int r = 0; r < rows.recordCount(); ++r) result << rows.valueAt(r, 0).toString();
+    return result;
+}
+
+QString currentWord(DictionaryEditor& editor) {
+    return editor.hasCurrent() ? editor.rows().value(0).toString() : QStringLiteral("<end>");
+}
+
+}  // namespace
+
+void TestEditorLogic::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeDictionary(m_dir->path(), QStringLiteral("deutsch"), kGerman);
+    writeDictionary(m_dir->path(), QStringLiteral("english"), kEnglish);
+}
+
+void TestEditorLogic::search_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("typed");  // successive texts of the box
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("first of two in word order") << "deutsch" << QStringList{"H", "HA"} << "HASE";
+    QTest::newRow("typing on narrows") << "deutsch" << QStringList{"H", "HA", "HAU"} << "HAUS";
+    QTest::newRow("lower case typed") << "deutsch" << QStringList{"h", "ha", "hau"} << "HAUS";
+    QTest::newRow("umlaut spelled out") << "deutsch" << QStringList{"ä", "äp"} << "AEPFEL";
+    QTest::newRow("no match: past the end") << "deutsch" << QStringList{"HAX"} << "<end>";
+    QTest::newRow("match again after no match") << "deutsch" << QStringList{"Q", "Z"} << "ZEBRA";
+    QTest::newRow("emptied box keeps the current row")
+        << "deutsch" << QStringList{"BA", ""} << "BAUM";
+    QTest::newRow("quote is searched as text") << "deutsch" << QStringList{"O'"} << "<end>";
+    QTest::newRow("english file") << "english" << QStringList{"t"} << "TREE";
+}
+
+void TestEditorLogic::search() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, current);
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(language));
+    for (const QString& text : typed) editor.search(text);
+    QCOMPARE(currentWord(editor), current);
+}
+
+void TestEditorLogic::add_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("outcome");  // DictionaryEditor::AddOutcome
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("title");
+
+    const int added = int(DictionaryEditor::AddOutcome::Added);
+    const int duplicate = int(DictionaryEditor::AddOutcome::Duplicate);
+    const int refused = int(DictionaryEditor::AddOutcome::Refused);
+    const QString addedTitle = QStringLiteral("Wort hinzugefügt");
+    const QString dupTitle = QStringLiteral("Bereits enthaltenes Wort");
+    const QString badTitle = QStringLiteral("Ungültiges Wort");
+    const QString emptyTitle = QStringLiteral("Kein Wort");
+
+    QTest::newRow("new word, lower case") << "deutsch"
+                                          << "katze" << added << "KATZE" << addedTitle;
+    QTest::newRow("sharp s and umlaut")
+        << "deutsch"
+        << "Straßenbahnfahrgäste" << added << "STRASSENBAHNFAHRGAESTE" << addedTitle;
+    QTest::newRow("blanks around are dropped") << "deutsch"
+                                               << "  Igel " << added << "IGEL" << addedTitle;
+    QTest::newRow("stored word typed in lower case") << "deutsch"
+                                                     << "haus" << duplicate << "HAUS" << dupTitle;
+    QTest::newRow("umlaut form of a stored word") << "deutsch"
+                                                  << "Äpfel" << duplicate << "AEPFEL" << dupTitle;
+    QTest::newRow("prefix of a stored word is new") << "deutsch"
+                                                    << "HAU" << added << "HAU" << addedTitle;
+    QTest::newRow("empty") << "deutsch"
+                           << "" << refused << "" << emptyTitle;
+    QTest::newRow("only blanks") << "deutsch"
+                                 << "   " << refused << "   " << emptyTitle;
+    QTest::newRow("digit") << "deutsch"
+                           << "Haus2" << refused << "HAUS2" << badTitle;
+    QTest::newRow("inner blank") << "deutsch"
+                                 << "Haus tier" << refused << "HAUS TIER" << badTitle;
+    QTest::newRow("single quote") << "deutsch"
+                                  << "O'Neil" << refused << "O'NEIL" << badTitle;
+    QTest::newRow("one letter") << "deutsch"
+                                << "a" << refused << "A" << badTitle;
+    QTest::newRow("accent") << "deutsch"
+                            << "Café" << refused << "CAFÉ" << badTitle;
+    QTest::newRow("umlaut in english") << "english"
+                                       << "Über" << refused << "ÜBER" << badTitle;
+    QTest::newRow("english duplicate") << "english"
+                                       << "Tree" << duplicate << "TREE" << dupTitle;
+    QTest::newRow("english new") << "english"
+                                 << "apple" << added << "APPLE" << addedTitle;
+}
+
+void TestEditorLogic::add() {
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(int, outcome);
+    QFETCH(QString, word);
+    QFETCH(QString, title);
+
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(language));
+    const QStringList before = fileWords(m_dir->path(), language);
+
+    const DictionaryEditor::AddResult result = editor.add(typed);
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(result.word, word);
+    QCOMPARE(result.title, title);
+    QVERIFY(!result.text.isEmpty());
+
+    QStringList expected = before;
+    if (outcome == int(DictionaryEditor::AddOutcome::Added)) {
+        QCOMPARE(result.text, QStringLiteral("Das Wort wurde hinzugefügt"));
+        expected << word;
+        expected.sort();
+        QCOMPARE(currentWord(editor), word);
+    } else if (outcome == int(DictionaryEditor::AddOutcome::Duplicate)) {
+        QCOMPARE(result.text, QStringLiteral("Dieses Wort ist bereits in der Datenbank enthalten"));
+        QCOMPARE(currentWord(editor), word);
+    }
+    QCOMPARE(fileWords(m_dir->path(), language), expected);
+    QCOMPARE(editor.rows().recordCount(), expected.size());
+}
+
+// A new word stands at the end of the open rows until they are reopened; then in its place.
+// Deleting it straight away removes it again.
+void TestEditorLogic::addedWordIsLastAndCurrentUntilReopened() {
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(editor.add(QStringLiteral("Biene")).outcome, DictionaryEditor::AddOutcome::Added);
+    QCOMPARE(openWords(editor.rows()).last(), QStringLiteral("BIENE"));
+    QCOMPARE(editor.rows().absolutePosition(), kGerman.size() + 1);
+
+    QVERIFY(editor.open(QStringLiteral("english")));
+    QCOMPARE(openWords(editor.rows()), kEnglish);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(openWords(editor.rows()),
+             (QStringList{"AEPFEL", "BAUM", "BIENE", "HASE", "HAUS", "HAUSTIER", "ZEBRA"}));
+
+    editor.search(QStringLiteral("BIE"));
+    QCOMPARE(currentWord(editor), QStringLiteral("BIENE"));
+    QVERIFY(editor.deleteCurrent());
+    QCOMPARE(currentWord(editor), QStringLiteral("HASE"));
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), kGerman);
+
+    QCOMPARE(editor.add(QStringLiteral("Wal")).outcome, DictionaryEditor::AddOutcome::Added);
+    QVERIFY(editor.deleteCurrent());
+    QVERIFY(!editor.hasCurrent());
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), kGerman);
+}
+
+void TestEditorLogic::deleteMovesToNextWord() {
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    editor.search(QStringLiteral("HAUS"));
+    QCOMPARE(currentWord(editor), QStringLiteral("HAUS"));
+    QVERIFY(editor.deleteCurrent());
+    QCOMPARE(currentWord(editor), QStringLiteral("HAUSTIER"));
+    QCOMPARE(openWords(editor.rows()),
+             (QStringList{"AEPFEL", "BAUM", "HASE", "HAUSTIER", "ZEBRA"}));
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), openWords(editor.rows()));
+}
+
+// No current row: after a search without a match, after the last word was deleted, in an
+// empty dictionary. Nothing is deleted and nothing fails.
+void TestEditorLogic::deleteWithoutCurrentRowDoesNothing_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("deletesFirst");  // deletes made before the one that must do nothing
+    QTest::addColumn<QStringList>("remaining");
+
+    QTest::newRow("search without match") << kGerman << "XY" << 0 << kGerman;
+    QTest::newRow("last word deleted before")
+        << kGerman << "ZEBRA" << 1 << QStringList{"AEPFEL", "BAUM", "HASE", "HAUS", "HAUSTIER"};
+    QTest::newRow("empty dictionary") << QStringList{} << "" << 0 << QStringList{};
+}
+
+void TestEditorLogic::deleteWithoutCurrentRowDoesNothing() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, search);
+    QFETCH(int, deletesFirst);
+    QFETCH(QStringList, remaining);
+    writeDictionary(m_dir->path(), QStringLiteral("deutsch"), words);
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    editor.search(search);
+    for (int i = 0; i < deletesFirst; ++i) QVERIFY(editor.deleteCurrent());
+    QVERIFY(!editor.hasCurrent());
+    QVERIFY(editor.deleteCurrent());
+    QCOMPARE(openWords(editor.rows()), remaining);
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), remaining);
+}
+
+void TestEditorLogic::missingDictionary() {
+    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("english.mdb"))));
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    const data::Status opened = editor.open(QStringLiteral("english"));
+    QVERIFY(!opened.ok());
+    QVERIFY(!opened.error().isEmpty());
+    QVERIFY(!editor.isOpen());
+    editor.search(QStringLiteral("T"));
+    QCOMPARE(editor.add(QStringLiteral("tree")).outcome, DictionaryEditor::AddOutcome::Failed);
+    QVERIFY(editor.deleteCurrent());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("english.mdb"))));
+    // The other language still opens.
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(openWords(editor.rows()), kGerman);
+}
+
+QTEST_GUILESS_MAIN(TestEditorLogic)
+#include "test_editor_logic.moc"

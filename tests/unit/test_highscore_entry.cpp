@@ -1,0 +1,245 @@
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "data/data_files.h"
+#include "data/schema.h"
+#include "results/highscore_entry.h"
+#include "support/fixture_data.h"
+
+// Entering a finished game's results into the highscore list, against real highscore files.
+class TestHighscoreEntry : public QObject {
+    Q_OBJECT
+  private slots:
+    void entersResults_data();
+    void entersResults();
+    void stampsNewEntriesOnly();
+    void missingFileIsReported();
+    void displaysGermanDateAndTime_data();
+    void displaysGermanDateAndTime();
+};
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 31), QTime(14, 5, 9));
+const QDate kOld(2020, 1, 2);
+
+using Rows = QList<HighscoreRow>;
+
+// "Name:Punkte" entries, for example {"A:100", "B:90"}, all dated kOld.
+Rows rows(const QStringList& entries) {
+    Rows result;
+    for (const QString& entry : entries) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        result.append({parts[0], parts[1].toInt(), kOld, QTime(10, 0, 0)});
+    }
+    return result;
+}
+
+// Entries A..J with the given points (10 or fewer).
+QStringList ladder(const QList<int>& points) {
+    QStringList entries;
+    for (int i = 0; i < points.size(); ++i) {
+        entries << QStringLiteral("%1:%2").arg(QChar('A' + i)).arg(points[i]);
+    }
+    return entries;
+}
+
+std::array<spieler_zeile, 5> players(const QStringList& points) {
+    std::array<spieler_zeile, 5> t;
+    for (int i = 1; i <= 4; ++i) {
+        t[i].name = QStringLiteral("S%1").arg(i);
+        t[i].punkte = points.value(i - 1, QStringLiteral("0"));
+    }
+    return t;
+}
+
+QStringList openRows(data::RowSet& high) {
+    QStringList result;
+    for (int r = 0; r < high.recordCount(); ++r) {
+        result << high.valueAt(r, 0).toString() + QLatin1Char(':') + high.valueAt(r, 1).toString();
+    }
+    return result;
+}
+
+// What the file holds, read with SQLite directly: "Name:Punkte" sorted by points (then name).
+QStringList fileRows(const QString& folder) {
+    QStringList result;
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/highscore.mdb"));
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Name, Punkte FROM highscore ORDER BY Punkte DESC, Name", -1,
+                       &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) +
+                      QLatin1Char(':') + QString::number(sqlite3_column_int64(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return result;
+}
+
+QStringList sortedByPointsThenName(QStringList entries) {
+    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+        const int pa = a.section(QLatin1Char(':'), 1).toInt();
+        const int pb = b.section(QLatin1Char(':'), 1).toInt();
+        if (pa != pb)
+            return pa > pb;
+        return a.section(QLatin1Char(':'), 0, 0) < b.section(QLatin1Char(':'), 0, 0);
+    });
+    return entries;
+}
+
+}  // namespace
+
+void TestHighscoreEntry::entersResults_data() {
+    QTest::addColumn<QStringList>("before");    // file rows, "Name:Punkte"
+    QTest::addColumn<QStringList>("points");    // points texts of player rows 1..4
+    QTest::addColumn<int>("entries");           // entries made
+    QTest::addColumn<QStringList>("expected");  // open rows afterwards, in order
+
+    QTest::newRow("nine rows, two qualify: add, then replace the new lowest")
+        << ladder({100, 90, 80, 70, 60, 50, 40, 30, 20}) << QStringList{"55", "25", "0", "0"} << 2
+        << QStringList{"A:100", "B:90", "C:80", "D:70", "E:60",
+                       "S1:55", "F:50", "G:40", "H:30", "S2:25"};
+    QTest::newRow("nine rows, second below the new lowest")
+        << ladder({100, 90, 80, 70, 60, 50, 40, 30, 20}) << QStringList{"55", "15", "0", "0"} << 1
+        << QStringList{"A:100", "B:90", "C:80", "D:70", "E:60",
+                       "S1:55", "F:50", "G:40", "H:30", "I:20"};
+    QTest::newRow("full list, below the lowest stays out")
+        << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150})
+        << QStringList{"90", "0", "0", "0"} << 0
+        << QStringList{"A:500", "B:400", "C:300", "D:290", "E:280",
+                       "F:270", "G:260", "H:250", "I:200", "J:150"};
+    QTest::newRow("full list, equal to the lowest replaces it")
+        << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150})
+        << QStringList{"150", "0", "0", "0"} << 1
+        << QStringList{"A:500", "B:400", "C:300", "D:290", "E:280",
+                       "F:270", "G:260", "H:250", "I:200", "S1:150"};
+    QTest::newRow("full list, above all replaces the lowest and tops the list")
+        << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150})
+        << QStringList{"900", "0", "0", "0"} << 1
+        << QStringList{"S1:900", "A:500", "B:400", "C:300", "D:290",
+                       "E:280",  "F:270", "G:260", "H:250", "I:200"};
+    QTest::newRow("zero points never enter, even with free places")
+        << ladder({100, 50}) << QStringList{"0", "0", "0", "0"} << 0
+        << QStringList{"A:100", "B:50"};
+    QTest::newRow("two players: rows 3 and 4 leave the list alone")
+        << ladder({100, 50}) << QStringList{"70", "60", "0", "0"} << 2
+        << QStringList{"A:100", "S1:70", "S2:60", "B:50"};
+    // Compared as numbers: text order would put "9" above "10".
+    QTest::newRow("numbers, not text") << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 10})
+                                       << QStringList{"9", "0", "0", "0"} << 0
+                                       << QStringList{"A:500", "B:400", "C:300", "D:290", "E:280",
+                                                      "F:270", "G:260", "H:250", "I:200", "J:10"};
+    QTest::newRow("more than ten rows keep their number")
+        << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150, 100, 50})
+        << QStringList{"120", "0", "0", "0"} << 1
+        << QStringList{"A:500", "B:400", "C:300", "D:290", "E:280",  "F:270",
+                       "G:260", "H:250", "I:200", "J:150", "S1:120", "K:100"};
+    QTest::newRow("empty table: the first result becomes the first row")
+        << QStringList{} << QStringList{"40", "0", "0", "0"} << 1 << QStringList{"S1:40"};
+    // Free places do not lower the bar: a result below the lowest listed one stays out.
+    QTest::newRow("empty table: later players are compared with the first entry")
+        << QStringList{} << QStringList{"40", "30", "40", "0"} << 2
+        << QStringList{"S1:40", "S3:40"};
+    QTest::newRow("ten equal rows: equal result replaces the last of them")
+        << ladder({50, 50, 50, 50, 50, 50, 50, 50, 50, 50}) << QStringList{"50", "0", "0", "0"} << 1
+        << QStringList{"A:50", "B:50", "C:50", "D:50", "E:50",
+                       "F:50", "G:50", "H:50", "I:50", "S1:50"};
+}
+
+void TestHighscoreEntry::entersResults() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, points);
+    QFETCH(int, entries);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows(before));
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    const data::Status opened = files.open(high, QLatin1String(data::schema::kHighscore),
+                                           QLatin1String(data::schema::kHighscoreQuery));
+    QVERIFY2(opened.ok(), qPrintable(opened.error()));
+
+    const EintragErgebnis result = ergebnisse_eintragen(high, players(points), kNow);
+    QVERIFY2(result.status.ok(), qPrintable(result.status.error()));
+    QCOMPARE(result.eintraege, entries);
+    QCOMPARE(openRows(high), expected);
+    QCOMPARE(fileRows(dir.path()), sortedByPointsThenName(expected));
+}
+
+// New entries carry the clock's date and time; rows that stay keep theirs.
+void TestHighscoreEntry::stampsNewEntriesOnly() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows({"A:100", "B:50"}));
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    QVERIFY(files.open(high, QStringLiteral("highscore"),
+                       QLatin1String(data::schema::kHighscoreQuery)));
+    QVERIFY(ergebnisse_eintragen(high, players({"70", "0", "0", "0"}), kNow).status.ok());
+
+    data::DataFiles fresh(dir.path());
+    data::RowSet reread;
+    QVERIFY(fresh.open(reread, QStringLiteral("highscore"),
+                       QLatin1String(data::schema::kHighscoreQuery)));
+    QCOMPARE(reread.recordCount(), 3);
+    QCOMPARE(reread.valueAt(1, 0).toString(), QStringLiteral("S1"));
+    QCOMPARE(reread.valueAt(1, 2).toDate(), kNow.date());
+    QCOMPARE(reread.valueAt(1, 3).toTime(), kNow.time());
+    QCOMPARE(reread.valueAt(0, 2).toDate(), kOld);
+    QCOMPARE(reread.valueAt(2, 2).toDate(), kOld);
+}
+
+void TestHighscoreEntry::missingFileIsReported() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    const data::Status opened =
+        files.open(high, QStringLiteral("highscore"), QLatin1String(data::schema::kHighscoreQuery));
+    QVERIFY(!opened.ok());
+    QVERIFY(opened.error().contains(QStringLiteral("highscore")));
+    // Entering into rows that could not be opened fails cleanly and creates nothing.
+    const EintragErgebnis result = ergebnisse_eintragen(high, players({"70", "0", "0", "0"}), kNow);
+    QVERIFY(!result.status.ok());
+    QCOMPARE(result.eintraege, 0);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("highscore.mdb"))));
+}
+
+void TestHighscoreEntry::displaysGermanDateAndTime_data() {
+    QTest::addColumn<QVariant>("datum");
+    QTest::addColumn<QVariant>("zeit");
+    QTest::addColumn<QString>("datumText");
+    QTest::addColumn<QString>("zeitText");
+    QTest::newRow("typed values") << QVariant(QDate(2026, 12, 31)) << QVariant(QTime(14, 5, 9))
+                                  << QStringLiteral("31.12.2026") << QStringLiteral("14:05:09");
+    QTest::newRow("ISO text") << QVariant(QStringLiteral("2024-03-07"))
+                              << QVariant(QStringLiteral("08:00:00"))
+                              << QStringLiteral("07.03.2024") << QStringLiteral("08:00:00");
+    QTest::newRow("unreadable text shown as stored")
+        << QVariant(QStringLiteral("gestern")) << QVariant(QStringLiteral("mittags"))
+        << QStringLiteral("gestern") << QStringLiteral("mittags");
+    QTest::newRow("empty") << QVariant() << QVariant() << QString() << QString();
+}
+
+void TestHighscoreEntry::displaysGermanDateAndTime() {
+    QFETCH(QVariant, datum);
+    QFETCH(QVariant, zeit);
+    QFETCH(QString, datumText);
+    QFETCH(QString, zeitText);
+    QCOMPARE(datum_anzeige(datum), datumText);
+    QCOMPARE(zeit_anzeige(zeit), zeitText);
+}
+
+QTEST_GUILESS_MAIN(TestHighscoreEntry)
+#include "test_highscore_entry.moc"
