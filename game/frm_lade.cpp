@@ -1,9 +1,15 @@
 #include "game/frm_lade.h"
 
+#include "ui/media_names.h"
+#include "ui/sound.h"
+
 frm_lade::frm_lade(ScreenContext& context)
     : Screen(context, ScreenId::frm_lade, QStringLiteral("Laden...")) {
     setObjectName(QStringLiteral("frm_lade"));
     setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QString::fromLatin1(media::kBackgroundLoading));
 }
 
-void frm_lade::load() {}
+void frm_lade::load() {
+    ctx.sound.play(ctx.workingFile(QString::fromLatin1(media::kSoundLoading)));
+}

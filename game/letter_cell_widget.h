@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include "game/selection.h"
+
+// Colours of the board. The resting colours stand for the desktop's window-text colour
+// (background) and active-border colour (letters) in the standard scheme.
+namespace board_colours {
+inline const QColor kRestBackground{0, 0, 0};
+inline const QColor kRestLetter{212, 208, 200};
+inline const QColor kSelectedBackground{64, 64, 64};
+inline const QColor kSelectedLetter{255, 0, 0};
+inline const QColor kHintLetter{255, 128, 0};
+inline const QColor kBorder{128, 128, 128};
+}  // namespace board_colours
+
+// One letter cell of the board: a capital letter, centred, inside a single-line border, coloured
+// by its look. Painted directly (no style sheet), so that the shuffle show can change all 90
+// captions every 10 ms. A press and release of the left button on the cell is a click.
+class LetterCell : public QWidget {
+    Q_OBJECT
+  public:
+    LetterCell(int index, QWidget* parent = nullptr);
+
+    int index() const { return m_index; }
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    CellLook look() const { return m_look; }
+    void setLook(CellLook look);
+
+    QColor backgroundColour() const;
+    QColor letterColour() const;
+
+  signals:
+    void clicked(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    int m_index;
+    QString m_text = QStringLiteral("A");
+    CellLook m_look = CellLook::Free;
+    bool m_pressed = false;
+};
