@@ -1,15 +1,194 @@
 #include "app/frm_anleitung.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTimer>
+#include <cmath>
+
+#include "editor/kennwort.h"
+#include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
+#include "ui/fonts.h"
+#include "ui/intro_widget.h"
+#include "ui/label_button.h"
+#include "ui/media_names.h"
+#include "ui/rtf_reader.h"
 #include "ui/screen_host.h"
+
+namespace {
+
+// Geometry in twips.
+constexpr int kMenuLeft = 900;
+constexpr int kMenuTop = 3000;
+constexpr int kMenuStep = 1050;
+constexpr int kTrackLeft = 2400;
+constexpr int kTrackTop = 11010;
+constexpr int kTrackWidth = 12750;
+constexpr int kTrackHeight = 240;
+constexpr int kFuseInset = 45;
+
+}  // namespace
 
 frm_anleitung::frm_anleitung(ScreenContext& context)
     : Screen(context, ScreenId::frm_anleitung, QStringLiteral("Pelunar - Spielanleitung")) {
     setObjectName(QStringLiteral("frm_anleitung"));
     setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QString::fromLatin1(media::kBackgroundMenu));
+
+    const QFont menuFont = impactFont(27.75);
+    int y = kMenuTop;
+    auto entry = [&](const char* name, const QString& text) {
+        auto* button = new LabelButton(text, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(menuFont);
+        button->move(tw(kMenuLeft), tw(y));
+        button->adjustSize();
+        y += kMenuStep;
+        return button;
+    };
+    txt_start = entry("txt_start", QStringLiteral("Spiel starten"));
+    cmd_high = entry("cmd_high", QStringLiteral("Highscore"));
+    cmd_db = entry("cmd_db", QStringLiteral("Creator-Mode"));
+    txt_ende = entry("txt_ende", QStringLiteral("Spiel beenden"));
+
+    rtbAnleitung = new QTextBrowser(this);
+    rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
+    rtbAnleitung->setReadOnly(true);
+    rtbAnleitung->setOpenLinks(false);
+    rtbAnleitung->setGeometry(tw(7800), tw(450), tw(7200), tw(10350));
+
+    swf1 = new IntroWidget(this);
+    swf1->setObjectName(QStringLiteral("swf1"));
+    swf1->setGeometry(0, 0, width(), tw(10920));
+
+    RichTextBox1 = new QLabel(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setGeometry(tw(120), tw(10950), tw(2160), tw(420));
+    RichTextBox1->setCursor(Qt::PointingHandCursor);
+    RichTextBox1->installEventFilter(this);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    QPalette track = Label1->palette();
+    track.setColor(QPalette::Window, QColor(64, 64, 64));
+    Label1->setPalette(track);
+    Label1->setGeometry(tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
+
+    pct_lunte = new QLabel(this);
+    pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
+    pct_lunte->setAutoFillBackground(true);
+    QPalette fuse = pct_lunte->palette();
+    fuse.setColor(QPalette::Window, QColor(255, 128, 0));
+    pct_lunte->setPalette(fuse);
+    m_lunteWidth = kTrackWidth - 2 * kFuseInset;
+    pct_lunte->setGeometry(tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
+                           tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frm_anleitung::tick_Timer1);
+
+    connect(txt_start, &LabelButton::clicked, this, [this] {
+        ctx.host.show(ScreenId::frm_einstellungen);
+        ctx.host.hide(ScreenId::frm_anleitung);
+    });
+    connect(cmd_high, &LabelButton::clicked, this, [this] {
+        ctx.host.show(ScreenId::frm_highscore);
+        ctx.host.hide(ScreenId::frm_anleitung);
+    });
+    connect(cmd_db, &LabelButton::clicked, this, [this] {
+        ctx.host.show(ScreenId::frm_login);
+        ctx.host.hide(ScreenId::frm_anleitung);
+    });
+    connect(txt_ende, &LabelButton::clicked, this, [this] { ctx.host.quit(); });
 }
 
-void frm_anleitung::load() {}
+void frm_anleitung::load() {
+    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende})
+        entry->setTextColour(QColor(255, 255, 255));
+
+    m_lunteBreite = static_cast<int>(m_lunteWidth);
+
+    swf1->start();
+
+    RichTextBox1->setText(QStringLiteral("SKIP INTRO"));
+    RichTextBox1->setFont(impactFont(12));
+    QPalette skip = RichTextBox1->palette();
+    skip.setColor(QPalette::WindowText, QColor(255, 255, 255));
+    RichTextBox1->setPalette(skip);
+
+    ctx.state.kennwort = kennwort_laden(ctx.workingFolder);
+
+    loadInstructions();
+
+    ctx.state.taste_pruefen = vk::kP;
+    ctx.state.spiel_beendet = false;
+    ctx.state.taste_loeschen = vk::kL;
+
+    swf1->raise();
+    RichTextBox1->raise();
+    Label1->raise();
+    pct_lunte->raise();
+    Timer1->start();
+}
+
+void frm_anleitung::leave() {
+    Timer1->stop();
+    swf1->stop();
+}
+
+void frm_anleitung::loadInstructions() {
+    rtbAnleitung->setFont(impactFont(12));
+    QPalette p = rtbAnleitung->palette();
+    p.setColor(QPalette::Text, QColor(255, 255, 255));
+    p.setColor(QPalette::Base, QColor(0, 0, 0));
+    rtbAnleitung->setPalette(p);
+    rtbAnleitung->document()->setDefaultFont(impactFont(12));
+
+    QFile file(ctx.programFile(QString::fromLatin1(media::kInstructions)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        rtbAnleitung->setPlainText(
+            QStringLiteral("Die Spielanleitung (anleitung.rtf) wurde nicht gefunden."));
+        return;
+    }
+    if (!readRtf(file.readAll(), *rtbAnleitung->document())) {
+        rtbAnleitung->setPlainText(
+            QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
+    }
+}
+
+void frm_anleitung::tick_Timer1() {
+    if (m_introEnded)
+        return;
+    ++m_lunteTicks;
+    m_lunteWidth = std::max(0.0, m_lunteWidth - m_lunteBreite / 850.0);
+    pct_lunte->setFixedWidth(tw(static_cast<int>(std::lround(m_lunteWidth))));
+    if (m_lunteTicks == kIntroTicks)
+        intro_beenden();
+}
+
+void frm_anleitung::intro_beenden() {
+    m_introEnded = true;
+    swf1->hide();
+    swf1->stop();
+    RichTextBox1->hide();
+    Timer1->stop();
+    Label1->hide();
+    pct_lunte->hide();
+}
+
+bool frm_anleitung::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RichTextBox1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        intro_beenden();
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
+}
 
 void frm_anleitung::neuladen() {
     ctx.host.close(ScreenId::frm_main);

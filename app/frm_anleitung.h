@@ -2,12 +2,60 @@
 
 #include "ui/screen.h"
 
+class IntroWidget;
+class LabelButton;
+class QLabel;
+class QTextBrowser;
+class QTimer;
+
+// The main menu: the first window of the program, never destroyed while it runs, only hidden
+// and shown again. Its load step sets the program-wide defaults (shortcut keys P and L, the
+// editor password, no finished game waiting) and starts the intro, which plays once per run:
+// the animation with a burning fuse along the bottom edge, ended by the fuse (tick 848 of
+// Timer1) or by a click on "SKIP INTRO". The right half shows the instructions.
 class frm_anleitung : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit frm_anleitung(ScreenContext& context);
     void load() override;
+    void leave() override;
 
     // Reload between turns: destroys the board and builds the next one, or opens the ceremony.
     void neuladen();
+
+    // One 100 ms step of the intro's fuse (Timer1).
+    void tick_Timer1();
+    // Ends the intro: hides the animation, the skip box, the track and the fuse, stops Timer1.
+    void intro_beenden();
+
+    int lunte_ticks() const { return m_lunteTicks; }
+    int lunte_breite() const { return m_lunteBreite; }
+    // Current width of the fuse in twips.
+    double lunteWidth() const { return m_lunteWidth; }
+    bool introEnded() const { return m_introEnded; }
+
+    // The number of Timer1 ticks after which the intro ends by itself.
+    static constexpr int kIntroTicks = 848;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void loadInstructions();
+
+    LabelButton* txt_start = nullptr;
+    LabelButton* cmd_high = nullptr;
+    LabelButton* cmd_db = nullptr;
+    LabelButton* txt_ende = nullptr;
+    QTextBrowser* rtbAnleitung = nullptr;
+    IntroWidget* swf1 = nullptr;
+    QLabel* RichTextBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* pct_lunte = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    int m_lunteTicks = 0;
+    int m_lunteBreite = 0;      // twips, the fuse's width when the screen loaded
+    double m_lunteWidth = 0.0;  // twips
+    bool m_introEnded = false;
 };

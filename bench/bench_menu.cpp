@@ -1,0 +1,95 @@
+// Program start to the main menu painted: building the game (state, seams, data files, screen
+// owner), the menu's load step (intro, instructions, defaults) and one full paint of the menu
+// window. Runs offscreen; the working and program folders are the run folder when it exists
+// (real background picture and instructions), else an empty temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "app/game.h"
+#include "ui/screen.h"
+
+namespace {
+
+QString runFolder() {
+    const char* dir = std::getenv("PELUNAR_RUN_DIR");
+    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
+}
+
+// The application object, created on first use. Returns the time its creation took (0 when it
+// existed already), or -1 when only a non-GUI application exists.
+double ensureApplication() {
+    if (QCoreApplication::instance())
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) ? 0 : -1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform cannot raise windows and says so on every show.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QLatin1String("does not support raise()"))) return;
+        qt_message_output(type, context, message);
+    });
+    static int argc = 1;
+    static char name[] = "pelunar-bench";
+    static char* argv[] = {name, nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    new QApplication(argc, argv);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString gameFolder(QTemporaryDir& fallback) {
+    const QString run = runFolder();
+    return QDir(run).exists() ? QDir(run).absolutePath() : fallback.path();
+}
+
+// Game built, menu loaded and painted once.
+void startAndPaint(const QString& folder) {
+    GameOptions options;
+    options.workingFolder = folder;
+    options.programFolder = folder;
+    options.seed = 1;
+    Game game(options);
+    game.start();
+    Screen* menu = game.screens().find(ScreenId::frm_anleitung);
+    const QPixmap painted = menu->grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+}
+
+// The very first start in the process: fonts, styles and pictures are loaded for the first
+// time, and the application object is created inside the measurement.
+void BM_MenuStartCold(benchmark::State& state) {
+    QTemporaryDir fallback;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const double appMs = ensureApplication();
+        if (appMs < 0) {
+            state.SkipWithError("a non-GUI application object exists already");
+            return;
+        }
+        startAndPaint(gameFolder(fallback));
+        state.counters["start_ms"] = timer.nsecsElapsed() / 1e6;
+        state.counters["application_ms"] = appMs;
+    }
+}
+BENCHMARK(BM_MenuStartCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Later starts in the same process (the application object and caches warm).
+void BM_MenuStartWarm(benchmark::State& state) {
+    if (ensureApplication() < 0) {
+        state.SkipWithError("a non-GUI application object exists already");
+        return;
+    }
+    QTemporaryDir fallback;
+    const QString folder = gameFolder(fallback);
+    for (auto _ : state) startAndPaint(folder);
+}
+BENCHMARK(BM_MenuStartWarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

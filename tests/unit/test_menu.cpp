@@ -1,0 +1,285 @@
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/frm_anleitung.h"
+#include "app/game.h"
+#include "editor/kennwort.h"
+#include "support/fake_seams.h"
+#include "support/fixture_data.h"
+#include "ui/intro_widget.h"
+#include "ui/label_button.h"
+
+// The main menu: defaults set once at start, the intro with its fuse, the menu entries, the
+// instructions and the reload between turns.
+class MenuTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        QTemporaryDir dir;
+        FakeMessageBoxes messages;
+        FakeSound sound;
+        FixedClock clock{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
+        std::unique_ptr<Game> game;
+        frm_anleitung* menu = nullptr;
+
+        explicit Fixture(const QByteArray& instructions = QByteArray()) {
+            if (!instructions.isNull()) {
+                QFile file(dir.filePath(QStringLiteral("anleitung.rtf")));
+                if (!file.open(QIODevice::WriteOnly))
+                    qFatal("cannot write the instructions");
+                file.write(instructions);
+            }
+            writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HAUS", "MAUS"});
+            writeHighscore(dir.path(), {});
+            GameOptions options;
+            options.workingFolder = dir.path();
+            options.programFolder = dir.path();
+            options.messages = &messages;
+            options.sound = &sound;
+            options.clock = &clock;
+            options.seed = 5;
+            game = std::make_unique<Game>(options);
+            game->state().spiel_beendet = true;
+            game->start();
+            menu = game->screens().screen<frm_anleitung>(ScreenId::frm_anleitung);
+        }
+        mdl_variable& st() { return game->state(); }
+        template <class T>
+        T* child(const char* name) {
+            T* w = menu->findChild<T*>(QString::fromLatin1(name));
+            if (!w)
+                qFatal("no control %s", name);
+            return w;
+        }
+        bool introShowing() {
+            return child<QWidget>("swf1")->isVisible() &&
+                   child<QWidget>("RichTextBox1")->isVisible() &&
+                   child<QWidget>("Label1")->isVisible() &&
+                   child<QWidget>("pct_lunte")->isVisible();
+        }
+        bool introGone() {
+            return !child<QWidget>("swf1")->isVisible() &&
+                   !child<QWidget>("RichTextBox1")->isVisible() &&
+                   !child<QWidget>("Label1")->isVisible() &&
+                   !child<QWidget>("pct_lunte")->isVisible() &&
+                   !child<QTimer>("Timer1")->isActive() && !child<IntroWidget>("swf1")->isPlaying();
+        }
+        void ticks(int n) {
+            for (int i = 0; i < n; ++i) menu->tick_Timer1();
+        }
+    };
+
+  private slots:
+    // The load step sets the program-wide defaults and starts the intro.
+    void start() {
+        Fixture f;
+        QVERIFY(f.menu != nullptr);
+        QVERIFY(f.menu->isVisible());
+        QCOMPARE(f.menu->windowTitle(), QStringLiteral("Pelunar - Spielanleitung"));
+        QCOMPARE(f.st().taste_pruefen, 80);
+        QCOMPARE(f.st().taste_loeschen, 76);
+        QCOMPARE(f.st().spiel_beendet, false);
+        QCOMPARE(f.st().kennwort, kennwort_laden(f.dir.path()));
+        QVERIFY(!f.st().kennwort.isEmpty());
+        const QStringList entries{"txt_start", "cmd_high", "cmd_db", "txt_ende"};
+        const QStringList texts{"Spiel starten", "Highscore", "Creator-Mode", "Spiel beenden"};
+        int lastY = -1;
+        for (int i = 0; i < entries.size(); ++i) {
+            auto* entry = f.child<LabelButton>(qPrintable(entries[i]));
+            QCOMPARE(entry->text(), texts[i]);
+            QCOMPARE(entry->textColour(), QColor(255, 255, 255));
+            QVERIFY(entry->y() > lastY);
+            lastY = entry->y();
+        }
+        QCOMPARE(f.child<QLabel>("RichTextBox1")->text(), QStringLiteral("SKIP INTRO"));
+        QVERIFY(f.introShowing());
+        QVERIFY(f.child<IntroWidget>("swf1")->isPlaying());
+        QVERIFY(f.child<QTimer>("Timer1")->isActive());
+        QCOMPARE(f.child<QTimer>("Timer1")->interval(), 100);
+        QCOMPARE(f.child<QLabel>("pct_lunte")->palette().color(QPalette::Window),
+                 QColor(255, 128, 0));
+        // The intro covers the menu entries while it plays.
+        QVERIFY(f.child<QWidget>("swf1")->geometry().contains(
+            f.child<QWidget>("txt_start")->geometry()));
+        QVERIFY(f.menu->lunte_breite() > 0);
+    }
+
+    // The fuse loses lunte_breite/850 per tick; the intro ends by itself at tick 848.
+    void fuse_data() {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("1 tick") << 1 << false;
+        QTest::newRow("425 ticks") << 425 << false;
+        QTest::newRow("847 ticks") << 847 << false;
+        QTest::newRow("848 ticks") << 848 << true;
+    }
+    void fuse() {
+        QFETCH(int, ticks);
+        QFETCH(bool, ended);
+        Fixture f;
+        const double breite = f.menu->lunte_breite();
+        const int startPixels = f.child<QLabel>("pct_lunte")->width();
+        f.ticks(ticks);
+        QCOMPARE(f.menu->lunte_ticks(), ticks);
+        QVERIFY(qAbs(f.menu->lunteWidth() - breite * (850 - ticks) / 850.0) < 1e-6 * breite);
+        QVERIFY(qAbs(f.child<QLabel>("pct_lunte")->width() - startPixels * (850 - ticks) / 850.0) <=
+                1.0);
+        QCOMPARE(f.introGone(), ended);
+        QCOMPARE(f.introShowing(), !ended);
+        if (ended) {
+            QVERIFY(f.child<QWidget>("txt_start")->isVisible());
+            QVERIFY(f.child<QWidget>("rtbAnleitung")->isVisible());
+            // Nothing restarts it: later ticks change nothing.
+            f.ticks(5);
+            QCOMPARE(f.menu->lunte_ticks(), 848);
+        }
+    }
+
+    // A click on "SKIP INTRO" ends the intro at once, the same way.
+    void skipIntro() {
+        Fixture f;
+        f.ticks(100);
+        const double width = f.menu->lunteWidth();
+        QTest::mouseClick(f.child<QLabel>("RichTextBox1"), Qt::LeftButton);
+        QVERIFY(f.introGone());
+        f.ticks(3);
+        QCOMPARE(f.menu->lunte_ticks(), 100);
+        QCOMPARE(f.menu->lunteWidth(), width);
+    }
+
+    void entries_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("target");
+        QTest::newRow("Spiel starten") << "txt_start" << int(ScreenId::frm_einstellungen);
+        QTest::newRow("Highscore") << "cmd_high" << int(ScreenId::frm_highscore);
+        QTest::newRow("Creator-Mode") << "cmd_db" << int(ScreenId::frm_login);
+    }
+    // The first three entries show their screen and only hide the menu.
+    void entries() {
+        QFETCH(QString, entry);
+        QFETCH(int, target);
+        Fixture f;
+        QTest::mouseClick(f.child<LabelButton>(qPrintable(entry)), Qt::LeftButton);
+        Screen* shown = f.game->screens().find(ScreenId(target));
+        QVERIFY(shown != nullptr);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(f.game->screens().find(ScreenId::frm_anleitung), f.menu);
+        QVERIFY(!f.menu->isVisible());
+    }
+
+    void quit() {
+        Fixture f;
+        QTest::mouseClick(f.child<LabelButton>("txt_ende"), Qt::LeftButton);
+        QVERIFY(f.game->screens().quitRequested());
+        QVERIFY(f.game->screens().find(ScreenId::frm_anleitung) == nullptr);
+    }
+
+    // Back from the settings: the same menu, the intro does not play again, and the keys and
+    // the password keep the values they had.
+    void backFromSettings() {
+        Fixture f;
+        f.ticks(30);
+        QTest::mouseClick(f.child<LabelButton>("txt_start"), Qt::LeftButton);
+        f.st().taste_pruefen = 81;
+        f.st().taste_loeschen = 0;
+        f.st().kennwort = QStringLiteral("changed");
+        Screen* settings = f.game->screens().find(ScreenId::frm_einstellungen);
+        QTest::mouseClick(settings->findChild<LabelButton*>(QStringLiteral("cmd_anleitung")),
+                          Qt::LeftButton);
+        QCOMPARE(f.game->screens().find(ScreenId::frm_anleitung), f.menu);
+        QVERIFY(f.menu->isVisible());
+        QCOMPARE(f.menu->lunte_ticks(), 30);
+        QVERIFY(f.introShowing());
+        QCOMPARE(f.st().taste_pruefen, 81);
+        QCOMPARE(f.st().taste_loeschen, 0);
+        QCOMPARE(f.st().kennwort, QStringLiteral("changed"));
+    }
+
+    // The instructions come from anleitung.rtf in the program's folder, formatted; without the
+    // file the view says so.
+    void instructions_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("file")
+            << QByteArray(
+                   "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0 Willkommen bei {\\b Pelunar}\\par}")
+            << "Willkommen bei Pelunar";
+        QTest::newRow("missing") << QByteArray() << "nicht gefunden";
+        QTest::newRow("not rich text") << QByteArray("plain words") << "nicht gelesen";
+    }
+    void instructions() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shows);
+        Fixture f(file);
+        auto* view = f.child<QTextBrowser>("rtbAnleitung");
+        QVERIFY(view->isReadOnly());
+        QVERIFY2(view->toPlainText().contains(shows), qPrintable(view->toPlainText()));
+        QVERIFY(view->geometry().left() >= f.menu->width() / 2 - 1);
+    }
+
+    // The reload between turns: a fresh board for the next turn, or the ceremony at the end.
+    void neuladen_data() {
+        QTest::addColumn<int>("runde");
+        QTest::addColumn<bool>("ceremony");
+        QTest::newRow("middle of the game") << 2 << false;
+        QTest::newRow("after the last round") << 3 << true;
+    }
+    void neuladen() {
+        QFETCH(int, runde);
+        QFETCH(bool, ceremony);
+        Fixture f;
+        mdl_variable& st = f.st();
+        st.sprache = QStringLiteral("deutsch");
+        st.spieleranzahl = 2;
+        st.rundenzahl = 2;
+        st.aktuelle_runde = runde;
+        st.aktueller_spieler = 1;
+        st.zeitwahl = 0;
+        st.minuten = 0;
+        st.sekunden = 30;
+        for (int i = 1; i <= 2; ++i) {
+            st.spieler[i].name = QStringLiteral("P%1").arg(i);
+            st.spieler[i].punkte = QStringLiteral("10");
+            st.spieler[i].bild = QStringLiteral("%1.jpg").arg(i);
+        }
+        st.loesungen = {QString(), QStringLiteral("11 12 ")};
+        st.loesungen_anzahl = 1;
+        st.gepruefte_woerter = {QString(), QStringLiteral("11 12 ")};
+        st.aktuelles_wort = QStringLiteral("11 ");
+        st.punktestufe = 2;
+        f.menu->neuladen();
+        QCOMPARE(st.loesungen, QStringList{QString()});
+        QCOMPARE(st.gepruefte_woerter, QStringList{QString()});
+        QCOMPARE(st.aktuelles_wort, QString());
+        QCOMPARE(st.loesungen_anzahl, 0);
+        QCOMPARE(st.punktestufe, 0);
+        QCOMPARE(f.game->screens().find(ScreenId::frm_main) != nullptr, !ceremony);
+        QCOMPARE(f.game->screens().find(ScreenId::frm_sieger) != nullptr, ceremony);
+        QCOMPARE(st.spiel_beendet, ceremony);
+    }
+
+    // Hover: red under the pointer, all white again over the background.
+    void hover() {
+        Fixture f;
+        auto* start = f.child<LabelButton>("txt_start");
+        auto* high = f.child<LabelButton>("cmd_high");
+        QMouseEvent overStart(QEvent::MouseMove, QPointF(5, 5), start->mapToGlobal(QPointF(5, 5)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(start, &overStart);
+        QCOMPARE(start->textColour(), QColor(255, 0, 0));
+        QCOMPARE(high->textColour(), QColor(255, 255, 255));
+        QMouseEvent overBackground(QEvent::MouseMove, QPointF(2, 2),
+                                   f.menu->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                                   Qt::NoModifier);
+        QCoreApplication::sendEvent(f.menu, &overBackground);
+        QCOMPARE(start->textColour(), QColor(255, 255, 255));
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "test_menu.moc"
