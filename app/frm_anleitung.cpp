@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
@@ -57,7 +58,10 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
     rtbAnleitung->setReadOnly(true);
     rtbAnleitung->setOpenLinks(false);
-    rtbAnleitung->setGeometry(tw(7800), tw(450), tw(7200), tw(10350));
+    // Inside the instructions panel of the background picture, which shows through.
+    rtbAnleitung->setGeometry(tw(7830), tw(450), tw(7230), tw(10200));
+    rtbAnleitung->setFrameShape(QFrame::NoFrame);
+    rtbAnleitung->viewport()->setAutoFillBackground(false);
 
     swf1 = new IntroWidget(this);
     swf1->setObjectName(QStringLiteral("swf1"));
@@ -145,7 +149,7 @@ void frm_anleitung::loadInstructions() {
     rtbAnleitung->setFont(impactFont(12));
     QPalette p = rtbAnleitung->palette();
     p.setColor(QPalette::Text, QColor(255, 255, 255));
-    p.setColor(QPalette::Base, QColor(0, 0, 0));
+    p.setColor(QPalette::Base, Qt::transparent);
     rtbAnleitung->setPalette(p);
     rtbAnleitung->document()->setDefaultFont(impactFont(12));
 
@@ -159,6 +163,9 @@ void frm_anleitung::loadInstructions() {
         rtbAnleitung->setPlainText(
             QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
     }
+    // The reader fills the document behind the view's back: start reading at the top.
+    rtbAnleitung->moveCursor(QTextCursor::Start);
+    rtbAnleitung->verticalScrollBar()->setValue(0);
 }
 
 void frm_anleitung::tick_Timer1() {

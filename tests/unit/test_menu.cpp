@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -209,6 +210,10 @@ class MenuTest : public QObject {
             << QByteArray(
                    "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0 Willkommen bei {\\b Pelunar}\\par}")
             << "Willkommen bei Pelunar";
+        QByteArray longFile("{\\rtf1\\ansi ");
+        for (int i = 1; i <= 200; ++i) longFile += "Zeile " + QByteArray::number(i) + "\\par ";
+        QTest::newRow("long file") << longFile + "}"
+                                   << "Zeile 200";
         QTest::newRow("missing") << QByteArray() << "nicht gefunden";
         QTest::newRow("not rich text") << QByteArray("plain words") << "nicht gelesen";
     }
@@ -220,6 +225,9 @@ class MenuTest : public QObject {
         QVERIFY(view->isReadOnly());
         QVERIFY2(view->toPlainText().contains(shows), qPrintable(view->toPlainText()));
         QVERIFY(view->geometry().left() >= f.menu->width() / 2 - 1);
+        // The view opens at the start of the text.
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        QCOMPARE(view->textCursor().position(), 0);
     }
 
     // The reload between turns: a fresh board for the next turn, or the ceremony at the end.
