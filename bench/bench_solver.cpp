@@ -176,7 +176,26 @@ void BM_ReferenceWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A later turn: the cache sees the same rows and hands back the index it has.
+// Copying the German rows into the word list (the rows already read from the file).
+void BM_WordListFromRows(benchmark::State& state) {
+    data::DataFiles files(runDir());
+    data::RowSet rows;
+    if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
+        state.SkipWithError("deutsch.mdb missing in the run folder");
+        return;
+    }
+    WordList words;
+    for (auto _ : state) {
+        woerterbuch_laden(rows, words);
+        benchmark::DoNotOptimize(words.size());
+    }
+    state.counters["words"] = words.size();
+    state.counters["list_MB"] = words.memoryBytes() / 1e6;
+}
+BENCHMARK(BM_WordListFromRows)->Unit(benchmark::kMillisecond);
+
+// A later turn: the unchanged file is opened again (shared rows) and the cache hands back
+// the index it has.
 void BM_WordCacheUnchanged(benchmark::State& state) {
     data::DataFiles files(runDir());
     data::RowSet rows;

@@ -39,42 +39,67 @@ struct NeighbourTable {
 };
 constexpr NeighbourTable kNeighbours;
 
-// The fast walk: the index node of the chain so far replaces both binary searches, and a
-// visited flag per cell replaces the scan of the path.
-class FastWalk {
-  public:
-    FastWalk(const SolverIndex& index, const board::Letters& letters,
-             std::vector<std::uint8_t>& cells, std::vector<std::uint32_t>& ends)
-        : m_index(index), m_letters(letters), m_cells(cells), m_ends(ends) {}
-
-    void walk(int cell, std::uint32_t node) {
-        const std::int64_t child = m_index.child(node, m_letters[cell]);
-        if (child < 0)
-            return;
-        const auto here = static_cast<std::uint32_t>(child);
-        m_visited[cell] = true;
-        m_chain[m_length++] = static_cast<std::uint8_t>(cell);
-        if (m_index.isWord(here)) {
-            m_cells.insert(m_cells.end(), m_chain.begin(), m_chain.begin() + m_length);
-            m_ends.push_back(static_cast<std::uint32_t>(m_cells.size()));
-        }
-        for (const std::uint8_t* n = kNeighbours.next[cell].data(); *n != 0; ++n) {
-            if (!m_visited[*n])
-                walk(*n, here);
-        }
-        --m_length;
-        m_visited[cell] = false;
-    }
-
-  private:
-    const SolverIndex& m_index;
-    const board::Letters& m_letters;
-    std::vector<std::uint8_t>& m_cells;
-    std::vector<std::uint32_t>& m_ends;
-    std::array<bool, 100> m_visited{};
-    std::array<std::uint8_t, 100> m_chain{};
-    int m_length = 0;
+// The fast walk, depth first with a stack of its own: the index node of the chain so far
+// replaces both binary searches, and a visited flag per cell replaces the scan of the path.
+// Built twice, with and without the processor's popcount instruction, picked at load time.
+struct Frame {
+    std::uint32_t letters;     // letters that continue a word after this chain
+    std::uint32_t first;       // index node of the first of those letters
+    const std::uint8_t* next;  // next neighbour to try
 };
+
+__attribute__((target_clones("popcnt", "default"))) void walkBoard(
+    const SolverIndex::Node* nodes, const board::Letters& brett, std::vector<std::uint8_t>& cells,
+    std::vector<std::uint32_t>& ends) {
+    // Bit of each cell's letter in a node's mask; 0 for anything but A..Z.
+    std::array<std::uint32_t, 100> bitOf{};
+    for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell) {
+        const unsigned c = static_cast<unsigned char>(brett[cell]) - 'A';
+        bitOf[cell] = c < 26 ? 1u << c : 0;
+    }
+    std::array<bool, 100> visited{};
+    std::array<std::uint8_t, 100> chain{};
+    std::array<Frame, 100> stack{};
+    const SolverIndex::Node& root = nodes[SolverIndex::kRoot];
+
+    // Puts cell on the chain with its index node; records the chain when it spells a word.
+    int depth = 0;
+    const auto enter = [&](int cell, std::uint32_t node) __attribute__((always_inline)) {
+        visited[cell] = true;
+        chain[depth] = static_cast<std::uint8_t>(cell);
+        const SolverIndex::Node& n = nodes[node];
+        if (n.mask & SolverIndex::kWordFlag) {
+            cells.insert(cells.end(), chain.begin(), chain.begin() + depth + 1);
+            ends.push_back(static_cast<std::uint32_t>(cells.size()));
+        }
+        stack[depth] = {n.mask & SolverIndex::kLetterMask, n.first, kNeighbours.next[cell].data()};
+        ++depth;
+    };
+    const auto childOf = [](std::uint32_t letters, std::uint32_t first, std::uint32_t bit) {
+        return first + static_cast<std::uint32_t>(__builtin_popcount(letters & (bit - 1)));
+    };
+
+    for (int start = board::kFirstCell; start <= board::kLastCell; ++start) {
+        const std::uint32_t bit = bitOf[start];
+        if ((root.mask & bit) == 0)
+            continue;
+        enter(start, childOf(root.mask & SolverIndex::kLetterMask, root.first, bit));
+        while (depth > 0) {
+            Frame& f = stack[depth - 1];
+            const std::uint8_t cell = f.letters != 0 ? *f.next : 0;
+            if (cell == 0) {
+                --depth;
+                visited[chain[depth]] = false;
+                continue;
+            }
+            ++f.next;
+            const std::uint32_t b = bitOf[cell];
+            if ((f.letters & b) == 0 || visited[cell])
+                continue;
+            enter(cell, childOf(f.letters, f.first, b));
+        }
+    }
+}
 
 }  // namespace
 
@@ -119,10 +144,7 @@ SolutionList loesungen_finden(const board::Letters& brett, const SolverIndex& in
     result.m_letters = brett;
     result.m_cells.reserve(4096);
     result.m_ends.reserve(1024);
-    FastWalk walk(index, brett, result.m_cells, result.m_ends);
-    for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell) {
-        walk.walk(cell, SolverIndex::kRoot);
-    }
+    walkBoard(index.nodes().data(), brett, result.m_cells, result.m_ends);
     return result;
 }
 
