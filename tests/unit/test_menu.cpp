@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -269,6 +270,63 @@ class MenuTest : public QObject {
         QCOMPARE(f.game->screens().find(ScreenId::frm_main) != nullptr, !ceremony);
         QCOMPARE(f.game->screens().find(ScreenId::frm_sieger) != nullptr, ceremony);
         QCOMPARE(st.spiel_beendet, ceremony);
+    }
+
+    // Every screen carries its window caption.
+    void captions_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("frm_anleitung")
+            << int(ScreenId::frm_anleitung) << "Pelunar - Spielanleitung";
+        QTest::newRow("frm_einstellungen")
+            << int(ScreenId::frm_einstellungen) << "Pelunar - Spieleinstellungen";
+        QTest::newRow("frm_tasten") << int(ScreenId::frm_tasten) << "Form1";
+        QTest::newRow("frm_spielerauswahl") << int(ScreenId::frm_spielerauswahl) << "Form1";
+        QTest::newRow("frm_main") << int(ScreenId::frm_main) << "Pelunar - Spielbrett";
+        QTest::newRow("frm_lade") << int(ScreenId::frm_lade) << "Laden...";
+        QTest::newRow("frm_sieger") << int(ScreenId::frm_sieger) << "Form1";
+        QTest::newRow("frm_highscore")
+            << int(ScreenId::frm_highscore) << "Pelunar - Highscoreliste";
+        QTest::newRow("frm_login") << int(ScreenId::frm_login) << "Form1";
+        QTest::newRow("frm_db") << int(ScreenId::frm_db) << "Pelunar - Datenbank erweitern";
+    }
+    void captions() {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        Fixture f;
+        mdl_variable& st = f.st();
+        st.sprache = QStringLiteral("deutsch");
+        st.spieleranzahl = 1;
+        st.rundenzahl = 1;
+        st.aktuelle_runde = 1;
+        st.aktueller_spieler = 1;
+        st.spieler[1] = {QStringLiteral("Anna"), QStringLiteral("0"), QStringLiteral("0.jpg")};
+        Screen* screen = f.game->screens().load(ScreenId(id));
+        QVERIFY(screen != nullptr);
+        QCOMPARE(screen->windowTitle(), caption);
+    }
+
+    // Showing a missing screen creates it and runs its load; hiding keeps it; closing destroys
+    // it, and the next show builds it afresh.
+    void lifetimes() {
+        Fixture f;
+        ScreenOwner& owner = f.game->screens();
+        QPointer<Screen> first = owner.show(ScreenId::frm_einstellungen);
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(f.st().aktuelle_runde, 1);  // its load ran
+        owner.hide(ScreenId::frm_einstellungen);
+        QCOMPARE(owner.show(ScreenId::frm_einstellungen), first.data());
+        owner.close(ScreenId::frm_einstellungen);
+        QVERIFY(owner.find(ScreenId::frm_einstellungen) == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        f.st().aktuelle_runde = 7;
+        QVERIFY(owner.show(ScreenId::frm_einstellungen) != nullptr);
+        QCOMPARE(f.st().aktuelle_runde, 1);
+        // The menu is the one screen that lives for the whole run: showing it never reloads it.
+        f.st().taste_pruefen = 81;
+        QCOMPARE(owner.show(ScreenId::frm_anleitung), static_cast<Screen*>(f.menu));
+        QCOMPARE(f.st().taste_pruefen, 81);
     }
 
     // Hover: red under the pointer, all white again over the background.
