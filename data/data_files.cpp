@@ -196,28 +196,34 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     }
     auto store = std::make_shared<detail::Storage>();
     store->fieldCount = def->fieldCount;
-    std::uint32_t sorted = (1u << def->fieldCount) - 1;
-    int row = 0;
+    store->reserveForFile(stamp.size);
     while ((rc = select.step()) == SQLITE_ROW) {
-        if (!store->appendRow(select.get(), 0, 0, 1)) {
+        if (!store->appendCells(select.get(), def->selectHasRowid ? 1 : 0)) {
             return Status::failure(
                 QStringLiteral("Die Datei „%1“ ist zu groß zum Lesen.").arg(fileName));
         }
-        for (int n = 0; n < def->fieldCount && sorted; ++n) {
-            if (!(sorted & (1u << n)))
-                continue;
-            if (store->cellType(std::uint32_t(row), n) == SQLITE_NULL ||
-                (row > 0 &&
-                 store->cell(std::uint32_t(row - 1), n) > store->cell(std::uint32_t(row), n))) {
-                sorted &= ~(1u << n);
-            }
-        }
-        ++row;
+        if (def->selectHasRowid)
+            store->appendRowid(sqlite3_column_int64(select.get(), 0));
     }
     if (rc != SQLITE_DONE) {
         return Status::failure(detail::sqliteMessage(conn->db, rc, fileName));
     }
+    if (!def->selectHasRowid)
+        store->rowidBase = store->rows();
     store->shrink();
+    // SQLite orders text with the BINARY collation by its bytes, as the searches compare; so
+    // rows that are all text, ordered by a field without another collation, can be searched
+    // by halving.
+    std::uint32_t sorted = 0;
+    if (def->orderedField >= 0 && store->allText) {
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(conn->db, "main", def->table,
+                                          def->fieldNames[def->orderedField], nullptr, &collation,
+                                          nullptr, nullptr, nullptr) == SQLITE_OK &&
+            collation && qstricmp(collation, "BINARY") == 0) {
+            sorted = 1u << def->orderedField;
+        }
+    }
     store->sortedMaskAtLoad = sorted;
 
     Cache::Snapshot snap;

@@ -24,7 +24,10 @@ const QueryDef kQueryDefs[] = {
      1,
      {"Woerter"},
      {FieldKind::Text},
-     "SELECT rowid, Woerter FROM wort ORDER BY Woerter",
+     "SELECT Woerter FROM wort ORDER BY Woerter",
+     false,
+     0,
+     "SELECT rowid FROM wort WHERE Woerter IS ?1 ORDER BY rowid",
      "SELECT Woerter FROM wort WHERE rowid = ?1",
      "INSERT INTO wort(Woerter) VALUES(?1)",
      "DELETE FROM wort WHERE rowid = ?1",
@@ -36,6 +39,9 @@ const QueryDef kQueryDefs[] = {
      {"Name", "Punkte", "Datum", "Zeit"},
      {FieldKind::Text, FieldKind::Integer, FieldKind::Date, FieldKind::Time},
      "SELECT rowid, Name, Punkte, Datum, Zeit FROM highscore ORDER BY Punkte DESC, rowid",
+     true,
+     -1,
+     nullptr,
      "SELECT Name, Punkte, Datum, Zeit FROM highscore WHERE rowid = ?1",
      "INSERT INTO highscore(Name, Punkte, Datum, Zeit) VALUES(?1, ?2, ?3, ?4)",
      "DELETE FROM highscore WHERE rowid = ?1",
@@ -62,9 +68,7 @@ std::uint64_t nextSnapshotId() {
     return ++g_snapshotCounter;
 }
 
-bool Storage::appendRow(sqlite3_stmt* stmt, int rowidColumn, std::int64_t rowid, int firstColumn) {
-    if (rowidColumn >= 0)
-        rowid = sqlite3_column_int64(stmt, rowidColumn);
+bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
     const std::uint32_t row = std::uint32_t(rows());
     for (int n = 0; n < fieldCount; ++n) {
         const int col = firstColumn + n;
@@ -81,19 +85,24 @@ bool Storage::appendRow(sqlite3_stmt* stmt, int rowidColumn, std::int64_t rowid,
         if (text.size() + std::size_t(size) > std::numeric_limits<std::uint32_t>::max()) {
             cellStart.resize(std::size_t(row) * fieldCount + 1);
             text.resize(cellStart.back());
-            if (!cellTypes.empty())
+            if (!allText)
                 cellTypes.resize(std::size_t(row) * fieldCount);
             return false;
         }
         if (size > 0)
             text.append(bytes, std::size_t(size));
         cellStart.push_back(std::uint32_t(text.size()));
-        if (type != SQLITE_TEXT && cellTypes.empty()) {
+        if (type != SQLITE_TEXT && allText) {
             cellTypes.assign(std::size_t(row) * fieldCount + n, std::uint8_t(SQLITE_TEXT));
+            allText = false;
         }
-        if (!cellTypes.empty())
+        if (!allText)
             cellTypes.push_back(std::uint8_t(type));
     }
+    return true;
+}
+
+void Storage::appendRowid(std::int64_t rowid) {
     if (rowidWide.empty() && (rowid < 0 || rowid > std::numeric_limits<std::uint32_t>::max())) {
         rowidWide.assign(rowidNarrow.begin(), rowidNarrow.end());
         rowidNarrow.clear();
@@ -104,15 +113,30 @@ bool Storage::appendRow(sqlite3_stmt* stmt, int rowidColumn, std::int64_t rowid,
     } else {
         rowidWide.push_back(rowid);
     }
-    return true;
+}
+
+void Storage::reserveForFile(std::int64_t fileSize) {
+    // A dictionary file holds every word twice (table and index) with a few bytes of overhead
+    // per copy, and pages are not full: a third of the file is a close upper estimate of the
+    // text, and a word takes about ten bytes of it. Reserving up front saves copying the
+    // buffers as they grow.
+    const std::size_t estimate = std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3;
+    text.reserve(estimate);
+    cellStart.reserve(estimate / 10 + 1);
 }
 
 void Storage::shrink() {
-    text.shrink_to_fit();
-    cellStart.shrink_to_fit();
-    cellTypes.shrink_to_fit();
-    rowidNarrow.shrink_to_fit();
-    rowidWide.shrink_to_fit();
+    // Only worth a copy when much of the reserve was not used.
+    auto shrinkIfLoose = [](auto& container) {
+        if (container.capacity() > container.size() + container.size() / 4 + 1024) {
+            container.shrink_to_fit();
+        }
+    };
+    shrinkIfLoose(text);
+    shrinkIfLoose(cellStart);
+    shrinkIfLoose(cellTypes);
+    shrinkIfLoose(rowidNarrow);
+    shrinkIfLoose(rowidWide);
 }
 
 std::size_t Storage::bytesHeld() const {
@@ -469,9 +493,77 @@ Status appendStoredRow(RowSet::Impl& d, std::int64_t rowid, std::uint32_t& stora
     }
     detail::Storage& store = ownStorage(d);
     storageRow = std::uint32_t(store.rows());
-    if (!store.appendRow(select.get(), -1, rowid, 0)) {
+    if (!store.appendCells(select.get(), 0)) {
         return Status::failure(QStringLiteral("Die Datensätze sind zu groß."));
     }
+    store.appendRowid(rowid);
+    return Status::success();
+}
+
+// The rowid of storage row row. Rows read without one stand in index order, where equal
+// values are adjacent with their rowids ascending; so the rows holding the same value are
+// matched, in order, with that value's rowids in the file. When the counts differ the file has
+// been changed by someone else since it was read.
+Status rowidOf(RowSet::Impl& d, std::uint32_t row, std::int64_t& rowid) {
+    const detail::Storage& store = *d.store;
+    if (store.hasRowid(row)) {
+        rowid = store.rowid(row);
+        return Status::success();
+    }
+    if (auto it = d.foundRowids.find(row); it != d.foundRowids.end()) {
+        rowid = it->second;
+        return Status::success();
+    }
+    if (!d.def->rowidsOfSql)
+        return Status::failure(QStringLiteral("Interner Fehler: Zeile ohne Kennung."));
+    const int type = store.cellType(row, 0);
+    const std::string_view value = store.cell(row, 0);
+    auto same = [&](std::uint32_t other) {
+        return store.cellType(other, 0) == type && store.cell(other, 0) == value;
+    };
+    std::uint32_t first = row;
+    while (first > 0 && same(first - 1)) --first;
+    std::uint32_t last = row;
+    while (last + 1 < std::uint32_t(store.rowidBase) && same(last + 1)) ++last;
+
+    Statement select(d.conn->db, d.def->rowidsOfSql);
+    if (!select.ok()) {
+        return Status::failure(
+            detail::sqliteMessage(d.conn->db, select.prepareResult(), d.conn->fileName));
+    }
+    const QByteArray bytes = QByteArray::fromRawData(value.data(), qsizetype(value.size()));
+    switch (type) {
+        case SQLITE_NULL:
+            sqlite3_bind_null(select.get(), 1);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(select.get(), 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        case SQLITE_INTEGER:
+            select.bindInt64(1, bytes.toLongLong());
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(select.get(), 1, bytes.toDouble());
+            break;
+        default:
+            sqlite3_bind_text(select.get(), 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+    }
+    std::vector<std::int64_t> rowids;
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW)
+        rowids.push_back(sqlite3_column_int64(select.get(), 0));
+    if (rc != SQLITE_DONE) {
+        return Status::failure(detail::sqliteMessage(d.conn->db, rc, d.conn->fileName));
+    }
+    if (rowids.size() != std::size_t(last - first + 1)) {
+        return Status::failure(
+            QStringLiteral("„%1“ wurde inzwischen von einem anderen Programm geändert; bitte "
+                           "neu öffnen.")
+                .arg(d.conn->fileName));
+    }
+    for (std::uint32_t r = first; r <= last; ++r) d.foundRowids[r] = rowids[r - first];
+    rowid = rowids[row - first];
     return Status::success();
 }
 
@@ -505,7 +597,9 @@ Status RowSet::setField(int n, const QVariant& value) {
         return Status::failure(rowDeleted());
     if (d->pos >= d->count)
         return Status::failure(d->count == 0 ? noRows() : pastEnd());
-    const std::int64_t rowid = d->store->rowid(d->storageRow(d->pos));
+    std::int64_t rowid = 0;
+    if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
+        return found;
     Statement update(d->conn->db, d->def->updateSql[n]);
     if (!update.ok()) {
         return Status::failure(
@@ -596,7 +690,9 @@ Status RowSet::deleteCurrent() {
         return Status::failure(rowDeleted());
     if (d->pos >= d->count)
         return Status::failure(d->count == 0 ? noRows() : pastEnd());
-    const std::int64_t rowid = d->store->rowid(d->storageRow(d->pos));
+    std::int64_t rowid = 0;
+    if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
+        return found;
     Statement del(d->conn->db, d->def->deleteSql);
     if (!del.ok()) {
         return Status::failure(

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/rowset.h"
@@ -26,8 +27,10 @@ enum class FieldKind : std::uint8_t {
 
 inline constexpr int kMaxFields = 4;
 
-// One of the known queries with the constant statements that serve it. The select lists
-// rowid first and then the fields in the query's order.
+// One of the known queries with the constant statements that serve it. The select lists the
+// fields in the query's order, preceded by rowid when selectHasRowid. Without it (the large
+// dictionaries, where reading every rowid would cost a third of the load time) a row's rowid
+// is looked up by its value through rowidsOfSql when the row is first changed.
 struct QueryDef {
     const char* query;
     const char* table;
@@ -35,6 +38,9 @@ struct QueryDef {
     const char* fieldNames[kMaxFields];
     FieldKind kinds[kMaxFields];
     const char* selectSql;
+    bool selectHasRowid;
+    int orderedField;                   // the field the select sorts ascending by, or -1
+    const char* rowidsOfSql;            // ?1 = the value of field 0; the rowids in index order
     const char* selectRowSql;           // the fields of one row, ?1 = rowid
     const char* insertSql;              // ?1.. = the fields
     const char* deleteSql;              // ?1 = rowid
@@ -63,7 +69,11 @@ struct Storage {
     int fieldCount = 0;
     std::string text;
     std::vector<std::uint32_t> cellStart{0};
-    std::vector<std::uint8_t> cellTypes;  // SQLite types; empty while every cell is TEXT
+    bool allText = true;                  // every cell is TEXT; cellTypes is then unused
+    std::vector<std::uint8_t> cellTypes;  // SQLite types of the cells unless allText
+    // Rows below rowidBase were read without their rowid; the vectors hold the rowids of the
+    // rows from rowidBase on.
+    int rowidBase = 0;
     std::vector<std::uint32_t> rowidNarrow;
     std::vector<std::int64_t> rowidWide;  // used instead once a rowid does not fit 32 bits
     std::uint32_t sortedMaskAtLoad = 0;   // bit n: field n ascending by bytes, no NULLs
@@ -74,16 +84,20 @@ struct Storage {
         return std::string_view(text.data() + cellStart[i], cellStart[i + 1] - cellStart[i]);
     }
     int cellType(std::uint32_t row, int n) const {
-        return cellTypes.empty() ? SQLITE_TEXT : cellTypes[std::size_t(row) * fieldCount + n];
+        return allText ? SQLITE_TEXT : cellTypes[std::size_t(row) * fieldCount + n];
     }
+    bool hasRowid(std::uint32_t row) const { return int(row) >= rowidBase; }
     std::int64_t rowid(std::uint32_t row) const {
-        return rowidWide.empty() ? std::int64_t(rowidNarrow[row]) : rowidWide[row];
+        const std::size_t i = row - std::uint32_t(rowidBase);
+        return rowidWide.empty() ? std::int64_t(rowidNarrow[i]) : rowidWide[i];
     }
-    // Appends the row the statement stands on: rowid from column rowidColumn (or the given
-    // value when rowidColumn < 0), fields from firstColumn on. False when the text no longer
-    // fits 32-bit offsets.
-    bool appendRow(sqlite3_stmt* stmt, int rowidColumn, std::int64_t rowid, int firstColumn);
-    void shrink();
+    // Appends the fields of the row the statement stands on, from column firstColumn on.
+    // False when the text no longer fits 32-bit offsets.
+    bool appendCells(sqlite3_stmt* stmt, int firstColumn);
+    // Records the rowid of the row appended last (every row from rowidBase on has one).
+    void appendRowid(std::int64_t rowid);
+    void reserveForFile(std::int64_t fileSize);
+    void shrink();  // gives back reserved memory that was not used
     std::size_t bytesHeld() const;
 };
 
@@ -106,6 +120,8 @@ struct RowSet::Impl {
     std::uint32_t sortedMask = 0;
     std::uint64_t snapshotId = 0;
     std::function<void()> listener;
+    // Rowids looked up for rows read without one, by storage row.
+    std::unordered_map<std::uint32_t, std::int64_t> foundRowids;
 
     std::uint32_t storageRow(int ordinal) const {
         return identity ? std::uint32_t(ordinal) : order[std::size_t(ordinal)];

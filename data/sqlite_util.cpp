@@ -58,12 +58,14 @@ QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
     return QStringLiteral("Fehler beim Zugriff auf „%1“: %2").arg(fileName, detail);
 }
 
+// A connection is only ever used by one thread at a time, so SQLite's per-call locking (a
+// tenth of the time of a full dictionary read) is left out.
 int openExisting(const QString& path, sqlite3** db) {
-    return openWith(path, db, SQLITE_OPEN_READWRITE);
+    return openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 int openOrCreate(const QString& path, sqlite3** db) {
-    return openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 }  // namespace data::detail

@@ -368,6 +368,99 @@ class RowSetTest : public QObject {
         QCOMPARE(rows.absolutePosition(), 4);
     }
 
+    // Equal words are separate rows: each change reaches exactly one of them in the file.
+    void duplicateWordsChangedOneByOne() {
+        writeDictionary(folder(), QStringLiteral("deutsch"),
+                        {"HAUS", "BAUM", "HAUS", "HAUS", "ZAUN"});
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        QVERIFY(rows.find(0, Match::Exact, QStringLiteral("HAUS")).ok());
+        QVERIFY(rows.moveNext().ok());
+        QVERIFY(rows.setField(0, QStringLiteral("HAUT")).ok());
+        QVERIFY(rows.moveNext().ok());
+        QVERIFY(rows.deleteCurrent().ok());
+        QCOMPARE(allWords(rows), (QStringList{"BAUM", "HAUS", "HAUT", "ZAUN"}));
+        QStringList stored = storedWords(dictPath());
+        stored.sort();
+        QCOMPARE(stored, (QStringList{"BAUM", "HAUS", "HAUT", "ZAUN"}));
+        // The remaining HAUS can still be deleted.
+        QVERIFY(rows.moveFirst().ok());
+        QVERIFY(rows.find(0, Match::Exact, QStringLiteral("HAUS")).ok());
+        QVERIFY(rows.deleteCurrent().ok());
+        QCOMPARE(storedWords(dictPath()), (QStringList{"BAUM", "HAUT", "ZAUN"}));
+    }
+
+    // A row whose word was added or removed by another program since the rows were read is
+    // not changed blindly: the change is refused and the file stays as it is.
+    void changeAfterOutsideEditRefused() {
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        execOn(dictPath(), "INSERT INTO wort(Woerter) VALUES('HAUS')");
+        const QStringList before = storedWords(dictPath());
+        QVERIFY(rows.find(0, Match::Exact, QStringLiteral("HAUS")).ok());
+        const Status status = rows.deleteCurrent();
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(QStringLiteral("geändert")), qPrintable(status.error()));
+        QCOMPARE(storedWords(dictPath()), before);
+        QCOMPARE(rows.recordCount(), kWords.size());
+    }
+
+    // Files not written by us may order words differently or hold empty words; every stored
+    // word must still be found from the first row.
+    void searchInForeignFiles_data() {
+        QTest::addColumn<QString>("createSql");
+        QTest::addColumn<QStringList>("words");  // "-" stores an empty (NULL) word
+        QTest::newRow("case-blind collation") << "CREATE TABLE wort(Woerter TEXT COLLATE NOCASE)"
+                                              << QStringList{"b", "A", "a", "B", "c", "C"};
+        QTest::newRow("empty word")
+            << "CREATE TABLE wort(Woerter TEXT)" << QStringList{"BAUM", "-", "AUTO", "ZAUN"};
+        QTest::newRow("no index") << "CREATE TABLE wort(Woerter)"
+                                  << QStringList{"ZAUN", "AUTO", "BAUM"};
+    }
+    void searchInForeignFiles() {
+        QFETCH(QString, createSql);
+        QFETCH(QStringList, words);
+        QFile::remove(dictPath());
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(dictPath()).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, createSql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            for (const QString& word : words) {
+                const QByteArray sql =
+                    word == QLatin1String("-")
+                        ? QByteArray("INSERT INTO wort VALUES(NULL)")
+                        : "INSERT INTO wort VALUES('" + word.toUtf8() + "')";  // fixed words
+                QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+            sqlite3_close(db);
+        }
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        QCOMPARE(rows.recordCount(), words.size());
+        for (const QString& word : words) {
+            if (word == QLatin1String("-"))
+                continue;
+            QVERIFY(rows.moveFirst().ok());
+            QVERIFY(rows.find(0, Match::Exact, word).ok());
+            QVERIFY2(!rows.atEnd(), qPrintable(word));
+            QCOMPARE(rows.value(0).toString(), word);
+            QVERIFY(rows.moveFirst().ok());
+            QVERIFY(rows.find(0, Match::Prefix, word).ok());
+            QVERIFY2(!rows.atEnd(), qPrintable(word));
+            QVERIFY(rows.value(0).toString().startsWith(word));
+        }
+        if (words.contains(QStringLiteral("-"))) {
+            QVERIFY(rows.moveFirst().ok());  // NULL sorts first
+            QVERIFY(rows.value(0).isNull());
+            QVERIFY(rows.deleteCurrent().ok());
+            QCOMPARE(storedWords(dictPath()).size(), words.size() - 1);
+        }
+    }
+
     // Two opens of an unchanged file share their rows; a change by one row set is its own,
     // and any change to the file (through a row set or from outside) is read again.
     void sharedRowsAndChanges_data() {

@@ -1,0 +1,33 @@
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "admin_command.h"
+#include "admin_data_args.h"
+#include "data/word_import.h"
+
+namespace {
+
+constexpr const char* kUsage = "init-highscore   (creates an empty highscore.mdb if missing)";
+
+int runInitHighscore(const QStringList& args) {
+    if (!args.isEmpty())
+        return admin::wrongUse(QStringLiteral("init-highscore takes no arguments"), kUsage);
+    const QString fileName =
+        QLatin1String(data::schema::kHighscore) + QLatin1String(data::schema::kFileSuffix);
+    const QString path = admin::workingFolder() + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(path)) {
+        QTextStream(stdout) << fileName << " exists; left unchanged\n";
+        return 0;
+    }
+    const data::Status status = data::createHighscore(path);
+    if (!status) {
+        QTextStream(stderr) << "pelunar-admin: " << status.error() << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "created " << fileName << "\n";
+    return 0;
+}
+
+AdminCommandRegistration reg{{"init-highscore", kUsage, runInitHighscore}};
+
+}  // namespace
