@@ -136,6 +136,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
             return Status::failure(detail::sqliteMessage(nullptr, rc, fileName));
         conn = std::make_shared<detail::Connection>();
         conn->db = db;
+        conn->path = path;
         conn->fileName = fileName;
         conn->device = stamp.device;
         conn->inode = stamp.inode;

@@ -1,6 +1,9 @@
 #include "data/rowset.h"
 
+#include <sys/stat.h>
+
 #include <QDate>
+#include <QFile>
 #include <QTime>
 #include <algorithm>
 #include <atomic>
@@ -463,6 +466,20 @@ QVariant RowSet::valueAt(int row, int n) const {
 
 namespace {
 
+// Changes go only to the file the rows were read from: when it has been deleted or replaced
+// since, a change would vanish with the old file, so it is refused.
+Status checkSameFile(const RowSet::Impl& d) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(d.conn->path).constData(), &info) != 0 ||
+        std::uint64_t(info.st_dev) != d.conn->device ||
+        std::uint64_t(info.st_ino) != d.conn->inode) {
+        return Status::failure(
+            QStringLiteral("„%1“ wurde inzwischen ersetzt oder gelöscht; bitte neu öffnen.")
+                .arg(d.conn->fileName));
+    }
+    return Status::success();
+}
+
 // The row set's own copy of the rows, taken before its first change while they are shared.
 detail::Storage& ownStorage(RowSet::Impl& d) {
     if (d.store.use_count() > 1)
@@ -597,6 +614,8 @@ Status RowSet::setField(int n, const QVariant& value) {
         return Status::failure(rowDeleted());
     if (d->pos >= d->count)
         return Status::failure(d->count == 0 ? noRows() : pastEnd());
+    if (Status same = checkSameFile(*d); !same)
+        return same;
     std::int64_t rowid = 0;
     if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
         return found;
@@ -642,6 +661,8 @@ Status RowSet::addNew(const QVariantList& values) {
         return Status::failure(
             QStringLiteral("Zu viele Werte: die Datenquelle hat %1 Felder.").arg(fieldCount()));
     }
+    if (Status same = checkSameFile(*d); !same)
+        return same;
     Statement insert(d->conn->db, d->def->insertSql);
     if (!insert.ok()) {
         return Status::failure(
@@ -690,6 +711,8 @@ Status RowSet::deleteCurrent() {
         return Status::failure(rowDeleted());
     if (d->pos >= d->count)
         return Status::failure(d->count == 0 ? noRows() : pastEnd());
+    if (Status same = checkSameFile(*d); !same)
+        return same;
     std::int64_t rowid = 0;
     if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
         return found;

@@ -54,6 +54,7 @@ const QueryDef* queryDefFor(const QString& query);
 // The open connection to one file, shared by the cache and every row set on it.
 struct Connection {
     sqlite3* db = nullptr;
+    QString path;
     QString fileName;  // "deutsch.mdb", for messages
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

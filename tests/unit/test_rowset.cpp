@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "data/data_files.h"
 #include "data/rowset.h"
+#include "data/rowset_model.h"
 #include "data/schema.h"
 #include "support/fixture_data.h"
 
@@ -461,6 +463,27 @@ class RowSetTest : public QObject {
         }
     }
 
+    // A change to a file that was replaced after the rows were read would be lost with the old
+    // file: it is refused and the new file stays as it is.
+    void changeAfterFileReplacedRefused_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("add") << "add:AAL";
+        QTest::newRow("write") << "set:0:AAL";
+        QTest::newRow("delete") << "delete";
+    }
+    void changeAfterFileReplacedRefused() {
+        QFETCH(QString, step);
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        writeDictionary(folder(), QStringLiteral("deutsch"), kWords);
+        const QStringList before = storedWords(dictPath());
+        const Status status = apply(rows, step);
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(QStringLiteral("ersetzt")), qPrintable(status.error()));
+        QCOMPARE(storedWords(dictPath()), before);
+    }
+
     // Two opens of an unchanged file share their rows; a change by one row set is its own,
     // and any change to the file (through a row set or from outside) is read again.
     void sharedRowsAndChanges_data() {
@@ -579,6 +602,38 @@ class RowSetTest : public QObject {
         QVERIFY(fresh.open(reread, schema::kHighscore, schema::kHighscoreQuery).ok());
         QCOMPARE(reread.recordCount(), 1);
         QCOMPARE(reread.value(field), before);
+    }
+
+    // The grid model shows the fields as columns, reads the rows on demand and follows the
+    // row set after refresh().
+    void gridModelFollowsRows() {
+        writeHighscore(folder(), {{"Anna", 50, QDate(2024, 3, 1), QTime(9, 5, 7)},
+                                  {"Ben", 120, QDate(2023, 12, 31), QTime(23, 59, 0)}});
+        DataFiles files(folder());
+        RowSet rows;
+        QVERIFY(files.open(rows, schema::kHighscore, schema::kHighscoreQuery).ok());
+        data::RowSetModel model(rows);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.columnCount(), 4);
+        QStringList headers;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            headers << model.headerData(c, Qt::Horizontal).toString();
+        }
+        QCOMPARE(headers, (QStringList{"Name", "Punkte", "Datum", "Zeit"}));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Ben"));
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("50"));
+        QCOMPARE(model.data(model.index(0, 2), Qt::EditRole), QVariant(QDate(2023, 12, 31)));
+
+        QVERIFY(rows.addNew({QStringLiteral("Cem"), 200, QDate(2024, 5, 5), QTime(7, 0)}).ok());
+        model.refresh();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("Cem"));
+        QVERIFY(rows.sortDescending(schema::kPunkte).ok());
+        model.refresh();
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Cem"));
+        QVERIFY(!model.data(model.index(3, 0)).isValid());
     }
 
     // Sorting by points is numeric, highest first, and keeps ties in their current order.

@@ -1,0 +1,151 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "data/data_files.h"
+#include "data/rowset.h"
+#include "data/schema.h"
+#include "support/fixture_data.h"
+
+// pelunar-admin's dictionary commands, run as the built program in a temporary working folder.
+class AdminDataTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_program;
+
+    struct Run {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run run(const QStringList& args) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_program, args);
+        Run result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void writeFile(const QString& name, const QByteArray& content) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QStringList filesInFolder() const {
+        return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+  private slots:
+    void initTestCase() {
+        const QByteArray runDir = qgetenv("PELUNAR_RUN_DIR");
+        QVERIFY2(!runDir.isEmpty(), "PELUNAR_RUN_DIR is not set (run through ctest)");
+        m_program = QDir(QString::fromLocal8Bit(runDir)).filePath(QStringLiteral("pelunar-admin"));
+        QVERIFY2(QFileInfo(m_program).isExecutable(),
+                 qPrintable(m_program + QLatin1String(" missing: build pelunar-admin first")));
+    }
+
+    void init() {
+        QVERIFY(m_dir.isValid());
+        for (const QString& name : filesInFolder()) QVERIFY(QFile::remove(path(name)));
+        writeFile(QStringLiteral("list.txt"), "haus\nbaum\n");
+    }
+
+    // Wrong use: a message on stderr, exit code 2 and no file written.
+    void wrongUse_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"importieren"};
+        QTest::newRow("import without language") << QStringList{"import"};
+        QTest::newRow("import unknown language") << QStringList{"import", "klingon", "list.txt"};
+        QTest::newRow("import language in capitals")
+            << QStringList{"import", "Deutsch", "list.txt"};
+        QTest::newRow("import without list") << QStringList{"import", "deutsch"};
+        QTest::newRow("import only an option")
+            << QStringList{"import", "english", "--skip-capitalised"};
+        QTest::newRow("import unknown option")
+            << QStringList{"import", "deutsch", "--skip", "list.txt"};
+        QTest::newRow("import missing list")
+            << QStringList{"import", "deutsch", "list.txt", "missing.txt"};
+        QTest::newRow("import folder as list") << QStringList{"import", "deutsch", "."};
+        QTest::newRow("export without language") << QStringList{"export"};
+        QTest::newRow("export unknown language") << QStringList{"export", "highscore"};
+        QTest::newRow("export two languages") << QStringList{"export", "deutsch", "english"};
+        QTest::newRow("init-highscore with argument")
+            << QStringList{"init-highscore", "highscore.mdb"};
+    }
+    void wrongUse() {
+        QFETCH(QStringList, args);
+        const Run result = run(args);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(!result.err.trimmed().isEmpty());
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.txt")});
+    }
+
+    // Import prints the four counts, export lists the words in order, one a line.
+    void importThenExport() {
+        writeFile(QStringLiteral("more.txt"), "Zebra\nm\xc3\xbcll\nHaus\nx\n");
+        const Run imported = run({"import", "deutsch", "list.txt", "more.txt"});
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY2(imported.out.contains("lines read: 6\n"), imported.out.constData());
+        QVERIFY(imported.out.contains("added: 4\n"));
+        QVERIFY(imported.out.contains("already present: 1\n"));
+        QVERIFY(imported.out.contains("rejected: 1\n"));
+
+        const Run exported = run({"export", "deutsch"});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.out, QByteArray("BAUM\nHAUS\nMUELL\nZEBRA\n"));
+    }
+
+    // English lists drop capitalised entries when asked, wherever the option stands.
+    void importSkipCapitalised() {
+        writeFile(QStringLiteral("en.txt"), "London\ncat\nDog\nemu's\nemu\n");
+        const Run imported = run({"import", "english", "en.txt", "--skip-capitalised"});
+        QCOMPARE(imported.exitCode, 0);
+        const Run exported = run({"export", "english"});
+        QCOMPARE(exported.out, QByteArray("CAT\nEMU\n"));
+    }
+
+    // Export of a dictionary that is not there fails (exit 1) without creating it.
+    void exportMissingDictionary() {
+        const Run result = run({"export", "english"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
+        QVERIFY(!QFile::exists(path("english.mdb")));
+    }
+
+    // init-highscore creates the empty table once and never overwrites entries.
+    void initHighscore() {
+        QCOMPARE(run({"init-highscore"}).exitCode, 0);
+        {
+            data::DataFiles files(m_dir.path());
+            data::RowSet rows;
+            QVERIFY(files.open(rows, data::schema::kHighscore, data::schema::kHighscoreQuery).ok());
+            QCOMPARE(rows.recordCount(), 0);
+        }
+        writeHighscore(m_dir.path(), {{"Anna", 70, QDate(2024, 2, 3), QTime(8, 0)}});
+        QCOMPARE(run({"init-highscore"}).exitCode, 0);
+        data::DataFiles files(m_dir.path());
+        data::RowSet rows;
+        QVERIFY(files.open(rows, data::schema::kHighscore, data::schema::kHighscoreQuery).ok());
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("Anna"));
+    }
+};
+
+QTEST_GUILESS_MAIN(AdminDataTest)
+#include "test_admin_data.moc"
