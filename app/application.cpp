@@ -1,11 +1,15 @@
 #include "app/application.h"
 
+#include <QIcon>
+
 #include "app/game.h"
+#include "ui/media_names.h"
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
     setApplicationDisplayName(QStringLiteral("Pelunar"));
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(QIcon(applicationDirPath() + QLatin1Char('/') + QLatin1String(media::kIcon)));
 }
 
 PelunarApplication::~PelunarApplication() = default;

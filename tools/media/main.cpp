@@ -1,0 +1,162 @@
+// pelunar-media SOURCE_DIR OUT_DIR
+//
+// Renders the game's media from the sources in media/ into the working folder: the pictures
+// from SVG (backgrounds and companions as JPEG, the icon as PNG), the two sounds from their
+// recipes, and copies the instructions and the desktop entry. Exits non-zero on the first
+// source that cannot be read, so a broken source breaks the build instead of the game.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+#include "synth.h"
+#include "ui/media_names.h"
+
+namespace {
+
+struct Picture {
+    const char* source;  // in media/pictures
+    const char* target;  // in the working folder
+    int width;
+    int height;
+};
+
+// Every background is the full client area of a screen; the companions fit the board's
+// picture box (2775 x 4575 twips).
+const Picture kPictures[] = {
+    {"hintergrund_menu.svg", media::kBackgroundMenu, 1023, 766},
+    {"hintergrund_einstellungen.svg", media::kBackgroundSettings, 1023, 766},
+    {"hintergrund_tasten.svg", media::kBackgroundKeys, 1023, 766},
+    {"hintergrund_auswahl.svg", media::kBackgroundCompanions, 1023, 766},
+    {"hintergrund_brett.svg", media::kBackgroundBoard, 1023, 766},
+    {"hintergrund_lade.svg", media::kBackgroundLoading, 1023, 766},
+    {"hintergrund_sieger.svg", media::kBackgroundCeremony, 1023, 766},
+    {"hintergrund_highscore.svg", media::kBackgroundHighscore, 1023, 766},
+    {"hintergrund_login.svg", media::kBackgroundLogin, 1023, 766},
+    {"hintergrund_db.svg", media::kBackgroundEditor, 1023, 766},
+    {"figur_0_ritter_olbrecht.svg", "0.jpg", 185, 305},
+    {"figur_1_malou.svg", "1.jpg", 185, 305},
+    {"figur_2_fenwick.svg", "2.jpg", 185, 305},
+    {"figur_3_brummbart.svg", "3.jpg", 185, 305},
+    {"figur_4_kiro_lu.svg", "4.jpg", 185, 305},
+    {"pelunar.svg", media::kIcon, 256, 256},
+};
+
+const char* const kSounds[][2] = {
+    {"kung.recipe", media::kSoundLoading},
+    {"champ.recipe", media::kSoundFanfare},
+};
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        err() << "pelunar-media: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool renderPicture(const QDir& sources, const QDir& out, const Picture& picture) {
+    const QString source = sources.filePath(QStringLiteral("pictures/") + picture.source);
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid()) {
+        err() << "pelunar-media: cannot read " << source << "\n";
+        return false;
+    }
+    const QString target = out.filePath(QString::fromLatin1(picture.target));
+    const bool png = target.endsWith(QLatin1String(".png"));
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(png ? Qt::transparent : Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                               QPainter::TextAntialiasing);
+        renderer.render(&painter, QRectF(0, 0, picture.width, picture.height));
+    }
+    const bool saved = png ? image.save(target, "PNG")
+                           : image.convertToFormat(QImage::Format_RGB32).save(target, "JPG", 90);
+    if (!saved)
+        err() << "pelunar-media: cannot write " << target << "\n";
+    return saved;
+}
+
+bool renderSound(const QDir& sources, const QDir& out, const char* recipeName, const char* target) {
+    const QString path = sources.filePath(QStringLiteral("sounds/") + recipeName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "pelunar-media: cannot read " << path << "\n";
+        return false;
+    }
+    synth::Recipe recipe;
+    QString error;
+    if (!synth::parseRecipe(QString::fromUtf8(file.readAll()), recipe, error)) {
+        err() << "pelunar-media: " << path << ": " << error << "\n";
+        return false;
+    }
+    return writeFile(out.filePath(QString::fromLatin1(target)),
+                     synth::waveFile(synth::render(recipe), recipe.rate));
+}
+
+bool copyFile(const QDir& sources, const QDir& out, const QString& name) {
+    QFile file(sources.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "pelunar-media: cannot read " << file.fileName() << "\n";
+        return false;
+    }
+    return writeFile(out.filePath(name), file.readAll());
+}
+
+// The desktop entry starts the game in the working folder, where it finds its files.
+bool writeDesktopEntry(const QDir& sources, const QDir& out) {
+    QFile file(sources.filePath(QStringLiteral("pelunar.desktop")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << "pelunar-media: cannot read " << file.fileName() << "\n";
+        return false;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QLatin1String("@RUN_DIR@"), out.absolutePath());
+    return writeFile(out.filePath(QStringLiteral("pelunar.desktop")), text.toUtf8());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);  // fonts for the lettering in the pictures
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        err() << "usage: pelunar-media SOURCE_DIR OUT_DIR\n";
+        return 2;
+    }
+    const QDir sources(args[1]);
+    const QDir out(args[2]);
+    if (!out.exists() && !QDir().mkpath(out.absolutePath())) {
+        err() << "pelunar-media: cannot create " << out.absolutePath() << "\n";
+        return 1;
+    }
+    int made = 0;
+    for (const Picture& picture : kPictures) {
+        if (!renderPicture(sources, out, picture))
+            return 1;
+        ++made;
+    }
+    for (const auto& sound : kSounds) {
+        if (!renderSound(sources, out, sound[0], sound[1]))
+            return 1;
+        ++made;
+    }
+    if (!copyFile(sources, out, QString::fromLatin1(media::kInstructions)))
+        return 1;
+    if (!writeDesktopEntry(sources, out))
+        return 1;
+    made += 2;
+    QTextStream(stdout) << "pelunar-media: " << made << " files in " << out.absolutePath() << "\n";
+    return 0;
+}
