@@ -1,9 +1,80 @@
 #include "editor/frm_login.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editor/kennwort.h"
+#include "state/mdl_variable.h"
+#include "ui/fonts.h"
+#include "ui/label_button.h"
+#include "ui/media_names.h"
+#include "ui/screen_host.h"
+
+namespace {
+
+// A text field that only shows a caption: not editable, not focusable, no frame.
+QLineEdit* captionField(QWidget* parent, const char* name, const QString& text) {
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(QLatin1String(name));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setFrame(false);
+    field->setFont(impactFont(14));
+    return field;
+}
+
+}  // namespace
+
 frm_login::frm_login(ScreenContext& context)
     : Screen(context, ScreenId::frm_login, QStringLiteral("Form1")) {
     setObjectName(QStringLiteral("frm_login"));
     setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
+
+    m_Label1 = new QLabel(QStringLiteral("Datenbank LOGIN"), this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setFont(impactFont(40));
+    m_Label1->setAlignment(Qt::AlignCenter);
+    m_Label1->setGeometry(tw(2400), tw(1800), tw(10545), tw(1400));
+    QPalette heading = m_Label1->palette();
+    heading.setColor(QPalette::WindowText, Qt::white);
+    m_Label1->setPalette(heading);
+
+    m_txt_benutzer_0 =
+        captionField(this, "txt_benutzer_0", QStringLiteral("Benutzer:          Lehrer"));
+    m_txt_benutzer_0->setGeometry(tw(4800), tw(4200), tw(5745), tw(480));
+    m_txt_benutzer_1 = captionField(this, "txt_benutzer_1", QStringLiteral("Kennwort:"));
+    m_txt_benutzer_1->setGeometry(tw(4800), tw(5000), tw(1700), tw(480));
+
+    m_Text2 = new QLineEdit(this);
+    m_Text2->setObjectName(QStringLiteral("Text2"));
+    m_Text2->setEchoMode(QLineEdit::Password);
+    m_Text2->setFont(impactFont(14));
+    m_Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
+    connect(m_Text2, &QLineEdit::returnPressed, this, &frm_login::anmelden);
+
+    m_lbl_login = new LabelButton(QStringLiteral("Login"), this);
+    m_lbl_login->setObjectName(QStringLiteral("lbl_login"));
+    m_lbl_login->setFont(impactFont(24));
+    m_lbl_login->setAlignment(Qt::AlignCenter);
+    m_lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
+    connect(m_lbl_login, &LabelButton::clicked, this, &frm_login::anmelden);
+
+    // The password box comes first in the tab order and holds the focus when the screen opens.
+    setTabOrder(m_Text2, m_txt_benutzer_0);
+    setFocusProxy(m_Text2);
 }
 
-void frm_login::load() {}
+void frm_login::load() {
+    m_Text2->setFocus();
+}
+
+void frm_login::anmelden() {
+    // One submission only: Enter and a click in quick succession must not open two screens.
+    if (m_submitted)
+        return;
+    m_submitted = true;
+    const bool richtig = kennwort_pruefen(ctx.state.kennwort, m_Text2->text());
+    ctx.host.show(richtig ? ScreenId::frm_db : ScreenId::frm_anleitung);
+    ctx.host.close(ScreenId::frm_login);
+}

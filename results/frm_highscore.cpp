@@ -1,9 +1,156 @@
 #include "results/frm_highscore.h"
 
+#include <QHeaderView>
+#include <QLabel>
+
+#include "data/data_files.h"
+#include "data/schema.h"
+#include "editor/data_grid_widget.h"
+#include "results/highscore_entry.h"
+#include "results/highscore_model.h"
+#include "state/clock.h"
+#include "state/mdl_variable.h"
+#include "ui/fonts.h"
+#include "ui/label_button.h"
+#include "ui/media_names.h"
+#include "ui/message_boxes.h"
+#include "ui/screen_host.h"
+
+namespace schema = data::schema;
+
+namespace {
+// Geometry in twips. The rank numbers stand beside the grid's ten rows.
+constexpr int kGridLeft = 2100;
+constexpr int kGridTop = 2700;
+constexpr int kGridWidth = 11400;
+constexpr int kRowHeight = 480;  // 32 pixels
+constexpr int kRankLeft = 1200;
+constexpr int kRankWidth = 780;
+
+void whiteText(QLabel* label) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+}
+}  // namespace
+
 frm_highscore::frm_highscore(ScreenContext& context)
     : Screen(context, ScreenId::frm_highscore, QStringLiteral("Pelunar - Highscoreliste")) {
     setObjectName(QStringLiteral("frm_highscore"));
     setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QLatin1String(media::kBackgroundHighscore));
+
+    m_Label1 =
+        new QLabel(QStringLiteral("                 Name                         Punkte    "
+                                  "                    Datum                           Zeit"),
+                   this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setFont(arialFont(12));
+    m_Label1->setGeometry(tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
+    whiteText(m_Label1);
+
+    m_DataGrid1 = new DataGridWidget(m_high, new HighscoreModel(m_high), this);
+    m_DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    m_DataGrid1->setFont(arialFont(12));
+    m_DataGrid1->horizontalHeader()->hide();
+    m_DataGrid1->verticalHeader()->setDefaultSectionSize(tw(kRowHeight));
+    m_DataGrid1->setFrameShape(QFrame::NoFrame);
+    // A list to read, not to pick from.
+    m_DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    m_DataGrid1->setFocusPolicy(Qt::NoFocus);
+    m_DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth), tw(kRowHeight) * 10);
+    const int column = tw(kGridWidth) / 4;
+    for (int c = 0; c < 4; ++c) m_DataGrid1->setColumnWidth(c, column);
+
+    for (int i = 0; i < 10; ++i) {
+        auto* rank = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
+        rank->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        rank->setFont(impactFont(14));
+        rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rank->setGeometry(tw(kRankLeft), tw(kGridTop) + i * tw(kRowHeight), tw(kRankWidth),
+                          tw(kRowHeight));
+        whiteText(rank);
+        m_Label2[i] = rank;
+    }
+
+    auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = new LabelButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(impactFont(22));
+        b->setAlignment(Qt::AlignCenter);
+        b->setGeometry(tw(left), tw(9900), tw(4500), tw(750));
+        return b;
+    };
+    m_txt_neu = button("txt_neu", QStringLiteral("Spiel neustarten"), 600);
+    m_txt_anleitung = button("txt_anleitung", QStringLiteral("Zurück zur Anleitung"), 5400);
+    m_cmd_ende = button("cmd_ende", QStringLiteral("Spiel beenden"), 10200);
+    connect(m_txt_neu, &LabelButton::clicked, this, &frm_highscore::txt_neu_click);
+    connect(m_txt_anleitung, &LabelButton::clicked, this, &frm_highscore::txt_anleitung_click);
+    connect(m_cmd_ende, &LabelButton::clicked, this, &frm_highscore::cmd_ende_click);
 }
 
-void frm_highscore::load() {}
+// The grid reads from m_high: it goes before the row set does.
+frm_highscore::~frm_highscore() {
+    delete m_DataGrid1;
+}
+
+void frm_highscore::load() {
+    const data::Status opened = ctx.data.open(m_high, QLatin1String(schema::kHighscore),
+                                              QLatin1String(schema::kHighscoreQuery));
+    m_DataGrid1->refresh();
+    ctx.host.close(ScreenId::frm_sieger);
+
+    if (!opened) {
+        MsgRequest request;
+        request.text = QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.\n\n%1")
+                           .arg(opened.error());
+        request.title = QStringLiteral("Highscoreliste");
+        request.icon = MsgIcon::Exclamation;
+        ctx.messages.ask(this, request);
+        ctx.host.show(ScreenId::frm_anleitung);
+        ctx.host.close(ScreenId::frm_highscore);
+        return;
+    }
+
+    if (ctx.state.spiel_beendet) {
+        const EintragErgebnis result =
+            ergebnisse_eintragen(m_high, ctx.state.spieler, ctx.clock.now());
+        // Cleared even after a failed write: entries already made must not be made twice.
+        ctx.state.spiel_beendet = false;
+        m_DataGrid1->refresh();
+        if (!result.status) {
+            MsgRequest request;
+            request.text =
+                QStringLiteral("Die Ergebnisse konnten nicht vollständig eingetragen werden.\n\n%1")
+                    .arg(result.status.error());
+            request.title = QStringLiteral("Highscoreliste");
+            request.icon = MsgIcon::Exclamation;
+            ctx.messages.ask(this, request);
+        }
+    }
+    m_DataGrid1->scrollToTop();
+}
+
+void frm_highscore::leave() {
+    m_high.close();
+}
+
+void frm_highscore::txt_neu_click() {
+    mdl_variable& s = ctx.state;
+    s.loesungen = QStringList{QString()};
+    s.loesungen_anzahl = 0;
+    s.punktestufe = 0;
+    s.aktuelle_runde = 1;
+    for (int i = 1; i <= 4; ++i) s.spieler[i].punkte = QStringLiteral("0");
+    ctx.host.show(ScreenId::frm_einstellungen);
+    ctx.host.close(ScreenId::frm_highscore);
+}
+
+void frm_highscore::txt_anleitung_click() {
+    ctx.host.show(ScreenId::frm_anleitung);
+    ctx.host.close(ScreenId::frm_highscore);
+}
+
+void frm_highscore::cmd_ende_click() {
+    ctx.host.quit();
+}

@@ -1,0 +1,191 @@
+// The dictionary editor on the full German dictionary: opening the editor screen (rows read
+// from the file, grid bound and painted), the incremental search per keystroke (search alone,
+// and with the grid following and repainting), and adding and deleting a word in the file.
+// Needs deutsch.mdb in the run folder (PELUNAR_RUN_DIR, default build/run); skips without it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "app/game.h"
+#include "data/data_files.h"
+#include "editor/dictionary_editor.h"
+#include "editor/frm_db.h"
+#include "ui/message_boxes.h"
+
+namespace {
+
+QString editorRunFolder() {
+    const char* dir = std::getenv("PELUNAR_RUN_DIR");
+    return QDir(QString::fromLocal8Bit(dir && *dir ? dir : "build/run")).absolutePath();
+}
+
+bool editorHaveGerman(benchmark::State& state) {
+    const QString path = editorRunFolder() + QStringLiteral("/deutsch.mdb");
+    if (QFileInfo::exists(path))
+        return true;
+    state.SkipWithError(qPrintable(QStringLiteral("%1 missing (build it with pelunar-admin "
+                                                  "import deutsch /usr/share/dict/ngerman)")
+                                       .arg(path)));
+    return false;
+}
+
+bool editorApplication(benchmark::State& state) {
+    if (QCoreApplication::instance()) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return true;
+        state.SkipWithError("a non-GUI application object exists already");
+        return false;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pelunar-bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    return true;
+}
+
+// Answers every box with its default button and counts them.
+class SilentBoxes : public MessageBoxes {
+  public:
+    MsgAnswer ask(QWidget*, const MsgRequest& request) override {
+        ++asked;
+        if (request.buttons == MsgButtons::Ok)
+            return MsgAnswer::Ok;
+        return answer;
+    }
+    int asked = 0;
+    MsgAnswer answer = MsgAnswer::Yes;
+};
+
+std::unique_ptr<Game> editorGame(const QString& folder, SilentBoxes& boxes) {
+    GameOptions options;
+    options.workingFolder = folder;
+    options.programFolder = folder;
+    options.messages = &boxes;
+    options.seed = 1;
+    return std::make_unique<Game>(options);
+}
+
+// Keystrokes as a teacher types them: growing prefixes across the alphabet, and one that
+// matches nothing.
+const char* const kTyped[] = {"S",    "SC", "SCH", "SCHU", "SCHUL", "SCHULE", "A",     "AB", "ABE",
+                              "ABEN", "Z",  "ZY",  "ZYP",  "M",     "MUE",    "MUELL", "Q",  "QX"};
+
+// The editor screen opened with a fresh data cache: rows read from the file, grid bound and
+// painted once. This is what the teacher waits for after the login.
+void BM_EditorOpenScreen(benchmark::State& state) {
+    if (!editorHaveGerman(state) || !editorApplication(state))
+        return;
+    SilentBoxes boxes;
+    int rows = 0;
+    for (auto _ : state) {
+        auto game = editorGame(editorRunFolder(), boxes);
+        Screen* screen = game->screens().show(ScreenId::frm_db);
+        const QPixmap painted = screen->grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+        rows = screen->findChild<QTableView*>(QStringLiteral("DataGrid1"))->model()->rowCount();
+        state.PauseTiming();
+        game.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["words"] = rows;
+    state.counters["boxes"] = boxes.asked;
+}
+
+// Switching the language back to German when its rows are still in memory and unchanged.
+void BM_EditorReopenShared(benchmark::State& state) {
+    if (!editorHaveGerman(state) || !editorApplication(state))
+        return;
+    SilentBoxes boxes;
+    auto game = editorGame(editorRunFolder(), boxes);
+    auto* db = qobject_cast<frm_db*>(game->screens().show(ScreenId::frm_db));
+    auto* german = db->findChild<QWidget*>(QStringLiteral("Option1"));
+    auto* english = db->findChild<QWidget*>(QStringLiteral("Option2"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QMetaObject::invokeMethod(english, "click");
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(german, "click");
+    }
+}
+
+// The search alone, per keystroke (rows in word order).
+void BM_EditorSearchOnly(benchmark::State& state) {
+    if (!editorHaveGerman(state))
+        return;
+    data::DataFiles files(editorRunFolder());
+    DictionaryEditor editor(files);
+    if (const data::Status s = editor.open(QStringLiteral("deutsch")); !s) {
+        state.SkipWithError(qPrintable(s.error()));
+        return;
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        editor.search(QString::fromLatin1(kTyped[i++ % std::size(kTyped)]));
+        benchmark::DoNotOptimize(editor.rows().absolutePosition());
+    }
+}
+
+// One keystroke in the editor's word box: the search, the grid's selection following and
+// scrolling, and the grid repainted.
+void BM_EditorKeystroke(benchmark::State& state) {
+    if (!editorHaveGerman(state) || !editorApplication(state))
+        return;
+    SilentBoxes boxes;
+    auto game = editorGame(editorRunFolder(), boxes);
+    Screen* db = game->screens().show(ScreenId::frm_db);
+    auto* box = db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"));
+    auto* grid = db->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        box->setText(QString::fromLatin1(kTyped[i++ % std::size(kTyped)]));
+        const QPixmap painted = grid->viewport()->grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+    state.counters["boxes"] = boxes.asked;
+}
+
+// Adding a new word (duplicate check, append, stored in the file) and deleting it again after
+// the confirmation, through the screen, on a copy of the dictionary.
+void BM_EditorAddAndDelete(benchmark::State& state) {
+    if (!editorHaveGerman(state) || !editorApplication(state))
+        return;
+    QTemporaryDir dir;
+    if (!QFile::copy(editorRunFolder() + QStringLiteral("/deutsch.mdb"),
+                     dir.filePath(QStringLiteral("deutsch.mdb")))) {
+        state.SkipWithError("cannot copy deutsch.mdb");
+        return;
+    }
+    SilentBoxes boxes;
+    auto game = editorGame(dir.path(), boxes);
+    auto* db = qobject_cast<frm_db*>(game->screens().show(ScreenId::frm_db));
+    auto* box = db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"));
+    QWidget* add = db->findChild<QWidget*>(QStringLiteral("cmd_eintrag"));
+    QWidget* remove = db->findChild<QWidget*>(QStringLiteral("lbl_loeschen"));
+    for (auto _ : state) {
+        box->setText(QStringLiteral("QQQBENCHWORT"));
+        QMetaObject::invokeMethod(add, "clicked");
+        QMetaObject::invokeMethod(remove, "clicked");
+    }
+    state.counters["boxes_per_op"] =
+        benchmark::Counter(boxes.asked, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EditorOpenScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorReopenShared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSearchOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorAddAndDelete)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,73 @@
+#include "editor/data_grid_widget.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "data/rowset.h"
+#include "data/rowset_model.h"
+
+DataGridWidget::DataGridWidget(data::RowSet& rows, data::RowSetModel* model, QWidget* parent)
+    : QTableView(parent), m_rows(rows), m_model(model) {
+    m_model->setParent(this);
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    // Uniform row heights keep a grid of several hundred thousand rows cheap to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { selectionMoved(current); });
+    m_rows.setListener([this] { rowsChanged(); });
+}
+
+DataGridWidget::~DataGridWidget() {
+    m_rows.setListener({});
+}
+
+void DataGridWidget::refresh() {
+    m_following = true;
+    m_model->refresh();
+    m_following = false;
+    followCurrentRow();
+}
+
+void DataGridWidget::rowsChanged() {
+    if (m_model->rowCount() != m_rows.recordCount()) {
+        refresh();
+    } else {
+        followCurrentRow();
+    }
+}
+
+void DataGridWidget::followCurrentRow() {
+    if (m_following)
+        return;
+    m_following = true;
+    const int row = m_rows.currentRow();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+    } else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_following = false;
+}
+
+void DataGridWidget::selectionMoved(const QModelIndex& current) {
+    if (m_following || !current.isValid())
+        return;
+    if (current.row() == m_rows.currentRow())
+        return;
+    m_following = true;
+    m_rows.moveTo(current.row());
+    m_following = false;
+}

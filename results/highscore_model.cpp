@@ -1,0 +1,15 @@
+#include "results/highscore_model.h"
+
+#include "data/schema.h"
+#include "results/highscore_entry.h"
+
+QString HighscoreModel::displayText(int column, const QVariant& value) const {
+    switch (column) {
+        case data::schema::kDatum:
+            return datum_anzeige(value);
+        case data::schema::kZeit:
+            return zeit_anzeige(value);
+        default:
+            return data::RowSetModel::displayText(column, value);
+    }
+}

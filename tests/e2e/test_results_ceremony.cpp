@@ -1,0 +1,170 @@
+#include <QAbstractItemView>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/game.h"
+#include "results/frm_sieger.h"
+#include "support/fake_seams.h"
+#include "support/fixture_data.h"
+#include "ui/label_button.h"
+
+// The winner ceremony: fanfare, ranking in place, one picture and label per playing rank, and
+// on to the highscore list, which enters the ranked results.
+class TestResultsCeremony : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        QTemporaryDir dir;
+        FakeMessageBoxes messages;
+        FakeSound sound;
+        FixedClock clock{QDateTime(QDate(2026, 6, 1), QTime(11, 22, 33))};
+        std::unique_ptr<Game> game;
+        frm_sieger* sieger = nullptr;
+
+        Fixture() {
+            // Companion pictures 0..3, each a different colour; 4.jpg is missing.
+            const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+            for (int n = 0; n < 4; ++n) {
+                QImage image(37, 61, QImage::Format_RGB32);
+                image.fill(colours[n]);
+                if (!image.save(dir.filePath(QStringLiteral("%1.jpg").arg(n))))
+                    qFatal("no picture");
+            }
+            writeHighscore(dir.path(), {{"Alt", 5, QDate(2020, 1, 1), QTime(1, 2, 3)}});
+            GameOptions options;
+            options.workingFolder = dir.path();
+            options.programFolder = dir.path();
+            options.messages = &messages;
+            options.sound = &sound;
+            options.clock = &clock;
+            game = std::make_unique<Game>(options);
+        }
+        mdl_variable& st() { return game->state(); }
+        // Players by row: "Name:Punkte:Bild".
+        void players(const QStringList& rows) {
+            st().spieleranzahl = int(rows.size());
+            for (int i = 1; i <= 4; ++i) {
+                const QStringList parts =
+                    rows.value(i - 1, QStringLiteral("::")).split(QLatin1Char(':'));
+                st().spieler[i] = {parts[0], parts[1].isEmpty() ? QStringLiteral("0") : parts[1],
+                                   parts[2]};
+            }
+        }
+        void open() {
+            st().spiel_beendet = true;
+            sieger = qobject_cast<frm_sieger*>(game->screens().show(ScreenId::frm_sieger));
+            if (!sieger)
+                qFatal("no ceremony");
+        }
+        QLabel* label(const char* base, int i) {
+            const QString name = QLatin1String(base) + QString::number(i);
+            auto* w = sieger->findChild<QLabel*>(name);
+            if (!w)
+                qFatal("no control %s", qPrintable(name));
+            return w;
+        }
+        // The colour in the middle of a rank's picture, or "empty".
+        QString pictureColour(int i) {
+            const QPixmap pixmap = label("sieger_", i)->pixmap();
+            if (pixmap.isNull())
+                return QStringLiteral("empty");
+            const QColor c = pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2);
+            if (c.red() > 200 && c.green() > 200)
+                return QStringLiteral("yellow");
+            if (c.red() > 200)
+                return QStringLiteral("red");
+            if (c.green() > 200)
+                return QStringLiteral("green");
+            if (c.blue() > 200)
+                return QStringLiteral("blue");
+            return c.name();
+        }
+    };
+
+  private slots:
+    void showsRanks_data();
+    void showsRanks();
+    void onToTheHighscoreList();
+};
+
+void TestResultsCeremony::showsRanks_data() {
+    QTest::addColumn<QStringList>("players");   // rows 1..n: "Name:Punkte:Bild"
+    QTest::addColumn<QStringList>("labels");    // visible labels, rank order
+    QTest::addColumn<QStringList>("pictures");  // colours of ranks 1..n
+    QTest::addColumn<QStringList>("order");     // names of rows 1..4 afterwards
+
+    QTest::newRow("four players, ties in player order")
+        << QStringList{"Ada:30:0.jpg", "Bea:50:1.jpg", "Cem:10:2.jpg", "Dan:50:3.jpg"}
+        << QStringList{"Bea\n50 Punkte", "Dan\n50 Punkte", "Ada\n30 Punkte", "Cem\n10 Punkte"}
+        << QStringList{"green", "yellow", "red", "blue"} << QStringList{"Bea", "Dan", "Ada", "Cem"};
+    QTest::newRow("one player: one picture, one label")
+        << QStringList{"Anna:120:2.jpg"} << QStringList{"Anna\n120 Punkte"} << QStringList{"blue"}
+        << QStringList{"Anna", "", "", ""};
+    QTest::newRow("two players, second wins")
+        << QStringList{"Ole:20:0.jpg", "Pia:70:1.jpg"}
+        << QStringList{"Pia\n70 Punkte", "Ole\n20 Punkte"} << QStringList{"green", "red"}
+        << QStringList{"Pia", "Ole", "", ""};
+    QTest::newRow("missing picture leaves the slot empty")
+        << QStringList{"Kai:40:4.jpg", "Lou:0:0.jpg"}
+        << QStringList{"Kai\n40 Punkte", "Lou\n0 Punkte"} << QStringList{"empty", "red"}
+        << QStringList{"Kai", "Lou", "", ""};
+}
+
+void TestResultsCeremony::showsRanks() {
+    QFETCH(QStringList, players);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, order);
+    Fixture f;
+    f.players(players);
+    f.open();
+    QCOMPARE(f.sound.played, QStringList{f.dir.filePath(QStringLiteral("champ.wav"))});
+    QCOMPARE(f.sieger->windowTitle(), QStringLiteral("Form1"));
+
+    QStringList shownLabels;
+    QStringList shownPictures;
+    for (int i = 1; i <= 4; ++i) {
+        QLabel* name = f.label("lbl_name_", i);
+        if (i <= players.size()) {
+            QVERIFY(!name->isHidden());
+            shownLabels << name->text();
+            shownPictures << f.pictureColour(i);
+        } else {
+            QVERIFY(name->isHidden());
+            QCOMPARE(f.pictureColour(i), QStringLiteral("empty"));
+        }
+    }
+    QCOMPARE(shownLabels, labels);
+    QCOMPARE(shownPictures, pictures);
+    QStringList names;
+    for (int i = 1; i <= 4; ++i) names << f.st().spieler[i].name;
+    QCOMPARE(names, order);
+    QCOMPARE(f.sieger->findChild<LabelButton*>("cmd_zurhigh")->text(),
+             QStringLiteral("Zur Highscoreliste"));
+}
+
+// "Zur Highscoreliste": the list opens, closes the ceremony and enters the ranked results.
+void TestResultsCeremony::onToTheHighscoreList() {
+    Fixture f;
+    f.players({"Ada:30:0.jpg", "Bea:50:1.jpg"});
+    f.open();
+    QTest::mouseClick(f.sieger->findChild<LabelButton*>("cmd_zurhigh"), Qt::LeftButton);
+    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
+    Screen* list = f.game->screens().find(ScreenId::frm_highscore);
+    QVERIFY(list && list->isVisible());
+    QVERIFY(!f.st().spiel_beendet);
+    auto* grid = list->findChild<QAbstractItemView*>("DataGrid1");
+    QVERIFY(grid);
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        rows << grid->model()->index(r, 0).data().toString() + QLatin1Char(':') +
+                    grid->model()->index(r, 1).data().toString();
+    }
+    QCOMPARE(rows, (QStringList{"Bea:50", "Ada:30", "Alt:5"}));
+}
+
+QTEST_MAIN(TestResultsCeremony)
+#include "test_results_ceremony.moc"

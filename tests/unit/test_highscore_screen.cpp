@@ -1,0 +1,239 @@
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/game.h"
+#include "results/frm_highscore.h"
+#include "support/fake_seams.h"
+#include "support/fixture_data.h"
+#include "ui/label_button.h"
+
+// The highscore list screen: what it shows, entering a finished game once, the three buttons,
+// and a list file that cannot be opened.
+class TestHighscoreScreen : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        QTemporaryDir dir;
+        FakeMessageBoxes messages;
+        FakeSound sound;
+        FixedClock clock{QDateTime(QDate(2026, 12, 31), QTime(14, 5, 9))};
+        std::unique_ptr<Game> game;
+
+        explicit Fixture(const QList<HighscoreRow>& rows, bool withFile = true) {
+            if (withFile)
+                writeHighscore(dir.path(), rows);
+            GameOptions options;
+            options.workingFolder = dir.path();
+            options.programFolder = dir.path();
+            options.messages = &messages;
+            options.sound = &sound;
+            options.clock = &clock;
+            game = std::make_unique<Game>(options);
+        }
+        mdl_variable& st() { return game->state(); }
+        frm_highscore* open() {
+            return qobject_cast<frm_highscore*>(game->screens().show(ScreenId::frm_highscore));
+        }
+        frm_highscore* screen() {
+            return game->screens().screen<frm_highscore>(ScreenId::frm_highscore);
+        }
+        template <class T>
+        T* child(const char* name) {
+            T* w = screen() ? screen()->findChild<T*>(QLatin1String(name)) : nullptr;
+            if (!w)
+                qFatal("no control %s", name);
+            return w;
+        }
+        // The grid's rows as shown: "Name|Punkte|Datum|Zeit".
+        QStringList shown() {
+            QStringList result;
+            const auto* model = child<QTableView>("DataGrid1")->model();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(); ++c)
+                    cells << model->index(r, c).data().toString();
+                result << cells.join(QLatin1Char('|'));
+            }
+            return result;
+        }
+        void finishedGame(const QStringList& names, const QStringList& points) {
+            for (int i = 1; i <= 4; ++i) {
+                st().spieler[i].name = names.value(i - 1);
+                st().spieler[i].punkte = points.value(i - 1, QStringLiteral("0"));
+            }
+            st().spieleranzahl = int(names.size());
+            st().spiel_beendet = true;
+        }
+        int fileRows() {
+            sqlite3* handle = nullptr;
+            const QByteArray path =
+                QFile::encodeName(dir.filePath(QStringLiteral("highscore.mdb")));
+            int count = -1;
+            if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_stmt* stmt = nullptr;
+                sqlite3_prepare_v2(handle, "SELECT count(*) FROM highscore", -1, &stmt, nullptr);
+                if (sqlite3_step(stmt) == SQLITE_ROW)
+                    count = sqlite3_column_int(stmt, 0);
+                sqlite3_finalize(stmt);
+            }
+            sqlite3_close_v2(handle);
+            return count;
+        }
+    };
+
+  private slots:
+    void showsListInPointsOrder();
+    void entersFinishedGameOnce();
+    void closesTheCeremony();
+    void buttons_data();
+    void buttons();
+    void unreadableList_data();
+    void unreadableList();
+};
+
+namespace {
+const QList<HighscoreRow> kList{
+    {"Lena", 80, QDate(2025, 3, 7), QTime(8, 0, 5)},
+    {"Ben", 120, QDate(2024, 11, 30), QTime(17, 45, 0)},
+    {"Mia", 40, QDate(2026, 1, 1), QTime(0, 0, 0)},
+};
+}
+
+void TestHighscoreScreen::showsListInPointsOrder() {
+    Fixture f(kList);
+    QVERIFY(f.open());
+    QCOMPARE(f.screen()->windowTitle(), QStringLiteral("Pelunar - Highscoreliste"));
+    QCOMPARE(f.shown(), (QStringList{"Ben|120|30.11.2024|17:45:00", "Lena|80|07.03.2025|08:00:05",
+                                     "Mia|40|01.01.2026|00:00:00"}));
+    const auto* model = f.child<QTableView>("DataGrid1")->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{"Name", "Punkte", "Datum", "Zeit"}));
+    QCOMPARE(f.child<QLabel>("Label1")->text(), QString(17, ' ') + "Name" + QString(25, ' ') +
+                                                    "Punkte" + QString(24, ' ') + "Datum" +
+                                                    QString(27, ' ') + "Zeit");
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "Label2_" + QByteArray::number(i);
+        QCOMPARE(f.child<QLabel>(name.constData())->text(), QStringLiteral("%1.").arg(i + 1));
+    }
+    QCOMPARE(f.child<LabelButton>("txt_neu")->text(), QStringLiteral("Spiel neustarten"));
+    QCOMPARE(f.child<LabelButton>("txt_anleitung")->text(), QStringLiteral("Zurück zur Anleitung"));
+    QCOMPARE(f.child<LabelButton>("cmd_ende")->text(), QStringLiteral("Spiel beenden"));
+    QCOMPARE(f.child<QTableView>("DataGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(f.fileRows(), 3);
+    QVERIFY(f.messages.asked().isEmpty());
+}
+
+// A finished game is entered when the list opens, then never again.
+void TestHighscoreScreen::entersFinishedGameOnce() {
+    Fixture f(kList);
+    f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    QVERIFY(f.open());
+    QVERIFY(!f.st().spiel_beendet);
+    QCOMPARE(f.shown(), (QStringList{"Ben|120|30.11.2024|17:45:00", "Tom|100|31.12.2026|14:05:09",
+                                     "Lena|80|07.03.2025|08:00:05", "Eva|60|31.12.2026|14:05:09",
+                                     "Mia|40|01.01.2026|00:00:00"}));
+    QCOMPARE(f.fileRows(), 5);
+
+    QTest::mouseClick(f.child<LabelButton>("txt_anleitung"), Qt::LeftButton);
+    QVERIFY(f.open());
+    QCOMPARE(f.shown().size(), 5);
+    QCOMPARE(f.fileRows(), 5);
+}
+
+void TestHighscoreScreen::closesTheCeremony() {
+    Fixture f(kList);
+    f.finishedGame({"Tom"}, {"10"});
+    QVERIFY(f.game->screens().show(ScreenId::frm_sieger));
+    QVERIFY(f.open());
+    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
+    // 10 is below the lowest entry (40): not entered.
+    QCOMPARE(f.fileRows(), 3);
+}
+
+void TestHighscoreScreen::buttons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("next");  // ScreenId shown afterwards, -1: the program ends
+    QTest::newRow("restart") << "txt_neu" << int(ScreenId::frm_einstellungen);
+    QTest::newRow("menu") << "txt_anleitung" << int(ScreenId::frm_anleitung);
+    QTest::newRow("end") << "cmd_ende" << -1;
+}
+
+void TestHighscoreScreen::buttons() {
+    QFETCH(QString, button);
+    QFETCH(int, next);
+    Fixture f(kList);
+    f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    f.st().spieler[3].punkte = QStringLiteral("0");
+    f.st().aktuelle_runde = 4;
+    f.st().rundenzahl = 3;
+    f.st().loesungen = QStringList{QString(), QStringLiteral("11 12 "), QStringLiteral("13 14 ")};
+    f.st().loesungen_anzahl = 2;
+    f.st().punktestufe = 3;
+    QVERIFY(f.open());
+    QTest::mouseClick(f.child<LabelButton>(button.toLatin1().constData()), Qt::LeftButton);
+
+    QVERIFY(!f.game->screens().find(ScreenId::frm_highscore));
+    if (next < 0) {
+        QVERIFY(f.game->screens().quitRequested());
+        QVERIFY(f.messages.asked().isEmpty());
+        return;
+    }
+    Screen* shown = f.game->screens().find(ScreenId(next));
+    QVERIFY(shown && shown->isVisible());
+    const bool restart = button == QLatin1String("txt_neu");
+    QCOMPARE(f.st().aktuelle_runde, restart ? 1 : 4);
+    QCOMPARE(f.st().loesungen_anzahl, restart ? 0 : 2);
+    QCOMPARE(f.st().loesungen.size(), restart ? 1 : 3);
+    QCOMPARE(f.st().punktestufe, restart ? 0 : 3);
+    QCOMPARE(f.st().spieler[1].punkte, restart ? QStringLiteral("0") : QStringLiteral("100"));
+    QCOMPARE(f.st().spieler[2].punkte, restart ? QStringLiteral("0") : QStringLiteral("60"));
+    // Names and pictures stay for the next game.
+    QCOMPARE(f.st().spieler[1].name, QStringLiteral("Tom"));
+}
+
+// A missing or damaged list file is reported in German; the menu comes back, nothing crashes,
+// and no file is made.
+void TestHighscoreScreen::unreadableList_data() {
+    QTest::addColumn<QByteArray>("content");  // null: no file
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("Dies ist keine Datenbank.\n").repeated(200);
+}
+
+void TestHighscoreScreen::unreadableList() {
+    QFETCH(QByteArray, content);
+    Fixture f({}, false);
+    const QString path = f.dir.filePath(QStringLiteral("highscore.mdb"));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    f.finishedGame({"Tom"}, {"100"});
+    QVERIFY(f.game->screens().show(ScreenId::frm_sieger));
+    QVERIFY(!f.open());
+    QCOMPARE(f.messages.asked().size(), 1);
+    QVERIFY(f.messages.last().text.contains(QStringLiteral("Highscoreliste")));
+    QVERIFY(f.messages.last().text.contains(QStringLiteral("highscore.mdb")));
+    QVERIFY(!f.game->screens().find(ScreenId::frm_highscore));
+    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
+    Screen* menu = f.game->screens().find(ScreenId::frm_anleitung);
+    QVERIFY(menu && menu->isVisible());
+    QCOMPARE(QFile::exists(path), !content.isNull());
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+}
+
+QTEST_MAIN(TestHighscoreScreen)
+#include "test_highscore_screen.moc"
