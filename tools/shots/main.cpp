@@ -1,0 +1,280 @@
+// pelunar-shots RUN_DIR OUT_DIR
+//
+// Pictures of every screen, for checking the looks: builds the game in-process on a copy of the
+// working folder (so the real highscore list and dictionaries stay untouched), walks it through
+// menu, settings, key capture, companions, loading screen, board, solutions, ceremony,
+// highscore list, login and editor, and saves each window as a PNG. Timers are not waited for:
+// the screens' tick routines are called directly. Message boxes get their default answer and
+// sounds are not played.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+
+#include "app/frm_anleitung.h"
+#include "app/game.h"
+#include "game/frm_main.h"
+#include "results/frm_sieger.h"
+#include "setup/frm_spielerauswahl.h"
+#include "state/clock.h"
+#include "state/mdl_variable.h"
+#include "ui/intro_widget.h"
+#include "ui/label_button.h"
+#include "ui/message_boxes.h"
+#include "ui/sound.h"
+
+namespace {
+
+class DefaultAnswers : public MessageBoxes {
+  public:
+    MsgAnswer ask(QWidget*, const MsgRequest& request) override {
+        return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : request.defaultButton;
+    }
+};
+
+class Silence : public SoundPlayer {
+  public:
+    void play(const QString&) override {}
+    void stop() override {}
+};
+
+class FixedTime : public Clock {
+  public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 6, 3), QTime(10, 15)); }
+};
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+class Shooter {
+  public:
+    Shooter(const QString& folder, const QString& target) : m_target(target) {
+        GameOptions options;
+        options.workingFolder = folder;
+        options.programFolder = folder;
+        options.messages = &m_messages;
+        options.sound = &m_sound;
+        options.clock = &m_clock;
+        options.seed = 20240603;
+        m_game = std::make_unique<Game>(options);
+    }
+
+    Game& game() { return *m_game; }
+    Screen* screen(ScreenId id) { return m_game->screens().find(id); }
+
+    template <class T>
+    T* child(ScreenId id, const QString& name) {
+        Screen* s = screen(id);
+        return s ? s->findChild<T*>(name) : nullptr;
+    }
+
+    // Saves the screen as it would be painted now.
+    void shoot(ScreenId id, const QString& name) {
+        Screen* s = screen(id);
+        if (!s) {
+            out() << "pelunar-shots: no screen for " << name << "\n";
+            m_failed = true;
+            return;
+        }
+        flush();
+        const QString path = QDir(m_target).filePath(name + QStringLiteral(".png"));
+        if (!s->grab().save(path)) {
+            out() << "pelunar-shots: cannot write " << path << "\n";
+            m_failed = true;
+            return;
+        }
+        out() << path << "  " << s->windowTitle() << "\n";
+    }
+
+    void click(ScreenId id, const QString& name) {
+        QWidget* w = child<QWidget>(id, name);
+        if (!w) {
+            out() << "pelunar-shots: no control " << name << "\n";
+            m_failed = true;
+            return;
+        }
+        if (auto* button = qobject_cast<LabelButton*>(w)) {
+            emit button->clicked();
+        } else {
+            const QPointF at(w->width() / 2.0, w->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+        flush();
+    }
+
+    // Screens closed by a handler go once that handler has returned.
+    static void flush() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool failed() const { return m_failed; }
+
+  private:
+    QString m_target;
+    DefaultAnswers m_messages;
+    Silence m_sound;
+    FixedTime m_clock;
+    std::unique_ptr<Game> m_game;
+    bool m_failed = false;
+};
+
+bool copyWorkingFolder(const QDir& from, const QDir& to) {
+    const QStringList files =
+        from.entryList({"*.mdb", "*.jpg", "*.png", "*.wav", "*.rtf"}, QDir::Files);
+    if (!files.contains(QStringLiteral("deutsch.mdb"))) {
+        out() << "pelunar-shots: no deutsch.mdb in " << from.absolutePath() << "\n";
+        return false;
+    }
+    for (const QString& name : files) {
+        if (!QFile::copy(from.filePath(name), to.filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+void walk(Shooter& s) {
+    mdl_variable& state = s.game().state();
+    s.game().start();
+
+    // Main menu with the intro playing, then with the intro skipped.
+    auto* menu = qobject_cast<frm_anleitung*>(s.screen(ScreenId::frm_anleitung));
+    if (auto* intro = menu ? menu->findChild<IntroWidget*>(QStringLiteral("swf1")) : nullptr) {
+        intro->stop();
+        for (int i = 0; i < 60; ++i) intro->tick();
+        s.shoot(ScreenId::frm_anleitung, QStringLiteral("01_menu_intro_fallen"));
+        for (int i = 0; i < 110; ++i) intro->tick();
+        s.shoot(ScreenId::frm_anleitung, QStringLiteral("02_menu_intro_traced"));
+    }
+    if (menu)
+        menu->intro_beenden();
+    s.shoot(ScreenId::frm_anleitung, QStringLiteral("03_menu"));
+
+    // Settings with three players named.
+    s.click(ScreenId::frm_anleitung, QStringLiteral("txt_start"));
+    if (auto* players =
+            s.child<QComboBox>(ScreenId::frm_einstellungen, QStringLiteral("combo_spielerzahl")))
+        players->setCurrentIndex(2);
+    const QStringList names = {QStringLiteral("Anna"), QStringLiteral("Ben"),
+                               QStringLiteral("Charlotte")};
+    for (int i = 0; i < names.size(); ++i) {
+        if (auto* box = s.child<QLineEdit>(ScreenId::frm_einstellungen,
+                                           QStringLiteral("txt_spieler%1").arg(i + 1)))
+            box->setText(names[i]);
+    }
+    s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04_einstellungen"));
+
+    // Key capture, opened from the settings.
+    s.click(ScreenId::frm_einstellungen, QStringLiteral("lbl_tasten"));
+    s.shoot(ScreenId::frm_tasten, QStringLiteral("05_tasten"));
+    s.game().screens().close(ScreenId::frm_tasten);
+    Shooter::flush();
+
+    // Companions: before anyone chose, and after the first two choices.
+    s.click(ScreenId::frm_einstellungen, QStringLiteral("cmd_start"));
+    s.shoot(ScreenId::frm_spielerauswahl, QStringLiteral("06_spielerauswahl"));
+    auto* companions = qobject_cast<frm_spielerauswahl*>(s.screen(ScreenId::frm_spielerauswahl));
+    if (companions) {
+        companions->bild_geklickt(0);
+        companions->bild_geklickt(4);
+        s.shoot(ScreenId::frm_spielerauswahl, QStringLiteral("07_spielerauswahl_gewaehlt"));
+        companions->bild_geklickt(2);  // the last choice loads the board
+    }
+    Shooter::flush();
+
+    // Loading screen, then the board in play with a chain selected.
+    s.shoot(ScreenId::frm_lade, QStringLiteral("08_lade"));
+    auto* board = qobject_cast<frm_main*>(s.screen(ScreenId::frm_main));
+    if (!board) {
+        out() << "pelunar-shots: the board did not load\n";
+        return;
+    }
+    board->tick_Timer1();
+    Shooter::flush();
+    for (int i = 0; i < 5; ++i) board->tick_fakemischen();
+    s.shoot(ScreenId::frm_main, QStringLiteral("09_brett_mischen"));
+    board->tick_fakemischstop();
+    for (int cell : {44, 45, 56}) board->cmd_1_Click(cell);
+    for (int i = 0; i < 120; ++i) board->tick_spielzeit();
+    s.shoot(ScreenId::frm_main, QStringLiteral("10_brett"));
+    board->cmd_pruefe_Click();
+    s.shoot(ScreenId::frm_main, QStringLiteral("11_brett_rueckmeldung"));
+
+    // Time up: the solutions, one of them drawn on the board.
+    auto* solutions = s.child<QWidget>(ScreenId::frm_main, QStringLiteral("ListView1"));
+    for (int i = 0; i < 400 && solutions && !solutions->isVisibleTo(board); ++i) {
+        board->tick_spielzeit();
+    }
+    board->ListView1_MouseDown(1);
+    for (int i = 0; i < 12; ++i) board->tick_anzeigen();
+    s.shoot(ScreenId::frm_main, QStringLiteral("12_brett_loesungen"));
+
+    // The ceremony after a finished game of three.
+    const QStringList points = {QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("150")};
+    const QStringList pictures = {QStringLiteral("0.jpg"), QStringLiteral("4.jpg"),
+                                  QStringLiteral("2.jpg")};
+    for (int i = 0; i < 3; ++i) {
+        state.spieler[static_cast<std::size_t>(i + 1)].name = names[i];
+        state.spieler[static_cast<std::size_t>(i + 1)].punkte = points[i];
+        state.spieler[static_cast<std::size_t>(i + 1)].bild = pictures[i];
+    }
+    state.spieler[4].punkte = QStringLiteral("0");
+    state.aktuelle_runde = state.rundenzahl + 1;
+    s.game().screens().neuladen();
+    Shooter::flush();
+    s.shoot(ScreenId::frm_sieger, QStringLiteral("13_sieger"));
+
+    // The highscore list with the results entered (into the copy of the working folder).
+    s.click(ScreenId::frm_sieger, QStringLiteral("cmd_zurhigh"));
+    s.shoot(ScreenId::frm_highscore, QStringLiteral("14_highscore"));
+    s.click(ScreenId::frm_highscore, QStringLiteral("txt_anleitung"));
+
+    // Login with a password typed, and the dictionary editor.
+    s.click(ScreenId::frm_anleitung, QStringLiteral("cmd_db"));
+    if (auto* password = s.child<QLineEdit>(ScreenId::frm_login, QStringLiteral("Text2")))
+        password->setText(QStringLiteral("geheim"));
+    s.shoot(ScreenId::frm_login, QStringLiteral("15_login"));
+    s.game().screens().close(ScreenId::frm_login);
+    s.game().screens().show(ScreenId::frm_db);
+    if (auto* word = s.child<QLineEdit>(ScreenId::frm_db, QStringLiteral("txt_neueswort")))
+        word->setText(QStringLiteral("HAUS"));
+    s.shoot(ScreenId::frm_db, QStringLiteral("16_db"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        out() << "usage: pelunar-shots RUN_DIR OUT_DIR\n";
+        return 2;
+    }
+    QTemporaryDir copy;
+    if (!copy.isValid() || !QDir().mkpath(args[2]) ||
+        !copyWorkingFolder(QDir(args[1]), QDir(copy.path()))) {
+        out() << "pelunar-shots: cannot prepare a copy of " << args[1] << "\n";
+        return 1;
+    }
+    bool failed = false;
+    {
+        Shooter shooter(copy.path(), args[2]);
+        walk(shooter);
+        failed = shooter.failed();
+        out().flush();
+    }
+    Shooter::flush();
+    return failed ? 1 : 0;
+}
