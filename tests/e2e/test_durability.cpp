@@ -1,0 +1,403 @@
+// Changes reach the database file at once and a killed writer never damages it: a word added
+// is in the file while its message box shows, a deletion and a highscore entry as soon as the
+// click or the list's load returns - checked through a second connection and again after the
+// program is killed; a writer killed in the middle of a bulk import or of a stream of single
+// writes leaves a sound file holding every finished write and no half of one.
+//
+// The killed programs are this test executable itself, started again with
+// PELUNAR_DURABILITY_CHILD set, and pelunar-admin import.
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cstdio>
+#include <memory>
+
+#include "app/game.h"
+#include "data/data_files.h"
+#include "data/rowset.h"
+#include "data/schema.h"
+#include "support/fake_seams.h"
+#include "support/fixture_data.h"
+#include "ui/label_button.h"
+
+namespace {
+
+constexpr const char* kChildVar = "PELUNAR_DURABILITY_CHILD";
+constexpr const char* kFolderVar = "PELUNAR_DURABILITY_FOLDER";
+
+// What a second connection sees in a database file.
+struct FileState {
+    QString integrity;   // "ok" when sound
+    QStringList values;  // first column of the query, in its order
+};
+
+FileState readFile(const QString& path, const char* query) {
+    FileState state;
+    sqlite3* db = nullptr;
+    // Read-write, so that a journal left by a killed writer is rolled back as SQLite does.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        state.integrity = QStringLiteral("cannot open: %1").arg(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return state;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+        QStringList lines;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        state.integrity = lines.join(QLatin1Char('\n'));
+    } else {
+        state.integrity = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            state.values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return state;
+}
+
+const char* const kWordsQuery = "SELECT Woerter FROM wort ORDER BY rowid";
+const char* const kHighscoreNames = "SELECT Name FROM highscore ORDER BY Punkte DESC, Name";
+
+// Distinct upper-case words: "QD" followed by i in base 26 (letters only).
+QString generatedWord(int i) {
+    QString word = QStringLiteral("QD");
+    do {
+        word.append(QChar('A' + i % 26));
+        i /= 26;
+    } while (i > 0);
+    return word;
+}
+
+void say(const char* line) {
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Waits to be killed (and ends by itself should the test be gone).
+[[noreturn]] void waitForKill() {
+    alarm(60);
+    for (;;) pause();
+}
+
+// --- The child side ----------------------------------------------------------------------------
+
+std::unique_ptr<Game> childGame(const QString& folder, FakeMessageBoxes& boxes, FakeSound& sound,
+                                FixedClock& clock) {
+    GameOptions options;
+    options.workingFolder = folder;
+    options.programFolder = folder;
+    options.messages = &boxes;
+    options.sound = &sound;
+    options.clock = &clock;
+    return std::make_unique<Game>(options);
+}
+
+int runChild(const QString& mode, const QString& folder) {
+    FakeMessageBoxes boxes;
+    FakeSound sound;
+    FixedClock clock(QDateTime(QDate(2026, 7, 1), QTime(12, 0, 0)));
+    if (mode == QLatin1String("add")) {
+        // Add a word in the editor; killed while its confirmation shows.
+        boxes.onAsk = [](const MsgRequest&) {
+            say("box");
+            waitForKill();
+        };
+        auto game = childGame(folder, boxes, sound, clock);
+        Screen* db = game->screens().show(ScreenId::frm_db);
+        db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("Igel"));
+        QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("cmd_eintrag")),
+                          Qt::LeftButton);
+        return 3;  // the box never showed
+    }
+    if (mode == QLatin1String("delete")) {
+        // Delete a word in the editor (answering Yes); killed once the click has returned.
+        boxes.answerNext(MsgAnswer::Yes);
+        auto game = childGame(folder, boxes, sound, clock);
+        Screen* db = game->screens().show(ScreenId::frm_db);
+        db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("HASE"));
+        QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("lbl_loeschen")),
+                          Qt::LeftButton);
+        say("done");
+        waitForKill();
+    }
+    if (mode == QLatin1String("highscore")) {
+        // Open the highscore list after a finished game; killed once its load has returned.
+        auto game = childGame(folder, boxes, sound, clock);
+        mdl_variable& st = game->state();
+        st.spieleranzahl = 2;
+        st.spieler[1] = {QStringLiteral("Tom"), QStringLiteral("90"), QStringLiteral("0.jpg")};
+        st.spieler[2] = {QStringLiteral("Eva"), QStringLiteral("70"), QStringLiteral("1.jpg")};
+        st.spieler[3] = {QString(), QStringLiteral("0"), QString()};
+        st.spieler[4] = {QString(), QStringLiteral("0"), QString()};
+        st.spiel_beendet = true;
+        game->screens().show(ScreenId::frm_highscore);
+        say("done");
+        waitForKill();
+    }
+    if (mode == QLatin1String("stream")) {
+        // Adds generated words one by one, each its own write; reports each after it returned.
+        data::DataFiles files(folder);
+        data::RowSet rows;
+        if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
+            return 4;
+        }
+        for (int i = 0; i < 100000; ++i) {
+            if (!rows.addNew({generatedWord(i)}))
+                return 5;
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    return 2;
+}
+
+}  // namespace
+
+// --- The test side -----------------------------------------------------------------------------
+
+class TestDurability : public QObject {
+    Q_OBJECT
+  private slots:
+    void inFileWhileBoxShows();
+    void survivesKillAfterChange_data();
+    void survivesKillAfterChange();
+    void killDuringSingleWrites();
+    void killDuringBulkImport_data();
+    void killDuringBulkImport();
+
+  private:
+    // Starts this executable as a child in mode on folder.
+    void startChild(QProcess& process, const QString& mode, const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kChildVar), mode);
+        env.insert(QLatin1String(kFolderVar), folder);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QCoreApplication::applicationFilePath(), {});
+    }
+    static QByteArray readLineFrom(QProcess& process, int timeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!process.canReadLine()) {
+            const int left = timeoutMs - int(timer.elapsed());
+            if (left <= 0 || !process.waitForReadyRead(left))
+                break;
+        }
+        return process.canReadLine() ? process.readLine().trimmed() : QByteArray();
+    }
+    static void kill(QProcess& process) {
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(10000);
+    }
+};
+
+// In this process: a second connection sees each change at the moment the program reports it.
+void TestDurability::inFileWhileBoxShows() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE", "HAUS"});
+    writeHighscore(dir.path(), {{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}});
+    const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
+    FakeMessageBoxes boxes;
+    FakeSound sound;
+    FixedClock clock(QDateTime(QDate(2026, 7, 1), QTime(12, 0)));
+    GameOptions options;
+    options.workingFolder = dir.path();
+    options.programFolder = dir.path();
+    options.messages = &boxes;
+    options.sound = &sound;
+    options.clock = &clock;
+    Game game(options);
+    Screen* db = game.screens().show(ScreenId::frm_db);
+    QStringList seenWhileBoxShows;
+    boxes.onAsk = [&](const MsgRequest& request) {
+        if (request.title == QStringLiteral("Wort hinzugefügt")) {
+            seenWhileBoxShows = readFile(dict, kWordsQuery).values;
+        }
+    };
+    db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("Igel"));
+    QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("cmd_eintrag")), Qt::LeftButton);
+    QCOMPARE(seenWhileBoxShows, (QStringList{"HASE", "HAUS", "IGEL"}));
+
+    boxes.answerNext(MsgAnswer::Yes);
+    db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("HAS"));
+    QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("lbl_loeschen")), Qt::LeftButton);
+    QCOMPARE(readFile(dict, kWordsQuery).values, (QStringList{"HAUS", "IGEL"}));
+
+    game.state().spieler[1] = {QStringLiteral("Tom"), QStringLiteral("90"), QString()};
+    game.state().spiel_beendet = true;
+    QVERIFY(game.screens().show(ScreenId::frm_highscore));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("highscore.mdb")), kHighscoreNames).values,
+             (QStringList{"Tom", "Alt"}));
+}
+
+// The program is killed (no clean end, no closing of files) right after it reported a change:
+// the change is in the file and the file is sound.
+void TestDurability::survivesKillAfterChange_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("signal");  // what the child says before it is killed
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("word added, box showing")
+        << "add" << QByteArray("box") << "deutsch.mdb" << QByteArray(kWordsQuery)
+        << QStringList{"HASE", "HAUS", "IGEL"};
+    QTest::newRow("word deleted") << "delete" << QByteArray("done") << "deutsch.mdb"
+                                  << QByteArray(kWordsQuery) << QStringList{"HAUS"};
+    QTest::newRow("highscore entered")
+        << "highscore" << QByteArray("done") << "highscore.mdb" << QByteArray(kHighscoreNames)
+        << QStringList{"Tom", "Eva", "Alt"};
+}
+
+void TestDurability::survivesKillAfterChange() {
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, query);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE", "HAUS"});
+    writeHighscore(dir.path(), {{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}});
+
+    QProcess child;
+    startChild(child, mode, dir.path());
+    QVERIFY(child.waitForStarted());
+    const QByteArray said = readLineFrom(child, 60000);
+    QCOMPARE(said, signal);
+    QCOMPARE(child.state(), QProcess::Running);
+    kill(child);
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    const FileState state = readFile(dir.filePath(file), query.constData());
+    QCOMPARE(state.integrity, QStringLiteral("ok"));
+    QCOMPARE(state.values, expected);
+}
+
+// A stream of single writes killed part way: every write reported as done is there, at most
+// the one in flight beyond them, in order, each whole.
+void TestDurability::killDuringSingleWrites() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE"});
+    QProcess child;
+    startChild(child, QStringLiteral("stream"), dir.path());
+    QVERIFY(child.waitForStarted());
+    int reported = -1;
+    while (reported < 200) {
+        const QByteArray line = readLineFrom(child, 60000);
+        QVERIFY2(!line.isEmpty(), "the writer stopped reporting");
+        reported = line.toInt();
+    }
+    kill(child);
+    const FileState state = readFile(dir.filePath(QStringLiteral("deutsch.mdb")), kWordsQuery);
+    QCOMPARE(state.integrity, QStringLiteral("ok"));
+    QCOMPARE(state.values.first(), QStringLiteral("HASE"));
+    const int written = int(state.values.size()) - 1;
+    QVERIFY2(written >= reported + 1,
+             qPrintable(QStringLiteral("%1 written, %2 reported").arg(written).arg(reported + 1)));
+    // Output still in the pipe may report more than was read, but never more than is stored.
+    const QByteArray rest = child.readAllStandardOutput().trimmed();
+    const int lastReported = rest.isEmpty() ? reported : rest.split('\n').last().toInt();
+    QVERIFY(written >= lastReported + 1);
+    QVERIFY(written <= lastReported + 2);
+    for (int i = 0; i < written; ++i) QCOMPARE(state.values[i + 1], generatedWord(i));
+}
+
+// pelunar-admin import adds a big list in one transaction; killed in the middle of it (or of
+// its commit) the dictionary holds all of the list or none of it.
+void TestDurability::killDuringBulkImport_data() {
+    QTest::addColumn<int>("delayMs");  // after the writer's journal appears
+    QTest::newRow("at once") << 0;
+    QTest::newRow("after 150 ms") << 150;
+    QTest::newRow("after 600 ms") << 600;
+}
+
+void TestDurability::killDuringBulkImport() {
+    QFETCH(int, delayMs);
+    const QString admin =
+        qEnvironmentVariable("PELUNAR_RUN_DIR") + QStringLiteral("/pelunar-admin");
+    if (!QFileInfo(admin).isExecutable())
+        QSKIP("pelunar-admin is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList before{"HASE", "HAUS", "IGEL"};
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), before);
+    constexpr int kWords = 400000;
+    {
+        QFile list(dir.filePath(QStringLiteral("liste.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QByteArray content;
+        for (int i = 0; i < kWords; ++i) content += generatedWord(i).toLatin1() + '\n';
+        list.write(content);
+    }
+    const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
+    const QString journal = dict + QStringLiteral("-journal");
+
+    QProcess writer;
+    writer.setWorkingDirectory(dir.path());
+    writer.start(admin, {QStringLiteral("import"), QStringLiteral("deutsch"),
+                         dir.filePath(QStringLiteral("liste.txt"))});
+    QVERIFY(writer.waitForStarted());
+    // Wait (bounded) until the writer has begun changing the file.
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(journal) && writer.state() == QProcess::Running &&
+           timer.elapsed() < 60000) {
+        QThread::msleep(1);
+    }
+    if (delayMs > 0)
+        QThread::msleep(delayMs);
+    const bool killedRunning = writer.state() == QProcess::Running;
+    kill(writer);
+
+    const FileState state = readFile(dict, "SELECT Woerter FROM wort ORDER BY rowid");
+    QCOMPARE(state.integrity, QStringLiteral("ok"));
+    const qsizetype count = state.values.size();
+    QVERIFY2(count == before.size() || count == before.size() + kWords,
+             qPrintable(QStringLiteral("%1 rows").arg(count)));
+    QCOMPARE(state.values.mid(0, before.size()), before);
+    if (count > before.size()) {
+        QCOMPARE(state.values[before.size()], generatedWord(0));
+        QCOMPARE(state.values.last(), generatedWord(kWords - 1));
+    }
+    qInfo("killed %s; the import is %s", killedRunning ? "while running" : "after it ended",
+          count > before.size() ? "all there" : "not there at all");
+    // The kill must have hit a running writer for the case to mean anything.
+    if (!killedRunning)
+        QWARN("the import finished before it was killed");
+    QVERIFY(delayMs > 0 || killedRunning);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kChildVar)) {
+        QApplication app(argc, argv);
+        return runChild(qEnvironmentVariable(kChildVar), qEnvironmentVariable(kFolderVar));
+    }
+    QApplication app(argc, argv);
+    TestDurability test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_durability.moc"
