@@ -2,6 +2,10 @@
 
 #include "state/mdl_variable.h"
 
+QString tastenname_holen(int code) {
+    return keyDisplayName(code);
+}
+
 KeyCapture::EmptiedLabel KeyCapture::press(int code, mdl_variable& state) {
     if (code >= 0 && code <= vk::kMaxCode)
         tasten_marken[code] ^= code;
@@ -25,7 +29,7 @@ QString KeyCapture::markedKeyName() const {
     QString name;
     for (int c = 0; c <= vk::kMaxCode; ++c) {
         if (tasten_marken[c] != 0)
-            name = keyDisplayName(tasten_marken[c]);
+            name = tastenname_holen(tasten_marken[c]);
     }
     return name;
 }

@@ -7,6 +7,10 @@
 
 struct mdl_variable;
 
+// The display name of a key code in proper case ("Q", "Umschalt", "F1"); empty for a code
+// without a name.
+QString tastenname_holen(int code);
+
 // The rules of capturing one shortcut key (tastenmodus "pruefe": the check key, otherwise the
 // clear key). Every key-down marks its key by XOR with its code, so the keyboard's auto-repeat
 // toggles the mark of a held key between its code and 0; the shortcut always gets the code of
