@@ -30,10 +30,12 @@ double ensureApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform cannot raise windows and says so on every show.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (message.contains(QLatin1String("does not support raise()"))) return;
-        qt_message_output(type, context, message);
-    });
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.contains(QLatin1String("does not support raise()")))
+                return;
+            qt_message_output(type, context, message);
+        });
     static int argc = 1;
     static char name[] = "pelunar-bench";
     static char* argv[] = {name, nullptr};
