@@ -91,12 +91,13 @@ struct Session {
     NoSound sound;
     std::unique_ptr<Game> game;
 
-    explicit Session(const QString& folder) {
+    // realSound: the game's own wave player instead of the silent one.
+    explicit Session(const QString& folder, bool realSound = false) {
         GameOptions options;
         options.workingFolder = folder;
         options.programFolder = folder;
         options.messages = &boxes;
-        options.sound = &sound;
+        options.sound = realSound ? nullptr : &sound;
         options.seed = 1;
         game = std::make_unique<Game>(options);
         game->start();
@@ -169,7 +170,13 @@ void BM_BoardFirstTurn(benchmark::State& state) {
     }
     state.counters["solutions"] = solutions;
 }
-BENCHMARK(BM_BoardFirstTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BoardFirstTurn)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sound")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Later turns: the next-player button reloads the board; the dictionary is unchanged.
 void BM_BoardLaterTurn(benchmark::State& state) {
