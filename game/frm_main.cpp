@@ -10,7 +10,6 @@
 
 #include "data/data_files.h"
 #include "data/schema.h"
-#include "game/key_codes.h"
 #include "game/letter_cell_widget.h"
 #include "game/mdl_prosuche.h"
 #include "game/mdl_sprache.h"
@@ -18,6 +17,7 @@
 #include "game/turn_clock.h"
 #include "game/word_cache.h"
 #include "game/word_check.h"
+#include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
 #include "ui/fonts.h"
@@ -418,8 +418,8 @@ void frm_main::cmd_pruefe_Click() {
     txt_reset_Click();
 }
 
-void frm_main::tastendruck(int qtKey) {
-    switch (tastenaktion(keys::virtualKeyCode(qtKey), ctx.state.taste_pruefen,
+void frm_main::tastendruck(int qtKey, Qt::KeyboardModifiers modifiers) {
+    switch (tastenaktion(virtualKeyCode(qtKey, modifiers), ctx.state.taste_pruefen,
                          ctx.state.taste_loeschen, zug_beendet())) {
         case KeyAction::Check:
             cmd_pruefe_Click();
@@ -433,14 +433,15 @@ void frm_main::tastendruck(int qtKey) {
 }
 
 void frm_main::keyPressEvent(QKeyEvent* event) {
-    tastendruck(event->key());
+    tastendruck(event->key(), event->modifiers());
     event->accept();
 }
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event) {
     // The board sees key presses before the control that has the focus.
     if (event->type() == QEvent::KeyPress) {
-        tastendruck(static_cast<QKeyEvent*>(event)->key());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        tastendruck(key->key(), key->modifiers());
         return true;
     }
     return Screen::eventFilter(watched, event);

@@ -56,8 +56,9 @@ class frm_main : public Screen {
     void cmd_sende_Click();              // "Freeplay beenden"
     void lbl_beenden_Click();            // "Spiel beenden"
     void ListView1_MouseDown(int item);  // a solution (1-based), drawn on the board
-    // A key press seen by the board before the focused control (key code alone).
-    void tastendruck(int qtKey);
+    // A key press seen by the board before the focused control: its virtual-key code alone
+    // decides (Shift, Ctrl and Alt do not change it).
+    void tastendruck(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // Ends the turn: next-player button, solutions shown, board locked, resting colours.
     void zug_beenden();

@@ -5,12 +5,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "support/board_driver.h"
 #include "game/feedback.h"
 #include "game/frm_main.h"
 #include "game/letter_cell_widget.h"
 #include "game/solutions_widget.h"
 #include "state/mdl_variable.h"
+#include "support/board_driver.h"
 #include "ui/label_button.h"
 
 namespace {
@@ -399,6 +399,39 @@ class BoardTest : public QObject {
             QCOMPARE(text(d, "Label1"), QStringLiteral("0"));
             QVERIFY(timerActive(d, "tmr_ereignis"));
         }
+    }
+
+    // Shortcuts captured on the settings screen act on the board by their key code alone.
+    void capturedShortcuts_data() {
+        QTest::addColumn<int>("pruefen");
+        QTest::addColumn<int>("loeschen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("path");  // aktuelles_wort afterwards
+        QTest::addColumn<int>("pool");
+        QTest::newRow("F1 checks") << 112 << 76 << int(Qt::Key_F1) << 0 << "" << 1;
+        QTest::newRow("Ctrl+P checks")
+            << 80 << 76 << int(Qt::Key_P) << int(Qt::ControlModifier) << "" << 1;
+        QTest::newRow("Shift+1 is the key 1")
+            << 80 << 49 << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "" << 0;
+        QTest::newRow("P after reassignment does nothing")
+            << 112 << 76 << int(Qt::Key_P) << 0 << "10 11 " << 0;
+    }
+    void capturedShortcuts() {
+        QFETCH(int, pruefen);
+        QFETCH(int, loeschen);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, path);
+        QFETCH(int, pool);
+        BoardDriver d;
+        d.state().taste_pruefen = pruefen;
+        d.state().taste_loeschen = loeschen;
+        QVERIFY(d.play());
+        d.clickCells(QStringLiteral("10 11"));
+        d.key(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(d.state().aktuelles_wort, path);
+        QCOMPARE(poolShown(d), pool);
     }
 
     // Hints around a corner cell, and a refused click across the board's edge.

@@ -2,7 +2,6 @@
 #include <QtTest>
 
 #include "game/feedback.h"
-#include "game/key_codes.h"
 #include "game/word_check.h"
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
@@ -165,30 +164,29 @@ class ShortcutTest : public QObject {
     Q_OBJECT
   private slots:
     void actions_data() {
-        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("code");
         QTest::addColumn<int>("pruefen");
         QTest::addColumn<int>("loeschen");
         QTest::addColumn<bool>("zugBeendet");
         QTest::addColumn<int>("action");
         const int none = int(KeyAction::None), check = int(KeyAction::Check),
                   clear = int(KeyAction::Clear);
-        QTest::newRow("P checks") << int(Qt::Key_P) << 80 << 76 << false << check;
-        QTest::newRow("L clears") << int(Qt::Key_L) << 80 << 76 << false << clear;
-        QTest::newRow("other letter") << int(Qt::Key_Q) << 80 << 76 << false << none;
-        QTest::newRow("same code: check wins") << int(Qt::Key_K) << 75 << 75 << false << check;
-        QTest::newRow("digit shortcut") << int(Qt::Key_5) << 53 << 76 << false << check;
-        QTest::newRow("unknown key") << int(Qt::Key_F1) << 80 << 76 << false << none;
-        QTest::newRow("turn over: check key") << int(Qt::Key_P) << 80 << 76 << true << none;
-        QTest::newRow("turn over: clear key") << int(Qt::Key_L) << 80 << 76 << true << none;
+        QTest::newRow("P checks") << 80 << 80 << 76 << false << check;
+        QTest::newRow("L clears") << 76 << 80 << 76 << false << clear;
+        QTest::newRow("other key") << 81 << 80 << 76 << false << none;
+        QTest::newRow("same code: check wins") << 75 << 75 << 75 << false << check;
+        QTest::newRow("F1 as the clear key") << 112 << 80 << 112 << false << clear;
+        QTest::newRow("key without a code") << 0 << 0 << 76 << false << none;
+        QTest::newRow("turn over: check key") << 80 << 80 << 76 << true << none;
+        QTest::newRow("turn over: clear key") << 76 << 80 << 76 << true << none;
     }
     void actions() {
-        QFETCH(int, qtKey);
+        QFETCH(int, code);
         QFETCH(int, pruefen);
         QFETCH(int, loeschen);
         QFETCH(bool, zugBeendet);
         QFETCH(int, action);
-        QCOMPARE(int(tastenaktion(keys::virtualKeyCode(qtKey), pruefen, loeschen, zugBeendet)),
-                 action);
+        QCOMPARE(int(tastenaktion(code, pruefen, loeschen, zugBeendet)), action);
     }
 };
 
