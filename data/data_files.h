@@ -10,7 +10,12 @@ namespace data {
 
 // The working folder's database files. Opens queries on "<base>.mdb" files of its folder and
 // keeps the row snapshots it has read: opening an unchanged file again with the same query
-// shares the rows already in memory instead of reading them again.
+// shares the rows already in memory instead of reading them again (RowSet::snapshotId() is
+// then the same). A file counts as changed when its size, modification time or identity
+// (replaced by another file) differ, when another connection has committed to it, or when a
+// row set of this object has changed it; then it is read again.
+// One SQLite connection per file is kept open while the file stays the same file. Only the
+// schema's query texts are accepted; base names are plain names (no folders).
 class DataFiles {
   public:
     explicit DataFiles(QString folder);
