@@ -34,7 +34,21 @@ void DataGridWidget::refresh() {
     m_following = true;
     m_model->refresh();
     m_following = false;
+    applyColumnWidths();
     followCurrentRow();
+}
+
+void DataGridWidget::setColumnWidths(const QList<int>& widths) {
+    m_columnWidths = widths;
+    horizontalHeader()->setStretchLastSection(widths.isEmpty());
+    applyColumnWidths();
+}
+
+void DataGridWidget::applyColumnWidths() {
+    // A reset of the model forgets the widths: they are set again for the new columns.
+    for (int c = 0; c < m_columnWidths.size() && c < horizontalHeader()->count(); ++c) {
+        setColumnWidth(c, m_columnWidths[c]);
+    }
 }
 
 void DataGridWidget::rowsChanged() {
@@ -52,9 +66,15 @@ void DataGridWidget::followCurrentRow() {
     const int row = m_rows.currentRow();
     if (row >= 0 && row < m_model->rowCount()) {
         const QModelIndex index = m_model->index(row, 0);
-        selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(index, QAbstractItemView::EnsureVisible);
+        // A grid that is only read shows no selection.
+        const auto flags = selectionMode() == QAbstractItemView::NoSelection
+                               ? QItemSelectionModel::NoUpdate
+                               : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(index, flags);
+        // A row out of sight is brought to the middle, so that the words after it show too.
+        const bool inSight = viewport()->rect().contains(visualRect(index));
+        scrollTo(index,
+                 inSight ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
     } else {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

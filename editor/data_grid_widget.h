@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QTableView>
 
 namespace data {
@@ -22,13 +23,18 @@ class DataGridWidget : public QTableView {
     // Shows the rows as they now are and selects the current row.
     void refresh();
     data::RowSetModel* rowSetModel() const { return m_model; }
+    // Fixed column widths in pixels, kept across refreshes; without them the last column
+    // stretches to the grid's width.
+    void setColumnWidths(const QList<int>& widths);
 
   private:
+    void applyColumnWidths();
     void rowsChanged();
     void followCurrentRow();
     void selectionMoved(const QModelIndex& current);
 
     data::RowSet& m_rows;
     data::RowSetModel* m_model;
+    QList<int> m_columnWidths;
     bool m_following = false;
 };

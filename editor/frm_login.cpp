@@ -20,6 +20,12 @@ QLineEdit* captionField(QWidget* parent, const char* name, const QString& text) 
     field->setFocusPolicy(Qt::NoFocus);
     field->setFrame(false);
     field->setFont(impactFont(14));
+    // Shown as plain white text on the screen's background.
+    field->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, Qt::white);
+    field->setPalette(p);
     return field;
 }
 

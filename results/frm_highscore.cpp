@@ -58,9 +58,13 @@ frm_highscore::frm_highscore(ScreenContext& context)
     // A list to read, not to pick from.
     m_DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     m_DataGrid1->setFocusPolicy(Qt::NoFocus);
+    m_DataGrid1->setShowGrid(false);
+    QPalette colours = m_DataGrid1->palette();
+    colours.setColor(QPalette::Base, QColor(16, 20, 36));
+    colours.setColor(QPalette::Text, Qt::white);
+    m_DataGrid1->setPalette(colours);
     m_DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth), tw(kRowHeight) * 10);
-    const int column = tw(kGridWidth) / 4;
-    for (int c = 0; c < 4; ++c) m_DataGrid1->setColumnWidth(c, column);
+    placeColumnsUnderHeader();
 
     for (int i = 0; i < 10; ++i) {
         auto* rank = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
@@ -87,6 +91,27 @@ frm_highscore::frm_highscore(ScreenContext& context)
     connect(m_txt_neu, &LabelButton::clicked, this, &frm_highscore::txt_neu_click);
     connect(m_txt_anleitung, &LabelButton::clicked, this, &frm_highscore::txt_anleitung_click);
     connect(m_cmd_ende, &LabelButton::clicked, this, &frm_highscore::cmd_ende_click);
+}
+
+// Each column is centred under its word in the header label: column borders lie halfway between
+// the words' centres, and the last column is as wide again on the far side of its word.
+void frm_highscore::placeColumnsUnderHeader() {
+    const QFontMetrics metrics(m_Label1->font());
+    const QString header = m_Label1->text();
+    QList<int> centres;
+    for (const char* word : {"Name", "Punkte", "Datum", "Zeit"}) {
+        const qsizetype at = header.indexOf(QLatin1String(word));
+        const int left = metrics.horizontalAdvance(header.left(at));
+        centres << left + metrics.horizontalAdvance(QLatin1String(word)) / 2;
+    }
+    QList<int> widths;
+    int border = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int next = c < 3 ? (centres[c] + centres[c + 1]) / 2 : 2 * centres[c] - border;
+        widths << qMax(1, next - border);
+        border = next;
+    }
+    m_DataGrid1->setColumnWidths(widths);
 }
 
 // The grid reads from m_high: it goes before the row set does.

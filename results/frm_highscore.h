@@ -21,6 +21,7 @@ class frm_highscore : public Screen {
     void leave() override;
 
   private:
+    void placeColumnsUnderHeader();
     void txt_neu_click();
     void txt_anleitung_click();
     void cmd_ende_click();

@@ -3,6 +3,13 @@
 #include "data/schema.h"
 #include "results/highscore_entry.h"
 
+QVariant HighscoreModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::TextAlignmentRole && index.isValid()) {
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    }
+    return data::RowSetModel::data(index, role);
+}
+
 QString HighscoreModel::displayText(int column, const QVariant& value) const {
     switch (column) {
         case data::schema::kDatum:

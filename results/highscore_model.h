@@ -8,6 +8,8 @@ class HighscoreModel : public data::RowSetModel {
     Q_OBJECT
   public:
     using data::RowSetModel::RowSetModel;
+    // Cells are centred under the column words of the header label.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   protected:
     QString displayText(int column, const QVariant& value) const override;
