@@ -37,11 +37,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r line <&3
-xvfb_pid="${line#pid }"
-read -r display <&3
+# Xvfb picks a free display number and writes it to a file.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+display="$(head -n 1 "$display_file")"
+rm -f "$display_file"
+if [ -z "$display" ]; then
+    echo "screenshots: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 echo "Xvfb on $DISPLAY"
