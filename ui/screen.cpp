@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -31,6 +32,7 @@ void Screen::setClientSizeTwips(int widthTwips, int heightTwips) {
 
 void Screen::setBackgroundPicture(const QString& fileName) {
     m_background = QPixmap(ctx.workingFile(fileName));
+    m_scaled = QPixmap();
     update();
 }
 
@@ -41,9 +43,19 @@ void Screen::mouseMoveEvent(QMouseEvent* event) {
 
 void Screen::paintEvent(QPaintEvent* event) {
     if (!m_background.isNull()) {
+        // Scale once per size and pixel ratio, then copy only the part that needs repainting.
+        const qreal ratio = devicePixelRatioF();
+        const QSize target = size() * ratio;
+        if (m_scaled.size() != target) {
+            m_scaled = m_background.size() == target
+                           ? m_background
+                           : m_background.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(ratio);
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_background);
+        const QRect area = event->rect();
+        painter.drawPixmap(area, m_scaled,
+                           QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
         return;
     }
     QWidget::paintEvent(event);

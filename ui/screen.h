@@ -41,4 +41,5 @@ protected:
 private:
     ScreenId m_id;
     QPixmap m_background;
+    QPixmap m_scaled;  // m_background at the window's size in device pixels
 };
