@@ -16,7 +16,7 @@ int openWith(const QString& path, sqlite3** db, int flags) {
         *db = nullptr;
         return rc;
     }
-    sqlite3_extended_result_codes(*db, 0);
+    sqlite3_extended_result_codes(*db, 1);
     sqlite3_busy_timeout(*db, kBusyTimeoutMs);
     return SQLITE_OK;
 }
@@ -27,6 +27,12 @@ int execConstant(sqlite3* db, const char* sql) {
 }
 
 QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
+    // The file was replaced under an open connection (a new file may even reuse the old one's
+    // inode, so the identity check before a change cannot always see it).
+    if (rc == SQLITE_READONLY_DBMOVED) {
+        return QStringLiteral("„%1“ wurde inzwischen ersetzt oder gelöscht; bitte neu öffnen.")
+            .arg(fileName);
+    }
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
             return QStringLiteral("Die Datei „%1“ ist keine Datenbank.").arg(fileName);
