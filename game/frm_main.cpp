@@ -1,5 +1,7 @@
 #include "game/frm_main.h"
 
+#include <QCloseEvent>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,8 +370,12 @@ void frm_main::setBoardForTest(const QString& letters) {
 void frm_main::cmd_1_Click(int index) {
     if (index < board::kFirstCell || index > board::kLastCell)
         return;
-    const Selection::Click result =
-        m_selection.click(index, cmd_1[static_cast<std::size_t>(index)]->text());
+    // The word is built from the board's real letters: during the shuffle show the captions
+    // flicker, but the board the player plays (and the solver analysed) is brett.
+    const QString& letter = ctx.state.brett[static_cast<std::size_t>(board::columnOf(index))]
+                                           [static_cast<std::size_t>(board::rowOf(index))];
+    const Selection::Click result = m_selection.click(
+        index, letter.isEmpty() ? cmd_1[static_cast<std::size_t>(index)]->text() : letter);
     if (result == Selection::Click::Ignored || result == Selection::Click::InPath)
         return;
     txt_ausgabe->setText(m_selection.word());
@@ -544,6 +550,13 @@ void frm_main::lbl_beenden_Click() {
     request.defaultButton = MsgAnswer::Yes;
     if (ctx.messages.ask(this, request) == MsgAnswer::Yes)
         ctx.host.quit();
+}
+
+void frm_main::closeEvent(QCloseEvent* event) {
+    // The window's close button asks like "Spiel beenden": a turn's points must not be lost
+    // by a slip of the mouse.
+    event->ignore();
+    lbl_beenden_Click();
 }
 
 // ---- solutions ----

@@ -77,6 +77,7 @@ class frm_main : public Screen {
     void setBoardForTest(const QString& letters);
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "setup/frm_tasten.h"
 
+#include <QCloseEvent>
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -89,5 +91,10 @@ void frm_tasten::taste_uebernehmen() {
     m_done = true;
     ctx.state.tastenname = m_capture.markedKeyName();
     ctx.host.workaround();
+    ctx.host.close(ScreenId::frm_tasten);
+}
+
+void frm_tasten::closeEvent(QCloseEvent* event) {
+    event->ignore();
     ctx.host.close(ScreenId::frm_tasten);
 }

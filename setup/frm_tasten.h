@@ -24,6 +24,8 @@ class frm_tasten : public Screen {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The close button only closes the capture; the shortcut stays as it was.
+    void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:

@@ -274,6 +274,10 @@ class BoardTest : public QObject {
         QCOMPARE(solutionWords(d), (QStringList{"TO", "TOR", "TO", "ROT", "ROTO"}));
         for (int i = 0; i < 5; ++i) board->tick_fakemischen();
         QVERIFY(boardLetters(d) != BoardDriver::kBoard);
+        // A chain clicked while the letters flicker spells the board's real letters.
+        d.clickCells(QStringLiteral("10 11 12"));
+        QCOMPARE(text(d, "txt_ausgabe"), QStringLiteral("TOR"));
+        d.click(QStringLiteral("txt_reset"));
         board->tick_fakemischstop();
         QCOMPARE(boardLetters(d), BoardDriver::kBoard);
         QVERIFY(!timerActive(d, "tmr_fakemischen"));
@@ -668,6 +672,14 @@ class BoardTest : public QObject {
         QCOMPARE(d.board(), board);
         QCOMPARE(d.state().aktuelles_wort, QStringLiteral("10 11 "));
         QVERIFY(timerActive(d, "tmr_spielzeit"));
+        QVERIFY(!d.game().screens().quitRequested());
+
+        // The window's close button asks the same question.
+        d.messages.answerNext(MsgAnswer::No);
+        board->close();
+        QCOMPARE(d.messages.asked().size(), 2);
+        QCOMPARE(d.messages.last().title, QStringLiteral("Spiel beenden"));
+        QCOMPARE(d.board(), board);
         QVERIFY(!d.game().screens().quitRequested());
 
         d.messages.answerNext(MsgAnswer::Yes);
