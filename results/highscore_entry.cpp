@@ -37,7 +37,9 @@ EintragErgebnis ergebnisse_eintragen(data::RowSet& high,
         const qint64 punkte = punkte_zahl(zeile.punkte);
         if (punkte == 0)
             continue;
-        if (high.recordCount() > 0) {
+        // While places are free every scoring result enters; a full list is compared with its
+        // lowest entry.
+        if (high.recordCount() >= kHighscorePlaetze) {
             if (data::Status s = high.moveLast(); !s) {
                 result.status = s;
                 return result;

@@ -18,10 +18,10 @@ inline constexpr int kHighscorePlaetze = 10;
 qint64 punkte_zahl(const QString& punkte);
 
 // Enters the results of the player rows 1..4 in this order into the open highscore rows (query
-// order: highest points first). A row qualifies when its points are not 0 and the lowest
-// listed points (the last row) are not greater than them; with an empty list every scoring row
-// qualifies. A qualifying row is added as a new row while the list holds fewer than ten rows,
-// else it overwrites the last row (name, points, date, time); after each entry the rows are
+// order: highest points first). A row qualifies when its points are not 0 and either the list
+// has a free place (fewer than ten rows) or the lowest listed points (the last row) are not
+// greater than them. A qualifying row is added as a new row while the list holds fewer than ten
+// rows, else it overwrites the last row (name, points, date, time); after each entry the rows are
 // sorted by points, highest first, so the next player is compared with the true lowest entry.
 // Date and time of day come from now. Every entry is stored in the file at once. Returns the
 // number of entries made, or the failure of the first data operation that failed (entries

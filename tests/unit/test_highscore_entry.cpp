@@ -145,10 +145,13 @@ void TestHighscoreEntry::entersResults_data() {
                        "G:260", "H:250", "I:200", "J:150", "S1:120", "K:100"};
     QTest::newRow("empty table: the first result becomes the first row")
         << QStringList{} << QStringList{"40", "0", "0", "0"} << 1 << QStringList{"S1:40"};
-    // Free places do not lower the bar: a result below the lowest listed one stays out.
-    QTest::newRow("empty table: later players are compared with the first entry")
-        << QStringList{} << QStringList{"40", "30", "40", "0"} << 2
-        << QStringList{"S1:40", "S3:40"};
+    // A free place takes any scoring result, even one below the lowest listed.
+    QTest::newRow("empty table: every scoring player enters")
+        << QStringList{} << QStringList{"40", "30", "40", "0"} << 3
+        << QStringList{"S1:40", "S3:40", "S2:30"};
+    QTest::newRow("free places take a result below the lowest")
+        << ladder({100, 50}) << QStringList{"20", "0", "0", "0"} << 1
+        << QStringList{"A:100", "B:50", "S1:20"};
     QTest::newRow("ten equal rows: equal result replaces the last of them")
         << ladder({50, 50, 50, 50, 50, 50, 50, 50, 50, 50}) << QStringList{"50", "0", "0", "0"} << 1
         << QStringList{"A:50", "B:50", "C:50", "D:50", "E:50",

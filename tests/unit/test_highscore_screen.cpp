@@ -155,8 +155,8 @@ void TestHighscoreScreen::closesTheCeremony() {
     QVERIFY(f.game->screens().show(ScreenId::frm_sieger));
     QVERIFY(f.open());
     QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
-    // 10 is below the lowest entry (40): not entered.
-    QCOMPARE(f.fileRows(), 3);
+    // The list has free places, so 10 enters below the lowest entry (40).
+    QCOMPARE(f.fileRows(), 4);
 }
 
 void TestHighscoreScreen::buttons_data() {
