@@ -7,7 +7,6 @@
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
-    setApplicationDisplayName(QStringLiteral("Pelunar"));
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(applicationDirPath() + QLatin1Char('/') + QLatin1String(media::kIcon)));
 }
