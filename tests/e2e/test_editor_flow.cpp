@@ -2,46 +2,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "game/frm_main.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The teacher's round trip in one run: log in from the menu, add a word, find it by prefix,
 // play a board on which the new word lies (the board's solver and word check know it at once),
 // then log in again and delete it, after which a board no longer finds it.
-class TestEditorFlow : public QObject {
+class TestEditorFlow : public QObject, public GameDriver {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    FakeMessageBoxes m_messages;
-    FakeSound m_sound;
-    FixedClock m_clock{QDateTime(QDate(2026, 9, 14), QTime(8, 5, 0))};
-    std::unique_ptr<Game> m_game;
 
     // Z E L T in cells 10..13, the rest Q.
     const QString kBoard = QStringLiteral("ZELT") + QString(86, QLatin1Char('Q'));
     const QString kPath = QStringLiteral("10 11 12 13 ");
-
-    Screen* screen(ScreenId id) { return m_game->screens().find(id); }
-    template <class T>
-    T* child(ScreenId id, const QString& name) {
-        Screen* s = screen(id);
-        T* w = s ? s->findChild<T*>(name) : nullptr;
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(ScreenId id, const QString& name) {
-        QTest::mouseClick(child<QWidget>(id, name), Qt::LeftButton);
-        flush();
-    }
-    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void login() {
         click(ScreenId::frm_anleitung, "cmd_db");
@@ -74,7 +49,7 @@ class TestEditorFlow : public QObject {
         QTest::keyClicks(name, QStringLiteral("Frau Roth"));
         click(id, "cmd_start");
         click(ScreenId::frm_spielerauswahl, "pct_spieler_1");
-        auto* board = m_game->screens().screen<frm_main>(ScreenId::frm_main);
+        auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
         if (!board)
             return nullptr;
         board->tick_Timer1();
@@ -91,33 +66,24 @@ class TestEditorFlow : public QObject {
         QVERIFY(screen(ScreenId::frm_anleitung)->isVisible());
     }
 
+  public:
+    TestEditorFlow()
+        : GameDriver(GameDriverOptions()
+                         .withSeed(14)
+                         .at(QDate(2026, 9, 14), QTime(8, 5, 0))
+                         .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
+                         .withDictionary(QStringLiteral("english"), {"TREE"})
+                         .withHighscore({})) {}
+
   private slots:
-    void initTestCase() {
-        writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"});
-        writeDictionary(m_dir.path(), QStringLiteral("english"), {"TREE"});
-        writeHighscore(m_dir.path(), {});
-        GameOptions options;
-        options.workingFolder = m_dir.path();
-        options.programFolder = m_dir.path();
-        options.messages = &m_messages;
-        options.sound = &m_sound;
-        options.clock = &m_clock;
-        options.seed = 14;
-        m_game = std::make_unique<Game>(options);
-        m_game->start();
-        click(ScreenId::frm_anleitung, "RichTextBox1");
-    }
-    void cleanupTestCase() {
-        m_game.reset();
-        flush();
-    }
+    void initTestCase() { click(ScreenId::frm_anleitung, "RichTextBox1"); }
 
     void addAndFind() {
         login();
         type(QStringLiteral("zelt"));
         QCOMPARE(selectedWord(), QStringLiteral("<none>"));
         click(ScreenId::frm_db, "cmd_eintrag");
-        QCOMPARE(m_messages.last().title, QStringLiteral("Wort hinzugefügt"));
+        QCOMPARE(messages.last().title, QStringLiteral("Wort hinzugefügt"));
         QCOMPARE(selectedWord(), QStringLiteral("ZELT"));
         type(QStringLiteral("ZE"));
         QCOMPARE(selectedWord(), QStringLiteral("ZEBRA"));
@@ -132,8 +98,8 @@ class TestEditorFlow : public QObject {
     void boardFindsTheNewWord() {
         frm_main* board = boardFromTheMenu();
         QVERIFY(board);
-        QVERIFY2(m_game->state().loesungen.contains(kPath),
-                 qPrintable(m_game->state().loesungen.join(QLatin1Char('|'))));
+        QVERIFY2(state().loesungen.contains(kPath),
+                 qPrintable(state().loesungen.join(QLatin1Char('|'))));
         for (int cell : {10, 11, 12, 13})
             click(ScreenId::frm_main, QStringLiteral("cmd_1_%1").arg(cell));
         click(ScreenId::frm_main, "cmd_pruefe");
@@ -145,9 +111,9 @@ class TestEditorFlow : public QObject {
         login();
         type(QStringLiteral("ZELT"));
         QCOMPARE(selectedWord(), QStringLiteral("ZELT"));
-        m_messages.answerNext(MsgAnswer::Yes);
+        messages.answerNext(MsgAnswer::Yes);
         click(ScreenId::frm_db, "lbl_loeschen");
-        QCOMPARE(m_messages.last().text, QStringLiteral("Wollen Sie das Wort wirklich löschen?"));
+        QCOMPARE(messages.last().text, QStringLiteral("Wollen Sie das Wort wirklich löschen?"));
         type(QStringLiteral("ZEL"));
         QCOMPARE(selectedWord(), QStringLiteral("<none>"));
         click(ScreenId::frm_db, "cmd_anleitung");
@@ -156,7 +122,7 @@ class TestEditorFlow : public QObject {
     void boardNoLongerFindsIt() {
         frm_main* board = boardFromTheMenu();
         QVERIFY(board);
-        QVERIFY(!m_game->state().loesungen.contains(kPath));
+        QVERIFY(!state().loesungen.contains(kPath));
         for (int cell : {10, 11, 12, 13})
             click(ScreenId::frm_main, QStringLiteral("cmd_1_%1").arg(cell));
         click(ScreenId::frm_main, "cmd_pruefe");

@@ -1,14 +1,10 @@
 #include <QAbstractItemView>
 #include <QImage>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "results/frm_sieger.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The winner ceremony: fanfare, ranking in place, one picture and label per playing rank, and
@@ -16,55 +12,43 @@
 class TestResultsCeremony : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2026, 6, 1), QTime(11, 22, 33))};
-        std::unique_ptr<Game> game;
+    struct Fixture : GameDriver {
         frm_sieger* sieger = nullptr;
 
-        Fixture() {
-            // Companion pictures 0..3, each a different colour; 4.jpg is missing.
+        Fixture()
+            : GameDriver(GameDriverOptions()
+                             .at(QDate(2026, 6, 1), QTime(11, 22, 33))
+                             .withHighscore({{"Alt", 5, QDate(2020, 1, 1), QTime(1, 2, 3)}})
+                             .preparing(writePictures)
+                             .notStarted()) {}
+        // Companion pictures 0..3, each a different colour; 4.jpg is missing.
+        static void writePictures(const QString& folder) {
             const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
             for (int n = 0; n < 4; ++n) {
                 QImage image(37, 61, QImage::Format_RGB32);
                 image.fill(colours[n]);
-                if (!image.save(dir.filePath(QStringLiteral("%1.jpg").arg(n))))
+                if (!image.save(folder + QStringLiteral("/%1.jpg").arg(n)))
                     qFatal("no picture");
             }
-            writeHighscore(dir.path(), {{"Alt", 5, QDate(2020, 1, 1), QTime(1, 2, 3)}});
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            game = std::make_unique<Game>(options);
         }
-        mdl_variable& st() { return game->state(); }
         // Players by row: "Name:Punkte:Bild".
         void players(const QStringList& rows) {
-            st().spieleranzahl = int(rows.size());
+            state().spieleranzahl = int(rows.size());
             for (int i = 1; i <= 4; ++i) {
                 const QStringList parts =
                     rows.value(i - 1, QStringLiteral("::")).split(QLatin1Char(':'));
-                st().spieler[i] = {parts[0], parts[1].isEmpty() ? QStringLiteral("0") : parts[1],
-                                   parts[2]};
+                state().spieler[i] = {parts[0], parts[1].isEmpty() ? QStringLiteral("0") : parts[1],
+                                      parts[2]};
             }
         }
         void open() {
-            st().spiel_beendet = true;
-            sieger = qobject_cast<frm_sieger*>(game->screens().show(ScreenId::frm_sieger));
+            state().spiel_beendet = true;
+            sieger = qobject_cast<frm_sieger*>(game().screens().show(ScreenId::frm_sieger));
             if (!sieger)
                 qFatal("no ceremony");
         }
         QLabel* label(const char* base, int i) {
-            const QString name = QLatin1String(base) + QString::number(i);
-            auto* w = sieger->findChild<QLabel*>(name);
-            if (!w)
-                qFatal("no control %s", qPrintable(name));
-            return w;
+            return control<QLabel>(sieger, QLatin1String(base) + QString::number(i));
         }
         // The colour in the middle of a rank's picture, or "empty".
         QString pictureColour(int i) {
@@ -121,7 +105,7 @@ void TestResultsCeremony::showsRanks() {
     Fixture f;
     f.players(players);
     f.open();
-    QCOMPARE(f.sound.played, QStringList{f.dir.filePath(QStringLiteral("champ.wav"))});
+    QCOMPARE(f.sound.played, QStringList{f.filePath(QStringLiteral("champ.wav"))});
     QCOMPARE(f.sieger->windowTitle(), QStringLiteral("Form1"));
 
     QStringList shownLabels;
@@ -140,7 +124,7 @@ void TestResultsCeremony::showsRanks() {
     QCOMPARE(shownLabels, labels);
     QCOMPARE(shownPictures, pictures);
     QStringList names;
-    for (int i = 1; i <= 4; ++i) names << f.st().spieler[i].name;
+    for (int i = 1; i <= 4; ++i) names << f.state().spieler[i].name;
     QCOMPARE(names, order);
     QCOMPARE(f.sieger->findChild<LabelButton*>("cmd_zurhigh")->text(),
              QStringLiteral("Zur Highscoreliste"));
@@ -152,10 +136,10 @@ void TestResultsCeremony::onToTheHighscoreList() {
     f.players({"Ada:30:0.jpg", "Bea:50:1.jpg"});
     f.open();
     QTest::mouseClick(f.sieger->findChild<LabelButton*>("cmd_zurhigh"), Qt::LeftButton);
-    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
-    Screen* list = f.game->screens().find(ScreenId::frm_highscore);
+    QVERIFY(!f.screen(ScreenId::frm_sieger));
+    Screen* list = f.screen(ScreenId::frm_highscore);
     QVERIFY(list && list->isVisible());
-    QVERIFY(!f.st().spiel_beendet);
+    QVERIFY(!f.state().spiel_beendet);
     auto* grid = list->findChild<QAbstractItemView*>("DataGrid1");
     QVERIFY(grid);
     QStringList rows;

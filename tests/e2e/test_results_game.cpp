@@ -2,54 +2,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "game/frm_main.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // Two whole two-player games from the main menu to the highscore list, in one run: the first
 // game's results are entered once (opening the list again from the menu changes nothing), and
 // the second game's results are compared with the list as the first game left it.
-class TestResultsGame : public QObject {
+class TestResultsGame : public QObject, public GameDriver {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    FakeMessageBoxes m_messages;
-    FakeSound m_sound;
-    FixedClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(10, 15, 0))};
-    std::unique_ptr<Game> m_game;
-
-    Screen* screen(ScreenId id) { return m_game->screens().find(id); }
-    template <class T>
-    T* child(ScreenId id, const QString& name) {
-        Screen* s = screen(id);
-        T* w = s ? s->findChild<T*>(name) : nullptr;
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(ScreenId id, const QString& name) {
-        QTest::mouseClick(child<QWidget>(id, name), Qt::LeftButton);
-        flush();
-    }
-    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The highscore grid as shown: "Name Punkte Datum Zeit" per row.
     QStringList highscoreShown() {
-        const auto* model = child<QTableView>(ScreenId::frm_highscore, "DataGrid1")->model();
-        QStringList rows;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < model->columnCount(); ++c)
-                cells << model->index(r, c).data().toString();
-            rows << cells.join(QLatin1Char(' '));
-        }
-        return rows;
+        return tableRows(*child<QTableView>(ScreenId::frm_highscore, "DataGrid1")->model(),
+                         QStringLiteral(" "));
     }
 
     // From the settings screen: two players, 00:30, one round, German.
@@ -78,7 +46,7 @@ class TestResultsGame : public QObject {
     // Plays the current turn on a known board (T O R in cells 10..12, O in 20), submitting the
     // given paths, and lets the 31 seconds run out.
     void turn(const QString& player, const QStringList& paths) {
-        auto* board = m_game->screens().screen<frm_main>(ScreenId::frm_main);
+        auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
         QVERIFY(board);
         QCOMPARE(child<QLabel>(ScreenId::frm_main, "lbl_name")->text(), player);
         board->tick_Timer1();
@@ -100,43 +68,38 @@ class TestResultsGame : public QObject {
     // From the ceremony on to the highscore list.
     void ceremony(const QStringList& labels) {
         QVERIFY(screen(ScreenId::frm_sieger));
-        QVERIFY(m_game->state().spiel_beendet);
-        QCOMPARE(m_sound.played.last(), m_dir.filePath(QStringLiteral("champ.wav")));
+        QVERIFY(state().spiel_beendet);
+        QCOMPARE(sound.played.last(), filePath(QStringLiteral("champ.wav")));
         QCOMPARE(child<QLabel>(ScreenId::frm_sieger, "lbl_name_1")->text(), labels[0]);
         QCOMPARE(child<QLabel>(ScreenId::frm_sieger, "lbl_name_2")->text(), labels[1]);
         QVERIFY(child<QLabel>(ScreenId::frm_sieger, "lbl_name_3")->isHidden());
         click(ScreenId::frm_sieger, "cmd_zurhigh");
         QVERIFY(!screen(ScreenId::frm_sieger));
         QVERIFY(screen(ScreenId::frm_highscore) && screen(ScreenId::frm_highscore)->isVisible());
-        QVERIFY(!m_game->state().spiel_beendet);
+        QVERIFY(!state().spiel_beendet);
     }
 
-  private slots:
-    void initTestCase() {
-        writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {"ROT", "ROTO", "TO", "TOR"});
-        // Ten entries; the lowest has 15 points.
+  public:
+    // Ten entries in the list; the lowest has 15 points.
+    TestResultsGame()
+        : GameDriver(GameDriverOptions()
+                         .withSeed(77)
+                         .at(QDate(2026, 3, 2), QTime(10, 15, 0))
+                         .withDictionary(QStringLiteral("deutsch"), {"ROT", "ROTO", "TO", "TOR"})
+                         .withHighscore(tenEntries())) {}
+
+  private:
+    static QList<HighscoreRow> tenEntries() {
         QList<HighscoreRow> rows;
         const QList<int> points{100, 90, 80, 70, 60, 50, 45, 40, 35, 15};
         for (int i = 0; i < points.size(); ++i) {
             rows.append(
                 {QString(QChar('A' + i)), points[i], QDate(2025, 1, i + 1), QTime(9, 0, i)});
         }
-        writeHighscore(m_dir.path(), rows);
-        GameOptions options;
-        options.workingFolder = m_dir.path();
-        options.programFolder = m_dir.path();
-        options.messages = &m_messages;
-        options.sound = &m_sound;
-        options.clock = &m_clock;
-        options.seed = 77;
-        m_game = std::make_unique<Game>(options);
-        m_game->start();
-    }
-    void cleanupTestCase() {
-        m_game.reset();
-        flush();
+        return rows;
     }
 
+  private slots:
     // Game 1: Anna 30, Ben 10. Anna replaces the lowest entry (15); Ben stays out.
     void firstGame() {
         click(ScreenId::frm_anleitung, "RichTextBox1");
@@ -158,7 +121,7 @@ class TestResultsGame : public QObject {
         click(ScreenId::frm_highscore, "txt_anleitung");
         QVERIFY(!screen(ScreenId::frm_highscore));
         QVERIFY(screen(ScreenId::frm_anleitung)->isVisible());
-        m_clock.at = QDateTime(QDate(2026, 3, 2), QTime(10, 40, 0));
+        clock.at = QDateTime(QDate(2026, 3, 2), QTime(10, 40, 0));
         click(ScreenId::frm_anleitung, "cmd_high");
         QCOMPARE(highscoreShown().size(), 10);
         QCOMPARE(highscoreShown().filter(QStringLiteral("Anna")),
@@ -170,11 +133,11 @@ class TestResultsGame : public QObject {
     // the lowest entry the first game left (Anna's 30) and replaces it; Anna's 20 would have
     // beaten the original lowest (15) but not the current one (35 after Ben's entry).
     void secondGame() {
-        m_clock.at = QDateTime(QDate(2026, 3, 2), QTime(11, 5, 30));
+        clock.at = QDateTime(QDate(2026, 3, 2), QTime(11, 5, 30));
         click(ScreenId::frm_highscore, "txt_neu");
         QVERIFY(!screen(ScreenId::frm_highscore));
-        QCOMPARE(m_game->state().aktuelle_runde, 1);
-        QCOMPARE(m_game->state().spieler[1].punkte, QStringLiteral("0"));
+        QCOMPARE(state().aktuelle_runde, 1);
+        QCOMPARE(state().spieler[1].punkte, QStringLiteral("0"));
         settings(QStringLiteral("Anna"), QStringLiteral("Ben"));
         turn(QStringLiteral("Anna"), {"10 20", "10 11"});
         turn(QStringLiteral("Ben"), {"10 11 12", "12 11 10", "10 11", "12 11 10 20"});
@@ -185,12 +148,12 @@ class TestResultsGame : public QObject {
                               "E 60 05.01.2025 09:00:04", "F 50 06.01.2025 09:00:05",
                               "G 45 07.01.2025 09:00:06", "H 40 08.01.2025 09:00:07",
                               "Ben 40 02.03.2026 11:05:30", "I 35 09.01.2025 09:00:08"}));
-        QVERIFY(m_messages.asked().isEmpty());
+        QVERIFY(messages.asked().isEmpty());
     }
 
     void endFromTheList() {
         click(ScreenId::frm_highscore, "cmd_ende");
-        QVERIFY(m_game->screens().quitRequested());
+        QVERIFY(game().screens().quitRequested());
     }
 };
 

@@ -1,60 +1,27 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "game/frm_main.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // A whole game set up from the main menu and played through all its turns in-process: menu,
 // settings (two players, 00:30, two rounds), companions, four timed turns, the ceremony.
-class SetupFlowTest : public QObject {
+class SetupFlowTest : public QObject, public GameDriver {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    FakeMessageBoxes m_messages;
-    FakeSound m_sound;
-    FixedClock m_clock{QDateTime(QDate(2024, 6, 3), QTime(9, 30))};
-    std::unique_ptr<Game> m_game;
-
-    Screen* screen(ScreenId id) { return m_game->screens().find(id); }
-    template <class T>
-    T* child(ScreenId id, const QString& name) {
-        Screen* s = screen(id);
-        return s ? s->findChild<T*>(name) : nullptr;
+  public:
+    // T O R in cells 10..12 and O in 20 on the board put in place for the first turn.
+    SetupFlowTest()
+        : GameDriver(GameDriverOptions()
+                         .withSeed(20240603)
+                         .at(QDate(2024, 6, 3), QTime(9, 30))
+                         .withDictionary(QStringLiteral("deutsch"), {"ROT", "ROTO", "TO", "TOR"})) {
     }
-    void click(ScreenId id, const QString& name) {
-        QWidget* w = child<QWidget>(id, name);
-        QVERIFY2(w, qPrintable(name));
-        QTest::mouseClick(w, Qt::LeftButton);
-    }
-    // Screens closed by a handler go once that handler has returned.
-    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   private slots:
-    void initTestCase() {
-        // T O R in cells 10..12 and O in 20 on the board put in place for the first turn.
-        writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {"ROT", "ROTO", "TO", "TOR"});
-        GameOptions options;
-        options.workingFolder = m_dir.path();
-        options.programFolder = m_dir.path();
-        options.messages = &m_messages;
-        options.sound = &m_sound;
-        options.clock = &m_clock;
-        options.seed = 20240603;
-        m_game = std::make_unique<Game>(options);
-        m_game->start();
-    }
-    void cleanupTestCase() {
-        m_game.reset();
-        flush();
-    }
-
     void menuToSettings() {
         QVERIFY(screen(ScreenId::frm_anleitung)->isVisible());
         click(ScreenId::frm_anleitung, QStringLiteral("RichTextBox1"));
@@ -77,9 +44,8 @@ class SetupFlowTest : public QObject {
         QTest::keyClicks(rounds, QStringLiteral("2"));
         QCOMPARE(rounds->text(), QStringLiteral("2"));
         click(id, QStringLiteral("cmd_start"));
-        flush();
 
-        const mdl_variable& st = m_game->state();
+        const mdl_variable& st = state();
         QCOMPARE(st.spieleranzahl, 2);
         QCOMPARE(st.rundenzahl, 2);
         QCOMPARE(st.zeitwahl, 0);
@@ -100,10 +66,9 @@ class SetupFlowTest : public QObject {
         QCOMPARE(child<QLabel>(id, QStringLiteral("lbl_auswahl"))->text(),
                  QStringLiteral("Ben ...\r\nBitte wähle deinen Weggefährten"));
         click(id, QStringLiteral("pct_spieler_0"));
-        flush();
         QVERIFY(screen(id) == nullptr);
-        QCOMPARE(m_game->state().spieler[1].bild, QStringLiteral("4.jpg"));
-        QCOMPARE(m_game->state().spieler[2].bild, QStringLiteral("0.jpg"));
+        QCOMPARE(state().spieler[1].bild, QStringLiteral("4.jpg"));
+        QCOMPARE(state().spieler[2].bild, QStringLiteral("0.jpg"));
         // The first board is loaded behind the loading screen.
         QVERIFY(screen(ScreenId::frm_main) != nullptr);
         QVERIFY(!screen(ScreenId::frm_main)->isVisible());
@@ -123,7 +88,7 @@ class SetupFlowTest : public QObject {
         int number = 0;
         for (const Turn& turn : turns) {
             ++number;
-            auto* board = m_game->screens().screen<frm_main>(ScreenId::frm_main);
+            auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
             QVERIFY2(board, qPrintable(QStringLiteral("no board for turn %1").arg(number)));
             QCOMPARE(board->windowTitle(), QStringLiteral("Pelunar - Spielbrett"));
             QCOMPARE(child<QLabel>(ScreenId::frm_main, QStringLiteral("lbl_name"))->text(),
@@ -156,10 +121,10 @@ class SetupFlowTest : public QObject {
             if (number < 4) {
                 QTest::mouseClick(next, Qt::LeftButton);
                 flush();
-                QVERIFY(m_game->screens().find(ScreenId::frm_main) != board);
+                QVERIFY(screen(ScreenId::frm_main) != board);
             }
         }
-        const mdl_variable& st = m_game->state();
+        const mdl_variable& st = state();
         QCOMPARE(st.aktuelle_runde, 3);
         QCOMPARE(st.aktueller_spieler, 1);
         QCOMPARE(st.spieler[1].punkte, QStringLiteral("10"));
@@ -170,11 +135,10 @@ class SetupFlowTest : public QObject {
     // "Zur Siegerehrung" opens the ceremony instead of a fifth board.
     void ceremony() {
         click(ScreenId::frm_main, QStringLiteral("cmd_nextPlayer"));
-        flush();
         QVERIFY(screen(ScreenId::frm_main) == nullptr);
         QVERIFY(screen(ScreenId::frm_sieger) != nullptr);
-        QVERIFY(m_game->state().spiel_beendet);
-        QVERIFY(m_messages.asked().isEmpty());
+        QVERIFY(state().spiel_beendet);
+        QVERIFY(messages.asked().isEmpty());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "board_driver.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include "fixture_data.h"
@@ -17,29 +16,25 @@ QStringList BoardDriver::kWords() {
             QStringLiteral("TOR"), QStringLiteral("ZEBRA")};
 }
 
-BoardDriver::BoardDriver(const QStringList& words, const QString& sprache, bool withDictionary)
-    : m_clock(QDateTime(QDate(2024, 5, 1), QTime(10, 0))) {
-    if (withDictionary)
-        writeDictionary(m_dir.path(), sprache, words);
-    GameOptions options;
-    options.workingFolder = m_dir.path();
-    options.programFolder = m_dir.path();
-    options.messages = &messages;
-    options.sound = &sound;
-    options.clock = &m_clock;
+namespace {
+GameDriverOptions boardOptions(const QStringList& words, const QString& sprache,
+                               bool withDictionary) {
+    GameDriverOptions options;
     options.seed = 4711;
-    m_game = std::make_unique<Game>(options);
-    m_game->start();
+    options.now = QDateTime(QDate(2024, 5, 1), QTime(10, 0));
+    if (withDictionary)
+        options.dictionaries = {{sprache, words}};
+    return options;
+}
+}  // namespace
+
+BoardDriver::BoardDriver(const QStringList& words, const QString& sprache, bool withDictionary)
+    : GameDriver(boardOptions(words, sprache, withDictionary)) {
     mdl_variable& s = state();
     s.sprache = sprache;
     s.taste_pruefen = 80;
     s.taste_loeschen = 76;
     setGame({QStringLiteral("Anna")}, 1);
-}
-
-BoardDriver::~BoardDriver() {
-    m_game.reset();
-    flush();
 }
 
 void BoardDriver::setGame(const QStringList& names, int rundenzahl, int zeitwahl, int minuten,
@@ -59,7 +54,7 @@ void BoardDriver::setGame(const QStringList& names, int rundenzahl, int zeitwahl
 }
 
 frm_main* BoardDriver::load() {
-    m_game->screens().load(ScreenId::frm_main);
+    game().screens().load(ScreenId::frm_main);
     return board();
 }
 
@@ -77,7 +72,7 @@ frm_main* BoardDriver::play(const QString& letters) {
 }
 
 frm_main* BoardDriver::board() const {
-    return m_game ? m_game->screens().screen<frm_main>(ScreenId::frm_main) : nullptr;
+    return qobject_cast<frm_main*>(screen(ScreenId::frm_main));
 }
 
 QWidget* BoardDriver::widget(const QString& name) const {
@@ -119,8 +114,4 @@ void BoardDriver::tickClock(int n) {
             return;
         b->tick_spielzeit();
     }
-}
-
-void BoardDriver::flush() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -2,21 +2,17 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "app/game.h"
-#include "fake_seams.h"
 #include "game/frm_main.h"
+#include "game_driver.h"
 
 class LetterCell;
 class QWidget;
 
-// Plays the board screen in-process for tests: a Game in a temporary working folder with a small
-// dictionary, message boxes and sound answered by fakes, a fixed seed, and the shared state set
-// up as the settings screen would leave it. Timers are never waited for: the tests call the
-// board's tick routines.
-class BoardDriver {
+// Plays the board screen in-process for tests: a started game (see GameDriver) with a small
+// dictionary, a fixed seed, and the shared state set up as the settings screen would leave it.
+// Controls named without a screen are the board's.
+class BoardDriver : public GameDriver {
   public:
     // A known board, row by row from cell 10 (T O R in cells 10..12, O in 20, the rest Q) and
     // a dictionary with its words. Solutions in solver order:
@@ -28,11 +24,9 @@ class BoardDriver {
     explicit BoardDriver(const QStringList& words = kWords(),
                          const QString& sprache = QStringLiteral("deutsch"),
                          bool withDictionary = true);
-    ~BoardDriver();
 
-    Game& game() { return *m_game; }
-    mdl_variable& state() { return m_game->state(); }
-    QString folder() const { return m_dir.path(); }
+    using GameDriver::child;
+    using GameDriver::click;
 
     // Players (points "0", pictures "0.jpg".."3.jpg"), rounds and time as the settings screen
     // stores them; player 1 and round 1 are current.
@@ -60,16 +54,6 @@ class BoardDriver {
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Runs the turn clock for n ticks.
     void tickClock(int n);
-    // Deletes the screens that were closed.
-    void flush();
-
-    FakeMessageBoxes messages;
-    FakeSound sound;
-
-  private:
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    std::unique_ptr<Game> m_game;
 };
 
 template <class T>

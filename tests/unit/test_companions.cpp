@@ -1,43 +1,23 @@
 #include <QImage>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 
 // The companion choice: screen order, prompts, taken pictures, the stored picture names and
 // the hand-over to the board after the last player.
 class CompanionsTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
-        std::unique_ptr<Game> game;
-        Screen* screen = nullptr;
+    struct Fixture : GameDriver {
+        Screen* chooser = nullptr;
 
-        explicit Fixture(const QStringList& names) {
-            writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HAUS", "MAUS"});
-            for (int i = 0; i < 5; ++i) {
-                QImage picture(185, 305, QImage::Format_RGB32);
-                picture.fill(QColor(40 * i, 100, 200));
-                picture.save(dir.filePath(QStringLiteral("%1.jpg").arg(i)));
-            }
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            options.seed = 3;
-            game = std::make_unique<Game>(options);
-            game->start();
-            mdl_variable& st = game->state();
+        explicit Fixture(const QStringList& names)
+            : GameDriver(GameDriverOptions()
+                             .withSeed(3)
+                             .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
+                             .preparing(writePictures)) {
+            mdl_variable& st = state();
             st.sprache = QStringLiteral("deutsch");
             st.spieleranzahl = int(names.size());
             st.rundenzahl = 1;
@@ -47,18 +27,26 @@ class CompanionsTest : public QObject {
                 st.spieler[i + 1].name = names[i];
                 st.spieler[i + 1].punkte = QStringLiteral("0");
             }
-            screen = game->screens().show(ScreenId::frm_spielerauswahl);
+            chooser = game().screens().show(ScreenId::frm_spielerauswahl);
+        }
+        // Pictures 0..4, each a different shade of red.
+        static void writePictures(const QString& folder) {
+            for (int i = 0; i < 5; ++i) {
+                QImage picture(185, 305, QImage::Format_RGB32);
+                picture.fill(QColor(40 * i, 100, 200));
+                picture.save(folder + QStringLiteral("/%1.jpg").arg(i));
+            }
         }
         QLabel* picture(int index) {
-            return screen->findChild<QLabel*>(QStringLiteral("pct_spieler_%1").arg(index));
+            return chooser->findChild<QLabel*>(QStringLiteral("pct_spieler_%1").arg(index));
         }
         QLabel* name(int index) {
-            return screen->findChild<QLabel*>(QStringLiteral("lbl_namen_%1").arg(index));
+            return chooser->findChild<QLabel*>(QStringLiteral("lbl_namen_%1").arg(index));
         }
         QString prompt() {
-            return screen->findChild<QLabel*>(QStringLiteral("lbl_auswahl"))->text();
+            return chooser->findChild<QLabel*>(QStringLiteral("lbl_auswahl"))->text();
         }
-        bool open() { return game->screens().find(ScreenId::frm_spielerauswahl) != nullptr; }
+        bool open() { return screen(ScreenId::frm_spielerauswahl) != nullptr; }
         void click(int index) { QTest::mouseClick(picture(index), Qt::LeftButton); }
     };
 
@@ -70,7 +58,7 @@ class CompanionsTest : public QObject {
     // Pictures from the left: 0, 1, 4, 3, 2, each with its name below it.
     void layout() {
         Fixture f({"Anna"});
-        QCOMPARE(f.screen->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(f.chooser->windowTitle(), QStringLiteral("Form1"));
         const QList<int> order{0, 1, 4, 3, 2};
         for (int place = 1; place < order.size(); ++place) {
             QVERIFY(f.picture(order[place - 1])->x() < f.picture(order[place])->x());
@@ -123,8 +111,8 @@ class CompanionsTest : public QObject {
                 taken.append(k);
         }
         for (int p = 0; p < pictures.size(); ++p)
-            QCOMPARE(f.game->state().spieler[p + 1].bild, pictures[p]);
-        QCOMPARE(f.game->screens().find(ScreenId::frm_main) != nullptr, boardLoaded);
+            QCOMPARE(f.state().spieler[p + 1].bild, pictures[p]);
+        QCOMPARE(f.screen(ScreenId::frm_main) != nullptr, boardLoaded);
         QCOMPARE(!f.open(), boardLoaded);
         if (!boardLoaded) {
             // Taken pictures are disabled and show their player's name.

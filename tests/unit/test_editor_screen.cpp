@@ -5,14 +5,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "editor/frm_db.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The dictionary editor screen: the grid follows the typed prefix and the current row, words
@@ -20,36 +16,27 @@
 class TestEditorScreen : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(9, 30))};
-        std::unique_ptr<Game> game;
+    struct Fixture : GameDriver {
         frm_db* db = nullptr;
 
-        explicit Fixture(bool withEnglish = true) {
-            writeDictionary(dir.path(), QStringLiteral("deutsch"),
-                            {"HAUS", "BAUM", "HASE", "ZEBRA", "AEPFEL"});
-            if (withEnglish)
-                writeDictionary(dir.path(), QStringLiteral("english"), {"TREE", "HOUSE"});
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            game = std::make_unique<Game>(options);
-            db = qobject_cast<frm_db*>(game->screens().show(ScreenId::frm_db));
+        explicit Fixture(bool withEnglish = true) : GameDriver(options(withEnglish)) {
+            db = qobject_cast<frm_db*>(game().screens().show(ScreenId::frm_db));
             if (!db)
                 qFatal("no editor");
         }
+        static GameDriverOptions options(bool withEnglish) {
+            GameDriverOptions o = GameDriverOptions()
+                                      .at(QDate(2026, 5, 4), QTime(9, 30))
+                                      .withDictionary(QStringLiteral("deutsch"),
+                                                      {"HAUS", "BAUM", "HASE", "ZEBRA", "AEPFEL"})
+                                      .notStarted();
+            if (withEnglish)
+                o.withDictionary(QStringLiteral("english"), {"TREE", "HOUSE"});
+            return o;
+        }
         template <class T>
         T* child(const char* name) {
-            T* w = db->findChild<T*>(QLatin1String(name));
-            if (!w)
-                qFatal("no control %s", name);
-            return w;
+            return control<T>(db, QLatin1String(name));
         }
         QTableView* grid() { return child<QTableView>("DataGrid1"); }
         QLineEdit* box() { return child<QLineEdit>("txt_neueswort"); }
@@ -85,7 +72,7 @@ class TestEditorScreen : public QObject {
         QStringList fileWords(const QString& base) {
             QStringList result;
             sqlite3* handle = nullptr;
-            const QByteArray path = QFile::encodeName(dir.filePath(base + ".mdb"));
+            const QByteArray path = QFile::encodeName(filePath(base + ".mdb"));
             if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) !=
                 SQLITE_OK) {
                 sqlite3_close_v2(handle);
@@ -330,7 +317,7 @@ void TestEditorScreen::missingDictionaryIsReported() {
     QCOMPARE(f.messages.asked().size(), 2);
     f.click("lbl_loeschen");
     QCOMPARE(f.messages.asked().size(), 2);
-    QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("english.mdb"))));
+    QVERIFY(!QFile::exists(f.filePath(QStringLiteral("english.mdb"))));
     f.child<QRadioButton>("Option1")->click();
     QCOMPARE(f.gridWords(), kGermanSorted);
 }
@@ -339,15 +326,15 @@ void TestEditorScreen::navigation() {
     {
         Fixture f;
         f.click("cmd_anleitung");
-        QVERIFY(!f.game->screens().find(ScreenId::frm_db));
-        Screen* menu = f.game->screens().find(ScreenId::frm_anleitung);
+        QVERIFY(!f.screen(ScreenId::frm_db));
+        Screen* menu = f.screen(ScreenId::frm_anleitung);
         QVERIFY(menu && menu->isVisible());
-        QVERIFY(!f.game->screens().quitRequested());
+        QVERIFY(!f.game().screens().quitRequested());
     }
     {
         Fixture f;
         f.click("lbl_ende");
-        QVERIFY(f.game->screens().quitRequested());
+        QVERIFY(f.game().screens().quitRequested());
         QVERIFY(f.messages.asked().isEmpty());
     }
 }

@@ -3,14 +3,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "results/frm_highscore.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The highscore list screen: what it shows, entering a finished game once, the three buttons,
@@ -18,62 +14,42 @@
 class TestHighscoreScreen : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2026, 12, 31), QTime(14, 5, 9))};
-        std::unique_ptr<Game> game;
-
-        explicit Fixture(const QList<HighscoreRow>& rows, bool withFile = true) {
+    struct Fixture : GameDriver {
+        // rows are written as the list file unless withFile is false.
+        explicit Fixture(const QList<HighscoreRow>& rows, bool withFile = true)
+            : GameDriver(options(rows, withFile)) {}
+        static GameDriverOptions options(const QList<HighscoreRow>& rows, bool withFile) {
+            GameDriverOptions o =
+                GameDriverOptions().at(QDate(2026, 12, 31), QTime(14, 5, 9)).notStarted();
             if (withFile)
-                writeHighscore(dir.path(), rows);
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            game = std::make_unique<Game>(options);
+                o.withHighscore(rows);
+            return o;
         }
-        mdl_variable& st() { return game->state(); }
         frm_highscore* open() {
-            return qobject_cast<frm_highscore*>(game->screens().show(ScreenId::frm_highscore));
+            return qobject_cast<frm_highscore*>(game().screens().show(ScreenId::frm_highscore));
         }
-        frm_highscore* screen() {
-            return game->screens().screen<frm_highscore>(ScreenId::frm_highscore);
+        frm_highscore* list() {
+            return game().screens().screen<frm_highscore>(ScreenId::frm_highscore);
         }
         template <class T>
         T* child(const char* name) {
-            T* w = screen() ? screen()->findChild<T*>(QLatin1String(name)) : nullptr;
-            if (!w)
-                qFatal("no control %s", name);
-            return w;
+            return control<T>(list(), QLatin1String(name));
         }
         // The grid's rows as shown: "Name|Punkte|Datum|Zeit".
         QStringList shown() {
-            QStringList result;
-            const auto* model = child<QTableView>("DataGrid1")->model();
-            for (int r = 0; r < model->rowCount(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < model->columnCount(); ++c)
-                    cells << model->index(r, c).data().toString();
-                result << cells.join(QLatin1Char('|'));
-            }
-            return result;
+            return tableRows(*child<QTableView>("DataGrid1")->model(), QStringLiteral("|"));
         }
         void finishedGame(const QStringList& names, const QStringList& points) {
             for (int i = 1; i <= 4; ++i) {
-                st().spieler[i].name = names.value(i - 1);
-                st().spieler[i].punkte = points.value(i - 1, QStringLiteral("0"));
+                state().spieler[i].name = names.value(i - 1);
+                state().spieler[i].punkte = points.value(i - 1, QStringLiteral("0"));
             }
-            st().spieleranzahl = int(names.size());
-            st().spiel_beendet = true;
+            state().spieleranzahl = int(names.size());
+            state().spiel_beendet = true;
         }
         int fileRows() {
             sqlite3* handle = nullptr;
-            const QByteArray path =
-                QFile::encodeName(dir.filePath(QStringLiteral("highscore.mdb")));
+            const QByteArray path = QFile::encodeName(filePath(QStringLiteral("highscore.mdb")));
             int count = -1;
             if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) ==
                 SQLITE_OK) {
@@ -109,7 +85,7 @@ const QList<HighscoreRow> kList{
 void TestHighscoreScreen::showsListInPointsOrder() {
     Fixture f(kList);
     QVERIFY(f.open());
-    QCOMPARE(f.screen()->windowTitle(), QStringLiteral("Pelunar - Highscoreliste"));
+    QCOMPARE(f.list()->windowTitle(), QStringLiteral("Pelunar - Highscoreliste"));
     QCOMPARE(f.shown(), (QStringList{"Ben|120|30.11.2024|17:45:00", "Lena|80|07.03.2025|08:00:05",
                                      "Mia|40|01.01.2026|00:00:00"}));
     const auto* model = f.child<QTableView>("DataGrid1")->model();
@@ -137,7 +113,7 @@ void TestHighscoreScreen::entersFinishedGameOnce() {
     Fixture f(kList);
     f.finishedGame({"Tom", "Eva"}, {"100", "60"});
     QVERIFY(f.open());
-    QVERIFY(!f.st().spiel_beendet);
+    QVERIFY(!f.state().spiel_beendet);
     QCOMPARE(f.shown(), (QStringList{"Ben|120|30.11.2024|17:45:00", "Tom|100|31.12.2026|14:05:09",
                                      "Lena|80|07.03.2025|08:00:05", "Eva|60|31.12.2026|14:05:09",
                                      "Mia|40|01.01.2026|00:00:00"}));
@@ -152,9 +128,9 @@ void TestHighscoreScreen::entersFinishedGameOnce() {
 void TestHighscoreScreen::closesTheCeremony() {
     Fixture f(kList);
     f.finishedGame({"Tom"}, {"10"});
-    QVERIFY(f.game->screens().show(ScreenId::frm_sieger));
+    QVERIFY(f.game().screens().show(ScreenId::frm_sieger));
     QVERIFY(f.open());
-    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
+    QVERIFY(!f.screen(ScreenId::frm_sieger));
     // The list has free places, so 10 enters below the lowest entry (40).
     QCOMPARE(f.fileRows(), 4);
 }
@@ -172,32 +148,33 @@ void TestHighscoreScreen::buttons() {
     QFETCH(int, next);
     Fixture f(kList);
     f.finishedGame({"Tom", "Eva"}, {"100", "60"});
-    f.st().spieler[3].punkte = QStringLiteral("0");
-    f.st().aktuelle_runde = 4;
-    f.st().rundenzahl = 3;
-    f.st().loesungen = QStringList{QString(), QStringLiteral("11 12 "), QStringLiteral("13 14 ")};
-    f.st().loesungen_anzahl = 2;
-    f.st().punktestufe = 3;
+    f.state().spieler[3].punkte = QStringLiteral("0");
+    f.state().aktuelle_runde = 4;
+    f.state().rundenzahl = 3;
+    f.state().loesungen =
+        QStringList{QString(), QStringLiteral("11 12 "), QStringLiteral("13 14 ")};
+    f.state().loesungen_anzahl = 2;
+    f.state().punktestufe = 3;
     QVERIFY(f.open());
     QTest::mouseClick(f.child<LabelButton>(button.toLatin1().constData()), Qt::LeftButton);
 
-    QVERIFY(!f.game->screens().find(ScreenId::frm_highscore));
+    QVERIFY(!f.screen(ScreenId::frm_highscore));
     if (next < 0) {
-        QVERIFY(f.game->screens().quitRequested());
+        QVERIFY(f.game().screens().quitRequested());
         QVERIFY(f.messages.asked().isEmpty());
         return;
     }
-    Screen* shown = f.game->screens().find(ScreenId(next));
+    Screen* shown = f.screen(ScreenId(next));
     QVERIFY(shown && shown->isVisible());
     const bool restart = button == QLatin1String("txt_neu");
-    QCOMPARE(f.st().aktuelle_runde, restart ? 1 : 4);
-    QCOMPARE(f.st().loesungen_anzahl, restart ? 0 : 2);
-    QCOMPARE(f.st().loesungen.size(), restart ? 1 : 3);
-    QCOMPARE(f.st().punktestufe, restart ? 0 : 3);
-    QCOMPARE(f.st().spieler[1].punkte, restart ? QStringLiteral("0") : QStringLiteral("100"));
-    QCOMPARE(f.st().spieler[2].punkte, restart ? QStringLiteral("0") : QStringLiteral("60"));
+    QCOMPARE(f.state().aktuelle_runde, restart ? 1 : 4);
+    QCOMPARE(f.state().loesungen_anzahl, restart ? 0 : 2);
+    QCOMPARE(f.state().loesungen.size(), restart ? 1 : 3);
+    QCOMPARE(f.state().punktestufe, restart ? 0 : 3);
+    QCOMPARE(f.state().spieler[1].punkte, restart ? QStringLiteral("0") : QStringLiteral("100"));
+    QCOMPARE(f.state().spieler[2].punkte, restart ? QStringLiteral("0") : QStringLiteral("60"));
     // Names and pictures stay for the next game.
-    QCOMPARE(f.st().spieler[1].name, QStringLiteral("Tom"));
+    QCOMPARE(f.state().spieler[1].name, QStringLiteral("Tom"));
 }
 
 // A missing or damaged list file is reported in German; the menu comes back, nothing crashes,
@@ -211,21 +188,21 @@ void TestHighscoreScreen::unreadableList_data() {
 void TestHighscoreScreen::unreadableList() {
     QFETCH(QByteArray, content);
     Fixture f({}, false);
-    const QString path = f.dir.filePath(QStringLiteral("highscore.mdb"));
+    const QString path = f.filePath(QStringLiteral("highscore.mdb"));
     if (!content.isNull()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
     f.finishedGame({"Tom"}, {"100"});
-    QVERIFY(f.game->screens().show(ScreenId::frm_sieger));
+    QVERIFY(f.game().screens().show(ScreenId::frm_sieger));
     QVERIFY(!f.open());
     QCOMPARE(f.messages.asked().size(), 1);
     QVERIFY(f.messages.last().text.contains(QStringLiteral("Highscoreliste")));
     QVERIFY(f.messages.last().text.contains(QStringLiteral("highscore.mdb")));
-    QVERIFY(!f.game->screens().find(ScreenId::frm_highscore));
-    QVERIFY(!f.game->screens().find(ScreenId::frm_sieger));
-    Screen* menu = f.game->screens().find(ScreenId::frm_anleitung);
+    QVERIFY(!f.screen(ScreenId::frm_highscore));
+    QVERIFY(!f.screen(ScreenId::frm_sieger));
+    Screen* menu = f.screen(ScreenId::frm_anleitung);
     QVERIFY(menu && menu->isVisible());
     QCOMPARE(QFile::exists(path), !content.isNull());
     if (!content.isNull()) {

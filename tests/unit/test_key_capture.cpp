@@ -1,12 +1,9 @@
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "setup/key_capture.h"
-#include "support/fake_seams.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // Capturing a shortcut key: marks with XOR, clash resolution, the name of the highest marked
@@ -14,27 +11,11 @@
 class KeyCaptureTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
-        std::unique_ptr<Game> game;
-        Screen* settings = nullptr;
+    // The settings screen shown over the started game.
+    struct Fixture : GameDriver {
+        Screen* settings = game().screens().show(ScreenId::frm_einstellungen);
 
-        Fixture() {
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            game = std::make_unique<Game>(options);
-            game->start();
-            settings = game->screens().show(ScreenId::frm_einstellungen);
-        }
-        mdl_variable& st() { return game->state(); }
-        Screen* capture() { return game->screens().find(ScreenId::frm_tasten); }
+        Screen* capture() { return screen(ScreenId::frm_tasten); }
         QString label(const char* name) {
             return settings->findChild<QLabel*>(QString::fromLatin1(name))->text();
         }
@@ -143,13 +124,13 @@ class KeyCaptureTest : public QObject {
         QVERIFY(f.openCapture(mode) != nullptr);
         QCOMPARE(f.capture()->windowTitle(), QStringLiteral("Form1"));
         play(f, events);
-        QCOMPARE(f.st().taste_pruefen, pruefen);
-        QCOMPARE(f.st().taste_loeschen, loeschen);
+        QCOMPARE(f.state().taste_pruefen, pruefen);
+        QCOMPARE(f.state().taste_loeschen, loeschen);
         QCOMPARE(f.label("lbl_aktkey"), aktkey);
         QCOMPARE(f.label("lbl_aktloeschkey"), aktloeschkey);
         QCOMPARE(f.capture() == nullptr, closed);
         // The settings screen stays open throughout.
-        QVERIFY(f.game->screens().find(ScreenId::frm_einstellungen) != nullptr);
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) != nullptr);
     }
 
     // The name handed over is the captured one, also in tastenname.
@@ -157,7 +138,7 @@ class KeyCaptureTest : public QObject {
         Fixture f;
         f.openCapture(QStringLiteral("pruefe"));
         play(f, {"+Shift", "-Shift"});
-        QCOMPARE(f.st().tastenname, QStringLiteral("Umschalt"));
+        QCOMPARE(f.state().tastenname, QStringLiteral("Umschalt"));
         QCOMPARE(f.label("lbl_aktkey"), QStringLiteral("Umschalt"));
     }
 

@@ -1,54 +1,42 @@
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "editor/frm_login.h"
 #include "editor/kennwort.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The editor login: its controls, and that only the exact password opens the editor.
 class TestLogin : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(9, 30))};
-        std::unique_ptr<Game> game;
+    struct Fixture : GameDriver {
         frm_login* login = nullptr;
 
-        explicit Fixture(const QString& newPassword = QString()) {
-            writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HAUS", "MAUS"});
-            writeDictionary(dir.path(), QStringLiteral("english"), {"HOUSE"});
-            if (!newPassword.isEmpty() && !kennwort_setzen(dir.path(), newPassword).isEmpty()) {
-                qFatal("cannot store the password");
-            }
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            game = std::make_unique<Game>(options);
+        // newPassword, when given, is stored for the working folder first.
+        explicit Fixture(const QString& newPassword = QString())
+            : GameDriver(GameDriverOptions()
+                             .at(QDate(2026, 5, 4), QTime(9, 30))
+                             .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
+                             .withDictionary(QStringLiteral("english"), {"HOUSE"})
+                             .preparing([newPassword](const QString& folder) {
+                                 if (!newPassword.isEmpty() &&
+                                     !kennwort_setzen(folder, newPassword).isEmpty()) {
+                                     qFatal("cannot store the password");
+                                 }
+                             })
+                             .notStarted()) {
             // What the main menu's load puts there.
-            game->state().kennwort = kennwort_laden(dir.path());
-            login = qobject_cast<frm_login*>(game->screens().show(ScreenId::frm_login));
+            state().kennwort = kennwort_laden(folder());
+            login = qobject_cast<frm_login*>(game().screens().show(ScreenId::frm_login));
         }
         template <class T>
         T* child(const char* name) {
-            T* w = login->findChild<T*>(QLatin1String(name));
-            if (!w)
-                qFatal("no control %s", name);
-            return w;
+            return control<T>(login, QLatin1String(name));
         }
         bool shown(ScreenId id) {
-            Screen* s = game->screens().find(id);
+            Screen* s = screen(id);
             return s && s->isVisible();
         }
     };
@@ -107,7 +95,7 @@ void TestLogin::submit() {
     } else {
         QTest::mouseClick(f.child<LabelButton>("lbl_login"), Qt::LeftButton);
     }
-    QVERIFY(!f.game->screens().find(ScreenId::frm_login));
+    QVERIFY(!f.screen(ScreenId::frm_login));
     QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
     QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
     QVERIFY(f.messages.asked().isEmpty());
@@ -119,8 +107,8 @@ void TestLogin::otherKeysOnlyEdit() {
     QTest::keyClicks(box, QStringLiteral("mirvx"));
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Tab);
-    QVERIFY(f.game->screens().find(ScreenId::frm_login));
-    QVERIFY(!f.game->screens().find(ScreenId::frm_db));
+    QVERIFY(f.screen(ScreenId::frm_login));
+    QVERIFY(!f.screen(ScreenId::frm_db));
     QCOMPARE(box->text(), QStringLiteral("mirv"));
     QTest::keyClick(box, Qt::Key_Enter);  // the keypad's Enter submits as well
     QVERIFY(f.shown(ScreenId::frm_db));
@@ -157,7 +145,7 @@ void TestLogin::submitsOnce() {
     box->setText(QStringLiteral("falsch"));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(f.shown(ScreenId::frm_db));
-    QVERIFY(!f.game->screens().find(ScreenId::frm_anleitung));
+    QVERIFY(!f.screen(ScreenId::frm_anleitung));
 }
 
 QTEST_MAIN(TestLogin)

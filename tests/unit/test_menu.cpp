@@ -2,17 +2,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 
 #include "app/frm_anleitung.h"
-#include "app/game.h"
 #include "editor/kennwort.h"
-#include "support/fake_seams.h"
-#include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
 
@@ -21,42 +17,34 @@
 class MenuTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
-        std::unique_ptr<Game> game;
+    struct Fixture : GameDriver {
         frm_anleitung* menu = nullptr;
 
-        explicit Fixture(const QByteArray& instructions = QByteArray()) {
-            if (!instructions.isNull()) {
-                QFile file(dir.filePath(QStringLiteral("anleitung.rtf")));
-                if (!file.open(QIODevice::WriteOnly))
-                    qFatal("cannot write the instructions");
-                file.write(instructions);
-            }
-            writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HAUS", "MAUS"});
-            writeHighscore(dir.path(), {});
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            options.seed = 5;
-            game = std::make_unique<Game>(options);
-            game->state().spiel_beendet = true;
-            game->start();
-            menu = game->screens().screen<frm_anleitung>(ScreenId::frm_anleitung);
+        // Starts with the game marked as ended, which the menu's load clears; instructions,
+        // when given, are written as the program folder's anleitung.rtf.
+        explicit Fixture(const QByteArray& instructions = QByteArray())
+            : GameDriver(GameDriverOptions()
+                             .withSeed(5)
+                             .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
+                             .withHighscore({})
+                             .preparing([instructions](const QString& folder) {
+                                 if (!instructions.isNull())
+                                     writeInstructions(folder, instructions);
+                             })
+                             .notStarted()) {
+            state().spiel_beendet = true;
+            game().start();
+            menu = game().screens().screen<frm_anleitung>(ScreenId::frm_anleitung);
         }
-        mdl_variable& st() { return game->state(); }
+        static void writeInstructions(const QString& folder, const QByteArray& instructions) {
+            QFile file(folder + QStringLiteral("/anleitung.rtf"));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write the instructions");
+            file.write(instructions);
+        }
         template <class T>
         T* child(const char* name) {
-            T* w = menu->findChild<T*>(QString::fromLatin1(name));
-            if (!w)
-                qFatal("no control %s", name);
-            return w;
+            return control<T>(menu, QString::fromLatin1(name));
         }
         bool introShowing() {
             return child<QWidget>("swf1")->isVisible() &&
@@ -83,11 +71,11 @@ class MenuTest : public QObject {
         QVERIFY(f.menu != nullptr);
         QVERIFY(f.menu->isVisible());
         QCOMPARE(f.menu->windowTitle(), QStringLiteral("Pelunar - Spielanleitung"));
-        QCOMPARE(f.st().taste_pruefen, 80);
-        QCOMPARE(f.st().taste_loeschen, 76);
-        QCOMPARE(f.st().spiel_beendet, false);
-        QCOMPARE(f.st().kennwort, kennwort_laden(f.dir.path()));
-        QVERIFY(!f.st().kennwort.isEmpty());
+        QCOMPARE(f.state().taste_pruefen, 80);
+        QCOMPARE(f.state().taste_loeschen, 76);
+        QCOMPARE(f.state().spiel_beendet, false);
+        QCOMPARE(f.state().kennwort, kennwort_laden(f.folder()));
+        QVERIFY(!f.state().kennwort.isEmpty());
         const QStringList entries{"txt_start", "cmd_high", "cmd_db", "txt_ende"};
         const QStringList texts{"Spiel starten", "Highscore", "Creator-Mode", "Spiel beenden"};
         int lastY = -1;
@@ -167,18 +155,18 @@ class MenuTest : public QObject {
         QFETCH(int, target);
         Fixture f;
         QTest::mouseClick(f.child<LabelButton>(qPrintable(entry)), Qt::LeftButton);
-        Screen* shown = f.game->screens().find(ScreenId(target));
+        Screen* shown = f.screen(ScreenId(target));
         QVERIFY(shown != nullptr);
         QVERIFY(shown->isVisible());
-        QCOMPARE(f.game->screens().find(ScreenId::frm_anleitung), f.menu);
+        QCOMPARE(f.screen(ScreenId::frm_anleitung), f.menu);
         QVERIFY(!f.menu->isVisible());
     }
 
     void quit() {
         Fixture f;
         QTest::mouseClick(f.child<LabelButton>("txt_ende"), Qt::LeftButton);
-        QVERIFY(f.game->screens().quitRequested());
-        QVERIFY(f.game->screens().find(ScreenId::frm_anleitung) == nullptr);
+        QVERIFY(f.game().screens().quitRequested());
+        QVERIFY(f.screen(ScreenId::frm_anleitung) == nullptr);
     }
 
     // Back from the settings: the same menu, the intro does not play again, and the keys and
@@ -187,19 +175,19 @@ class MenuTest : public QObject {
         Fixture f;
         f.ticks(30);
         QTest::mouseClick(f.child<LabelButton>("txt_start"), Qt::LeftButton);
-        f.st().taste_pruefen = 81;
-        f.st().taste_loeschen = 0;
-        f.st().kennwort = QStringLiteral("changed");
-        Screen* settings = f.game->screens().find(ScreenId::frm_einstellungen);
+        f.state().taste_pruefen = 81;
+        f.state().taste_loeschen = 0;
+        f.state().kennwort = QStringLiteral("changed");
+        Screen* settings = f.screen(ScreenId::frm_einstellungen);
         QTest::mouseClick(settings->findChild<LabelButton*>(QStringLiteral("cmd_anleitung")),
                           Qt::LeftButton);
-        QCOMPARE(f.game->screens().find(ScreenId::frm_anleitung), f.menu);
+        QCOMPARE(f.screen(ScreenId::frm_anleitung), f.menu);
         QVERIFY(f.menu->isVisible());
         QCOMPARE(f.menu->lunte_ticks(), 30);
         QVERIFY(f.introShowing());
-        QCOMPARE(f.st().taste_pruefen, 81);
-        QCOMPARE(f.st().taste_loeschen, 0);
-        QCOMPARE(f.st().kennwort, QStringLiteral("changed"));
+        QCOMPARE(f.state().taste_pruefen, 81);
+        QCOMPARE(f.state().taste_loeschen, 0);
+        QCOMPARE(f.state().kennwort, QStringLiteral("changed"));
     }
 
     // The instructions come from anleitung.rtf in the program's folder, formatted; without the
@@ -242,7 +230,7 @@ class MenuTest : public QObject {
         QFETCH(int, runde);
         QFETCH(bool, ceremony);
         Fixture f;
-        mdl_variable& st = f.st();
+        mdl_variable& st = f.state();
         st.sprache = QStringLiteral("deutsch");
         st.spieleranzahl = 2;
         st.rundenzahl = 2;
@@ -267,8 +255,8 @@ class MenuTest : public QObject {
         QCOMPARE(st.aktuelles_wort, QString());
         QCOMPARE(st.loesungen_anzahl, 0);
         QCOMPARE(st.punktestufe, 0);
-        QCOMPARE(f.game->screens().find(ScreenId::frm_main) != nullptr, !ceremony);
-        QCOMPARE(f.game->screens().find(ScreenId::frm_sieger) != nullptr, ceremony);
+        QCOMPARE(f.screen(ScreenId::frm_main) != nullptr, !ceremony);
+        QCOMPARE(f.screen(ScreenId::frm_sieger) != nullptr, ceremony);
         QCOMPARE(st.spiel_beendet, ceremony);
     }
 
@@ -294,14 +282,14 @@ class MenuTest : public QObject {
         QFETCH(int, id);
         QFETCH(QString, caption);
         Fixture f;
-        mdl_variable& st = f.st();
+        mdl_variable& st = f.state();
         st.sprache = QStringLiteral("deutsch");
         st.spieleranzahl = 1;
         st.rundenzahl = 1;
         st.aktuelle_runde = 1;
         st.aktueller_spieler = 1;
         st.spieler[1] = {QStringLiteral("Anna"), QStringLiteral("0"), QStringLiteral("0.jpg")};
-        Screen* screen = f.game->screens().load(ScreenId(id));
+        Screen* screen = f.game().screens().load(ScreenId(id));
         QVERIFY(screen != nullptr);
         QCOMPARE(screen->windowTitle(), caption);
     }
@@ -310,23 +298,23 @@ class MenuTest : public QObject {
     // it, and the next show builds it afresh.
     void lifetimes() {
         Fixture f;
-        ScreenOwner& owner = f.game->screens();
+        ScreenOwner& owner = f.game().screens();
         QPointer<Screen> first = owner.show(ScreenId::frm_einstellungen);
         QVERIFY(first && first->isVisible());
-        QCOMPARE(f.st().aktuelle_runde, 1);  // its load ran
+        QCOMPARE(f.state().aktuelle_runde, 1);  // its load ran
         owner.hide(ScreenId::frm_einstellungen);
         QCOMPARE(owner.show(ScreenId::frm_einstellungen), first.data());
         owner.close(ScreenId::frm_einstellungen);
         QVERIFY(owner.find(ScreenId::frm_einstellungen) == nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f.flush();
         QVERIFY(first.isNull());
-        f.st().aktuelle_runde = 7;
+        f.state().aktuelle_runde = 7;
         QVERIFY(owner.show(ScreenId::frm_einstellungen) != nullptr);
-        QCOMPARE(f.st().aktuelle_runde, 1);
+        QCOMPARE(f.state().aktuelle_runde, 1);
         // The menu is the one screen that lives for the whole run: showing it never reloads it.
-        f.st().taste_pruefen = 81;
+        f.state().taste_pruefen = 81;
         QCOMPARE(owner.show(ScreenId::frm_anleitung), static_cast<Screen*>(f.menu));
-        QCOMPARE(f.st().taste_pruefen, 81);
+        QCOMPARE(f.state().taste_pruefen, 81);
     }
 
     // Hover: red under the pointer, all white again over the background.

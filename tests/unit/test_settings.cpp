@@ -2,13 +2,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "app/game.h"
 #include "setup/frm_einstellungen.h"
-#include "support/fake_seams.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 // The settings screen: its load sequence, the handlers that drive each other, the rounds box
@@ -16,45 +13,20 @@
 class SettingsTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir dir;
-        FakeMessageBoxes messages;
-        FakeSound sound;
-        FixedClock clock{QDateTime(QDate(2024, 3, 1), QTime(10, 0))};
-        std::unique_ptr<Game> game;
-
-        Fixture() {
-            GameOptions options;
-            options.workingFolder = dir.path();
-            options.programFolder = dir.path();
-            options.messages = &messages;
-            options.sound = &sound;
-            options.clock = &clock;
-            options.seed = 7;
-            game = std::make_unique<Game>(options);
-            game->start();
-        }
-        mdl_variable& st() { return game->state(); }
+    struct Fixture : GameDriver {
+        Fixture() : GameDriver(GameDriverOptions().withSeed(7)) {}
         // Shows the settings screen afresh, as the menu does.
-        Screen* open() { return game->screens().show(ScreenId::frm_einstellungen); }
-        Screen* find(ScreenId id) { return game->screens().find(id); }
+        Screen* open() { return game().screens().show(ScreenId::frm_einstellungen); }
     };
 
-    template <class T>
-    static T* child(Screen* screen, const char* name) {
-        T* widget = screen->findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
     static QString comboText(Screen* s, const char* name) {
-        return child<QComboBox>(s, name)->currentText();
+        return control<QComboBox>(s, name)->currentText();
     }
     static QLineEdit* box(Screen* s, int player) {
-        return child<QLineEdit>(s, qPrintable(QStringLiteral("txt_spieler%1").arg(player)));
+        return control<QLineEdit>(s, QStringLiteral("txt_spieler%1").arg(player));
     }
     static void click(Screen* s, const char* name) {
-        QTest::mouseClick(child<LabelButton>(s, name), Qt::LeftButton);
+        QTest::mouseClick(control<LabelButton>(s, name), Qt::LeftButton);
     }
 
   private slots:
@@ -65,61 +37,61 @@ class SettingsTest : public QObject {
         QCOMPARE(s->windowTitle(), QStringLiteral("Pelunar - Spieleinstellungen"));
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("00:30 Minuten"));
         QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("1 Spieler"));
-        QCOMPARE(child<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
         QVERIFY(box(s, 1)->isVisible());
         QVERIFY(box(s, 1)->text().isEmpty());
         for (int i = 2; i <= 4; ++i) QVERIFY(!box(s, i)->isVisible());
-        QVERIFY(child<QRadioButton>(s, "op_deutsch")->isChecked());
-        QCOMPARE(child<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
-        QCOMPARE(child<QLabel>(s, "lbl_aktloeschkey")->text(), QStringLiteral("L"));
-        QCOMPARE(f.st().sprache, QStringLiteral("deutsch"));
-        QCOMPARE(f.st().spieleranzahl, 1);
-        QCOMPARE(f.st().minuten, 0);
-        QCOMPARE(f.st().sekunden, 30);
-        QCOMPARE(f.st().aktuelle_runde, 1);
+        QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
+        QCOMPARE(control<QLabel>(s, "lbl_aktloeschkey")->text(), QStringLiteral("L"));
+        QCOMPARE(f.state().sprache, QStringLiteral("deutsch"));
+        QCOMPARE(f.state().spieleranzahl, 1);
+        QCOMPARE(f.state().minuten, 0);
+        QCOMPARE(f.state().sekunden, 30);
+        QCOMPARE(f.state().aktuelle_runde, 1);
     }
 
     // A later visit takes round time, rounds and names from the previous game but always
     // starts with one player, German, and the default key names on the labels.
     void laterVisit() {
         Fixture f;
-        f.st().zeitwahl = 3;
-        f.st().rundenzahl = 5;
-        f.st().spieleranzahl = 3;
-        f.st().sprache = QStringLiteral("english");
-        f.st().taste_pruefen = 81;
-        f.st().aktuelle_runde = 4;
+        f.state().zeitwahl = 3;
+        f.state().rundenzahl = 5;
+        f.state().spieleranzahl = 3;
+        f.state().sprache = QStringLiteral("english");
+        f.state().taste_pruefen = 81;
+        f.state().aktuelle_runde = 4;
         const QStringList names{"Anna", "Ben", "Cem", "Dora"};
-        for (int i = 0; i < 4; ++i) f.st().spieler[i + 1].name = names[i];
+        for (int i = 0; i < 4; ++i) f.state().spieler[i + 1].name = names[i];
 
         Screen* s = f.open();
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("02:00 Minuten"));
-        QCOMPARE(child<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("5"));
+        QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("5"));
         QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("1 Spieler"));
         for (int i = 1; i <= 4; ++i) {
             QCOMPARE(box(s, i)->text(), names[i - 1]);
             QCOMPARE(box(s, i)->isVisible(), i == 1);
         }
-        QVERIFY(child<QRadioButton>(s, "op_deutsch")->isChecked());
-        QCOMPARE(f.st().sprache, QStringLiteral("deutsch"));
-        QCOMPARE(child<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
-        QCOMPARE(f.st().taste_pruefen, 81);
-        QCOMPARE(f.st().aktuelle_runde, 1);
-        QCOMPARE(f.st().spieleranzahl, 1);
+        QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
+        QCOMPARE(f.state().sprache, QStringLiteral("deutsch"));
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
+        QCOMPARE(f.state().taste_pruefen, 81);
+        QCOMPARE(f.state().aktuelle_runde, 1);
+        QCOMPARE(f.state().spieleranzahl, 1);
 
         // The hidden names are stored again.
         click(s, "cmd_start");
-        for (int i = 1; i <= 4; ++i) QCOMPARE(f.st().spieler[i].name, names[i - 1]);
+        for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].name, names[i - 1]);
     }
 
     // A visit after a "Freeplay!" game: the load forces one round and one player.
     void visitAfterFreeplay() {
         Fixture f;
-        f.st().zeitwahl = 6;
-        f.st().rundenzahl = 1;
+        f.state().zeitwahl = 6;
+        f.state().rundenzahl = 1;
         Screen* s = f.open();
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("Freeplay!"));
-        QCOMPARE(child<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
         QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("1 Spieler"));
     }
 
@@ -137,9 +109,9 @@ class SettingsTest : public QObject {
         Fixture f;
         Screen* s = f.open();
         box(s, 4)->setText(QStringLiteral("Dora"));
-        child<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(3);
-        child<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(item);
-        QCOMPARE(f.st().spieleranzahl, players);
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(3);
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(item);
+        QCOMPARE(f.state().spieleranzahl, players);
         for (int i = 1; i <= 4; ++i) QCOMPARE(box(s, i)->isVisible(), i <= players);
         // Hidden boxes keep their text.
         QCOMPARE(box(s, 4)->text(), QStringLiteral("Dora"));
@@ -149,12 +121,12 @@ class SettingsTest : public QObject {
     void freeplayForcesOnePlayerOneRound() {
         Fixture f;
         Screen* s = f.open();
-        child<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(2);
-        child<QLineEdit>(s, "txt_rundezahl")->setText(QStringLiteral("5"));
-        child<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
-        QCOMPARE(child<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(2);
+        control<QLineEdit>(s, "txt_rundezahl")->setText(QStringLiteral("5"));
+        control<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
+        QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
         QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("1 Spieler"));
-        QCOMPARE(f.st().spieleranzahl, 1);
+        QCOMPARE(f.state().spieleranzahl, 1);
         for (int i = 2; i <= 4; ++i) QVERIFY(!box(s, i)->isVisible());
     }
 
@@ -162,12 +134,12 @@ class SettingsTest : public QObject {
     void morePlayersLeaveFreeplay() {
         Fixture f;
         Screen* s = f.open();
-        child<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
-        child<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(1);
+        control<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(1);
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("00:30 Minuten"));
         QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("2 Spieler"));
-        QCOMPARE(f.st().spieleranzahl, 2);
-        QCOMPARE(child<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
+        QCOMPARE(f.state().spieleranzahl, 2);
+        QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
         QVERIFY(box(s, 2)->isVisible());
     }
 
@@ -214,8 +186,8 @@ class SettingsTest : public QObject {
         Fixture f;
         Screen* s = f.open();
         if (freeplay)
-            child<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
-        QLineEdit* rundenzahl = child<QLineEdit>(s, "txt_rundezahl");
+            control<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(6);
+        QLineEdit* rundenzahl = control<QLineEdit>(s, "txt_rundezahl");
         rundenzahl->selectAll();
         QTest::keyClick(rundenzahl, Qt::Key_Backspace);
         QCOMPARE(rundenzahl->text(), QString());
@@ -226,7 +198,7 @@ class SettingsTest : public QObject {
         }
         QCOMPARE(rundenzahl->text(), shown);
         click(s, "cmd_start");
-        QCOMPARE(f.st().rundenzahl, rounds);
+        QCOMPARE(f.state().rundenzahl, rounds);
     }
 
     // "Spiel starten" writes the round time by the round-time table; "Freeplay!" keeps 0:30.
@@ -247,35 +219,35 @@ class SettingsTest : public QObject {
         QFETCH(int, minuten);
         QFETCH(int, sekunden);
         Fixture f;
-        f.st().minuten = 2;
-        f.st().sekunden = 59;
+        f.state().minuten = 2;
+        f.state().sekunden = 59;
         Screen* s = f.open();
-        child<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(item);
+        control<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(item);
         click(s, "cmd_start");
-        QCOMPARE(f.st().zeitwahl, item);
-        QCOMPARE(f.st().minuten, minuten);
-        QCOMPARE(f.st().sekunden, sekunden);
+        QCOMPARE(f.state().zeitwahl, item);
+        QCOMPARE(f.state().minuten, minuten);
+        QCOMPARE(f.state().sekunden, sekunden);
     }
 
     // "Spiel starten" stores the game and hands over to the companion selection.
     void startHandsOver() {
         Fixture f;
-        for (int i = 1; i <= 4; ++i) f.st().spieler[i].punkte = QStringLiteral("120");
-        f.st().aktueller_spieler = 3;
+        for (int i = 1; i <= 4; ++i) f.state().spieler[i].punkte = QStringLiteral("120");
+        f.state().aktueller_spieler = 3;
         Screen* s = f.open();
-        child<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(1);
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(1);
         QTest::keyClicks(box(s, 1), QStringLiteral("Anna"));
         QTest::keyClicks(box(s, 2), QStringLiteral("Ben"));
-        QTest::mouseClick(child<QRadioButton>(s, "op_english"), Qt::LeftButton);
+        QTest::mouseClick(control<QRadioButton>(s, "op_english"), Qt::LeftButton);
         click(s, "cmd_start");
-        QCOMPARE(f.st().spieleranzahl, 2);
-        QCOMPARE(f.st().sprache, QStringLiteral("english"));
-        QCOMPARE(f.st().spieler[1].name, QStringLiteral("Anna"));
-        QCOMPARE(f.st().spieler[2].name, QStringLiteral("Ben"));
-        QCOMPARE(f.st().aktueller_spieler, 1);
-        for (int i = 1; i <= 4; ++i) QCOMPARE(f.st().spieler[i].punkte, QStringLiteral("0"));
-        QVERIFY(f.find(ScreenId::frm_einstellungen) == nullptr);
-        QVERIFY(f.find(ScreenId::frm_spielerauswahl) != nullptr);
+        QCOMPARE(f.state().spieleranzahl, 2);
+        QCOMPARE(f.state().sprache, QStringLiteral("english"));
+        QCOMPARE(f.state().spieler[1].name, QStringLiteral("Anna"));
+        QCOMPARE(f.state().spieler[2].name, QStringLiteral("Ben"));
+        QCOMPARE(f.state().aktueller_spieler, 1);
+        for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].punkte, QStringLiteral("0"));
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
+        QVERIFY(f.screen(ScreenId::frm_spielerauswahl) != nullptr);
     }
 
     // Names longer than 15 characters are cut by the box.
@@ -288,21 +260,21 @@ class SettingsTest : public QObject {
 
     void back() {
         Fixture f;
-        Screen* menu = f.find(ScreenId::frm_anleitung);
-        f.game->screens().hide(ScreenId::frm_anleitung);
+        Screen* menu = f.screen(ScreenId::frm_anleitung);
+        f.game().screens().hide(ScreenId::frm_anleitung);
         Screen* s = f.open();
         click(s, "cmd_anleitung");
-        QVERIFY(f.find(ScreenId::frm_einstellungen) == nullptr);
-        QCOMPARE(f.find(ScreenId::frm_anleitung), menu);
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
+        QCOMPARE(f.screen(ScreenId::frm_anleitung), menu);
         QVERIFY(menu->isVisible());
-        QCOMPARE(f.st().spieleranzahl, 1);
+        QCOMPARE(f.state().spieleranzahl, 1);
     }
 
     void end() {
         Fixture f;
         click(f.open(), "cmd_ende");
-        QVERIFY(f.game->screens().quitRequested());
-        QVERIFY(f.find(ScreenId::frm_einstellungen) == nullptr);
+        QVERIFY(f.game().screens().quitRequested());
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
     }
 
     // The "change" labels open the key capture for their shortcut; the settings stay open.
@@ -320,9 +292,9 @@ class SettingsTest : public QObject {
         Fixture f;
         Screen* s = f.open();
         click(s, qPrintable(label));
-        QCOMPARE(f.st().tastenmodus, mode);
-        QVERIFY(f.find(ScreenId::frm_tasten) != nullptr);
-        QCOMPARE(f.find(ScreenId::frm_einstellungen), s);
+        QCOMPARE(f.state().tastenmodus, mode);
+        QVERIFY(f.screen(ScreenId::frm_tasten) != nullptr);
+        QCOMPARE(f.screen(ScreenId::frm_einstellungen), s);
     }
 
     void workaround_data() {
@@ -342,11 +314,11 @@ class SettingsTest : public QObject {
         QFETCH(QString, aktloeschkey);
         Fixture f;
         auto* s = qobject_cast<frm_einstellungen*>(f.open());
-        f.st().tastenmodus = mode;
-        f.st().tastenname = QStringLiteral("F5");
+        f.state().tastenmodus = mode;
+        f.state().tastenname = QStringLiteral("F5");
         s->workaround();
-        QCOMPARE(child<QLabel>(s, "lbl_aktkey")->text(), aktkey);
-        QCOMPARE(child<QLabel>(s, "lbl_aktloeschkey")->text(), aktloeschkey);
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), aktkey);
+        QCOMPARE(control<QLabel>(s, "lbl_aktloeschkey")->text(), aktloeschkey);
     }
 };
 

@@ -1,0 +1,58 @@
+#include "game_driver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+QStringList tableRows(const QAbstractItemModel& model, const QString& separator) {
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+        rows << cells.join(separator);
+    }
+    return rows;
+}
+
+GameDriver::GameDriver(GameDriverOptions options)
+    : clock(options.now), m_folder(options.folder.isEmpty() ? m_dir.path() : options.folder) {
+    if (!QDir(m_folder).exists())
+        qFatal("no working folder %s", qPrintable(m_folder));
+    for (const auto& [name, words] : options.dictionaries) writeDictionary(m_folder, name, words);
+    if (options.highscore)
+        writeHighscore(m_folder, *options.highscore);
+    if (options.prepare)
+        options.prepare(m_folder);
+    GameOptions game;
+    game.workingFolder = m_folder;
+    game.programFolder = m_folder;
+    game.messages = &messages;
+    game.sound = &sound;
+    game.clock = &clock;
+    game.seed = options.seed;
+    m_game = std::make_unique<Game>(game);
+    if (options.start)
+        m_game->start();
+}
+
+GameDriver::~GameDriver() {
+    m_game.reset();
+    flush();
+}
+
+QString GameDriver::filePath(const QString& name) const {
+    return QDir(m_folder).filePath(name);
+}
+
+Screen* GameDriver::screen(ScreenId id) const {
+    return m_game ? m_game->screens().find(id) : nullptr;
+}
+
+void GameDriver::click(ScreenId id, const QString& name) {
+    QTest::mouseClick(child<QWidget>(id, name), Qt::LeftButton);
+    flush();
+}
+
+void GameDriver::flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

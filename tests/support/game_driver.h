@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/game.h"
+#include "fake_seams.h"
+#include "fixture_data.h"
+#include "ui/screen.h"
+
+// The control of parent named name. A missing control means the screen is not built as the
+// test expects, so the test program stops with the name instead of failing on a null pointer.
+template <class T>
+T* control(const QObject* parent, const QString& name) {
+    T* found = parent ? parent->findChild<T*>(name) : nullptr;
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// The rows of a grid's model as shown, the cells of a row joined by separator.
+QStringList tableRows(const QAbstractItemModel& model, const QString& separator);
+
+// How a GameDriver sets up its game, set in a chain:
+//   GameDriverOptions().withSeed(7).withDictionary("deutsch", {"HAUS"}).notStarted()
+// The defaults give a fresh temporary working folder with no data files, the clock at
+// 1 March 2024 10:00, the game's own random seed, and the main menu shown.
+struct GameDriverOptions {
+    std::optional<std::uint32_t> seed;  // fixed seed for every board
+    QDateTime now{QDate(2024, 3, 1), QTime(10, 0)};
+    // Dictionaries written into the working folder as "<name>.mdb", in this order.
+    QList<std::pair<QString, QStringList>> dictionaries;
+    std::optional<QList<HighscoreRow>> highscore;  // written as highscore.mdb when set
+    // Writes further files into the working folder before the game is built.
+    std::function<void(const QString& folder)> prepare;
+    bool start = true;  // start the game (the main menu shows)
+    QString folder;     // an existing working folder to use instead of a temporary one
+
+    GameDriverOptions& withSeed(std::uint32_t value) {
+        seed = value;
+        return *this;
+    }
+    GameDriverOptions& at(const QDate& date, const QTime& time) {
+        now = QDateTime(date, time);
+        return *this;
+    }
+    GameDriverOptions& withDictionary(const QString& name, const QStringList& words) {
+        dictionaries.append({name, words});
+        return *this;
+    }
+    GameDriverOptions& withHighscore(const QList<HighscoreRow>& rows) {
+        highscore = rows;
+        return *this;
+    }
+    GameDriverOptions& preparing(std::function<void(const QString& folder)> write) {
+        prepare = std::move(write);
+        return *this;
+    }
+    GameDriverOptions& notStarted() {
+        start = false;
+        return *this;
+    }
+    GameDriverOptions& inFolder(const QString& existing) {
+        folder = existing;
+        return *this;
+    }
+};
+
+// Plays the whole program in-process for tests: a Game in a working folder with fixture data,
+// message boxes, sound and clock answered by fakes. Screens and controls are found by their
+// object names; timers are never waited for (tests call the tick routines).
+class GameDriver {
+  public:
+    explicit GameDriver(GameDriverOptions options = {});
+    virtual ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    Game& game() { return *m_game; }
+    mdl_variable& state() { return m_game->state(); }
+    // The working folder, which is the program folder too.
+    QString folder() const { return m_folder; }
+    QString filePath(const QString& name) const;
+
+    // The screen if it exists (shown or hidden), else nullptr.
+    Screen* screen(ScreenId id) const;
+    // A control of an existing screen; stops the test program when either is missing.
+    template <class T>
+    T* child(ScreenId id, const QString& name) const;
+    // Left click on a control, then the screens the click closed are deleted, as the event loop
+    // would once the handler has returned.
+    void click(ScreenId id, const QString& name);
+    // Deletes the screens that were closed.
+    static void flush();
+
+    FakeMessageBoxes messages;
+    FakeSound sound;
+    FixedClock clock;
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    std::unique_ptr<Game> m_game;
+};
+
+template <class T>
+T* GameDriver::child(ScreenId id, const QString& name) const {
+    Screen* s = screen(id);
+    if (!s)
+        qFatal("no screen for control %s", qPrintable(name));
+    return control<T>(s, name);
+}
