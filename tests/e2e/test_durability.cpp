@@ -19,14 +19,13 @@
 #include <QThread>
 #include <QtTest>
 #include <cstdio>
-#include <memory>
 
-#include "app/game.h"
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
-#include "support/fake_seams.h"
+#include "support/admin_program.h"
 #include "support/fixture_data.h"
+#include "support/game_driver.h"
 #include "ui/label_button.h"
 
 namespace {
@@ -99,29 +98,20 @@ void say(const char* line) {
 
 // --- The child side ----------------------------------------------------------------------------
 
-std::unique_ptr<Game> childGame(const QString& folder, FakeMessageBoxes& boxes, FakeSound& sound,
-                                FixedClock& clock) {
-    GameOptions options;
-    options.workingFolder = folder;
-    options.programFolder = folder;
-    options.messages = &boxes;
-    options.sound = &sound;
-    options.clock = &clock;
-    return std::make_unique<Game>(options);
+// The game of a child: the test's folder, not started, its fakes in place.
+GameDriverOptions childOptions(const QString& folder) {
+    return GameDriverOptions().at(QDate(2026, 7, 1), QTime(12, 0, 0)).inFolder(folder).notStarted();
 }
 
 int runChild(const QString& mode, const QString& folder) {
-    FakeMessageBoxes boxes;
-    FakeSound sound;
-    FixedClock clock(QDateTime(QDate(2026, 7, 1), QTime(12, 0, 0)));
     if (mode == QLatin1String("add")) {
         // Add a word in the editor; killed while its confirmation shows.
-        boxes.onAsk = [](const MsgRequest&) {
+        GameDriver d(childOptions(folder));
+        d.messages.onAsk = [](const MsgRequest&) {
             say("box");
             waitForKill();
         };
-        auto game = childGame(folder, boxes, sound, clock);
-        Screen* db = game->screens().show(ScreenId::frm_db);
+        Screen* db = d.game().screens().show(ScreenId::frm_db);
         db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("Igel"));
         QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("cmd_eintrag")),
                           Qt::LeftButton);
@@ -129,9 +119,9 @@ int runChild(const QString& mode, const QString& folder) {
     }
     if (mode == QLatin1String("delete")) {
         // Delete a word in the editor (answering Yes); killed once the click has returned.
-        boxes.answerNext(MsgAnswer::Yes);
-        auto game = childGame(folder, boxes, sound, clock);
-        Screen* db = game->screens().show(ScreenId::frm_db);
+        GameDriver d(childOptions(folder));
+        d.messages.answerNext(MsgAnswer::Yes);
+        Screen* db = d.game().screens().show(ScreenId::frm_db);
         db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("HASE"));
         QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("lbl_loeschen")),
                           Qt::LeftButton);
@@ -140,15 +130,15 @@ int runChild(const QString& mode, const QString& folder) {
     }
     if (mode == QLatin1String("highscore")) {
         // Open the highscore list after a finished game; killed once its load has returned.
-        auto game = childGame(folder, boxes, sound, clock);
-        mdl_variable& st = game->state();
+        GameDriver d(childOptions(folder));
+        mdl_variable& st = d.state();
         st.spieleranzahl = 2;
         st.spieler[1] = {QStringLiteral("Tom"), QStringLiteral("90"), QStringLiteral("0.jpg")};
         st.spieler[2] = {QStringLiteral("Eva"), QStringLiteral("70"), QStringLiteral("1.jpg")};
         st.spieler[3] = {QString(), QStringLiteral("0"), QString()};
         st.spieler[4] = {QString(), QStringLiteral("0"), QString()};
         st.spiel_beendet = true;
-        game->screens().show(ScreenId::frm_highscore);
+        d.game().screens().show(ScreenId::frm_highscore);
         say("done");
         waitForKill();
     }
@@ -215,22 +205,16 @@ class TestDurability : public QObject {
 void TestDurability::inFileWhileBoxShows() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE", "HAUS"});
-    writeHighscore(dir.path(), {{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}});
+    GameDriver d(GameDriverOptions()
+                     .at(QDate(2026, 7, 1), QTime(12, 0))
+                     .withDictionary(QStringLiteral("deutsch"), {"HASE", "HAUS"})
+                     .withHighscore({{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}})
+                     .inFolder(dir.path())
+                     .notStarted());
     const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
-    FakeMessageBoxes boxes;
-    FakeSound sound;
-    FixedClock clock(QDateTime(QDate(2026, 7, 1), QTime(12, 0)));
-    GameOptions options;
-    options.workingFolder = dir.path();
-    options.programFolder = dir.path();
-    options.messages = &boxes;
-    options.sound = &sound;
-    options.clock = &clock;
-    Game game(options);
-    Screen* db = game.screens().show(ScreenId::frm_db);
+    Screen* db = d.game().screens().show(ScreenId::frm_db);
     QStringList seenWhileBoxShows;
-    boxes.onAsk = [&](const MsgRequest& request) {
+    d.messages.onAsk = [&](const MsgRequest& request) {
         if (request.title == QStringLiteral("Wort hinzugefügt")) {
             seenWhileBoxShows = readFile(dict, kWordsQuery).values;
         }
@@ -239,14 +223,14 @@ void TestDurability::inFileWhileBoxShows() {
     QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("cmd_eintrag")), Qt::LeftButton);
     QCOMPARE(seenWhileBoxShows, (QStringList{"HASE", "HAUS", "IGEL"}));
 
-    boxes.answerNext(MsgAnswer::Yes);
+    d.messages.answerNext(MsgAnswer::Yes);
     db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"))->setText(QStringLiteral("HAS"));
     QTest::mouseClick(db->findChild<LabelButton*>(QStringLiteral("lbl_loeschen")), Qt::LeftButton);
     QCOMPARE(readFile(dict, kWordsQuery).values, (QStringList{"HAUS", "IGEL"}));
 
-    game.state().spieler[1] = {QStringLiteral("Tom"), QStringLiteral("90"), QString()};
-    game.state().spiel_beendet = true;
-    QVERIFY(game.screens().show(ScreenId::frm_highscore));
+    d.state().spieler[1] = {QStringLiteral("Tom"), QStringLiteral("90"), QString()};
+    d.state().spiel_beendet = true;
+    QVERIFY(d.game().screens().show(ScreenId::frm_highscore));
     QCOMPARE(readFile(dir.filePath(QStringLiteral("highscore.mdb")), kHighscoreNames).values,
              (QStringList{"Tom", "Alt"}));
 }
@@ -335,9 +319,8 @@ void TestDurability::killDuringBulkImport_data() {
 
 void TestDurability::killDuringBulkImport() {
     QFETCH(int, delayMs);
-    const QString admin =
-        qEnvironmentVariable("PELUNAR_RUN_DIR") + QStringLiteral("/pelunar-admin");
-    if (!QFileInfo(admin).isExecutable())
+    const QString admin = adminProgram();
+    if (admin.isEmpty())
         QSKIP("pelunar-admin is not built");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

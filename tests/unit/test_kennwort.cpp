@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "editor/kennwort.h"
+#include "support/admin_program.h"
 
 // The editor password store: key derivation, the default record, exact comparison, the
 // settings file and the admin command that sets a new password.
@@ -188,9 +189,8 @@ void TestKennwort::adminCommand() {
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     QFETCH(QString, accepted);
-    const QString admin =
-        qEnvironmentVariable("PELUNAR_RUN_DIR") + QStringLiteral("/pelunar-admin");
-    if (!QFileInfo(admin).isExecutable())
+    const QString admin = adminProgram();
+    if (admin.isEmpty())
         QSKIP("pelunar-admin is not built");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
