@@ -3,6 +3,7 @@
 #include "game/board.h"
 #include "game/reveal.h"
 #include "game/selection.h"
+#include "support/several_tests.h"
 
 namespace {
 
@@ -168,16 +169,6 @@ class RevealTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int status = 0;
-    {
-        SelectionTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    {
-        RevealTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    return status;
+    return runTestClasses<SelectionTest, RevealTest>(argc, argv);
 }
 #include "test_selection.moc"

@@ -5,6 +5,7 @@
 #include "game/word_check.h"
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
+#include "support/several_tests.h"
 
 namespace {
 
@@ -249,20 +250,6 @@ class FeedbackTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int status = 0;
-    {
-        WordCheckTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    {
-        ShortcutTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    {
-        FeedbackTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    return status;
+    return runTestClasses<WordCheckTest, ShortcutTest, FeedbackTest>(argc, argv);
 }
 #include "test_word_check.moc"
