@@ -6,16 +6,15 @@
 // once from /usr/share/dict/ngerman into a temporary folder; without either the benchmarks skip.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
 #include "app/game.h"
+#include "bench_support.h"
 #include "data/word_import.h"
 #include "game/frm_main.h"
 #include "state/mdl_variable.h"
@@ -24,33 +23,9 @@
 
 namespace {
 
-QString runFolder() {
-    const char* dir = std::getenv("PELUNAR_RUN_DIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
-}
-
-bool ensureApplication() {
-    if (QCoreApplication::instance()) {
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message.contains(QLatin1String("does not support raise()")))
-                return;
-            qt_message_output(type, context, message);
-        });
-    static int argc = 1;
-    static char name[] = "pelunar-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return true;
-}
-
 // The folder holding the full deutsch.mdb, or an empty text with the reason in why.
 QString dictionaryFolder(QString& why) {
-    const QString run = QDir(runFolder()).absolutePath();
+    const QString run = runFolder();
     if (QFile::exists(run + QStringLiteral("/deutsch.mdb")))
         return run;
     static QTemporaryDir imported;
@@ -124,6 +99,11 @@ struct Session {
     // requests, deletion of the closed screens). Never inside a measurement.
     static void flush() { QCoreApplication::sendPostedEvents(); }
 
+    // Loads the board of the current player, then prepares and paints it.
+    int loadAndPaint() {
+        game->screens().load(ScreenId::frm_main);
+        return prepareAndPaint();
+    }
     // The start-up tick and one paint: the board as the player first sees it.
     int prepareAndPaint() {
         frm_main* b = board();
@@ -135,10 +115,8 @@ struct Session {
 };
 
 bool setUp(benchmark::State& state, QString& folder) {
-    if (!ensureApplication()) {
-        state.SkipWithError("a non-GUI application object exists already");
+    if (!ensureGuiApplication(state))
         return false;
-    }
     QString why;
     folder = dictionaryFolder(why);
     if (folder.isEmpty()) {
@@ -161,8 +139,7 @@ void BM_BoardFirstTurn(benchmark::State& state) {
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        session->game->screens().load(ScreenId::frm_main);
-        solutions = session->prepareAndPaint();
+        solutions = session->loadAndPaint();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         state.PauseTiming();
         session.reset();
@@ -184,8 +161,7 @@ void BM_BoardLaterTurn(benchmark::State& state) {
     if (!setUp(state, folder))
         return;
     Session session(folder);
-    session.game->screens().load(ScreenId::frm_main);
-    session.prepareAndPaint();
+    session.loadAndPaint();
     Session::flush();
     double solutions = 0;
     for (auto _ : state) {
@@ -208,8 +184,7 @@ void BM_ShufflePass(benchmark::State& state) {
     if (!setUp(state, folder))
         return;
     Session session(folder);
-    session.game->screens().load(ScreenId::frm_main);
-    session.prepareAndPaint();
+    session.loadAndPaint();
     frm_main* board = session.board();
     const bool paint = state.range(0) != 0;
     for (auto _ : state) {

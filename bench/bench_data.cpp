@@ -3,32 +3,15 @@
 // and the memory held for the rows.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
-#include <cstdlib>
 
+#include "bench_support.h"
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
 
 namespace {
-
-QString runFolder() {
-    const char* dir = std::getenv("PELUNAR_RUN_DIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
-}
-
-bool haveGerman(benchmark::State& state) {
-    const QString path = runFolder() + QStringLiteral("/deutsch.mdb");
-    if (QFileInfo::exists(path))
-        return true;
-    state.SkipWithError(qPrintable(QStringLiteral("%1 missing (build it with pelunar-admin "
-                                                  "import deutsch /usr/share/dict/ngerman)")
-                                       .arg(path)));
-    return false;
-}
 
 void openGerman(data::DataFiles& files, data::RowSet& rows, benchmark::State& state) {
     const data::Status status =
@@ -120,11 +103,8 @@ void BM_FindUnsortedGerman(benchmark::State& state) {
     if (!haveGerman(state))
         return;
     QTemporaryDir dir;
-    if (!QFile::copy(runFolder() + QStringLiteral("/deutsch.mdb"),
-                     dir.filePath(QStringLiteral("deutsch.mdb")))) {
-        state.SkipWithError("cannot copy deutsch.mdb");
+    if (!copyGerman(state, dir.path()))
         return;
-    }
     data::DataFiles files(dir.path());
     data::RowSet rows;
     openGerman(files, rows, state);

@@ -4,55 +4,21 @@
 // Needs deutsch.mdb in the run folder (PELUNAR_RUN_DIR, default build/run); skips without it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
 #include "app/game.h"
+#include "bench_support.h"
 #include "data/data_files.h"
 #include "editor/dictionary_editor.h"
 #include "editor/frm_db.h"
 #include "ui/message_boxes.h"
 
 namespace {
-
-QString editorRunFolder() {
-    const char* dir = std::getenv("PELUNAR_RUN_DIR");
-    return QDir(QString::fromLocal8Bit(dir && *dir ? dir : "build/run")).absolutePath();
-}
-
-bool editorHaveGerman(benchmark::State& state) {
-    const QString path = editorRunFolder() + QStringLiteral("/deutsch.mdb");
-    if (QFileInfo::exists(path))
-        return true;
-    state.SkipWithError(qPrintable(QStringLiteral("%1 missing (build it with pelunar-admin "
-                                                  "import deutsch /usr/share/dict/ngerman)")
-                                       .arg(path)));
-    return false;
-}
-
-bool editorApplication(benchmark::State& state) {
-    if (QCoreApplication::instance()) {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return true;
-        state.SkipWithError("a non-GUI application object exists already");
-        return false;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pelunar-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return true;
-}
 
 // Answers every box with its default button and counts them.
 class SilentBoxes : public MessageBoxes {
@@ -84,12 +50,12 @@ const char* const kTyped[] = {"S",    "SC", "SCH", "SCHU", "SCHUL", "SCHULE", "A
 // The editor screen opened with a fresh data cache: rows read from the file, grid bound and
 // painted once. This is what the teacher waits for after the login.
 void BM_EditorOpenScreen(benchmark::State& state) {
-    if (!editorHaveGerman(state) || !editorApplication(state))
+    if (!haveGerman(state) || !ensureGuiApplication(state))
         return;
     SilentBoxes boxes;
     int rows = 0;
     for (auto _ : state) {
-        auto game = editorGame(editorRunFolder(), boxes);
+        auto game = editorGame(runFolder(), boxes);
         Screen* screen = game->screens().show(ScreenId::frm_db);
         const QPixmap painted = screen->grab();
         benchmark::DoNotOptimize(painted.cacheKey());
@@ -105,10 +71,10 @@ void BM_EditorOpenScreen(benchmark::State& state) {
 
 // Switching the language back to German when its rows are still in memory and unchanged.
 void BM_EditorReopenShared(benchmark::State& state) {
-    if (!editorHaveGerman(state) || !editorApplication(state))
+    if (!haveGerman(state) || !ensureGuiApplication(state))
         return;
     SilentBoxes boxes;
-    auto game = editorGame(editorRunFolder(), boxes);
+    auto game = editorGame(runFolder(), boxes);
     auto* db = qobject_cast<frm_db*>(game->screens().show(ScreenId::frm_db));
     auto* german = db->findChild<QWidget*>(QStringLiteral("Option1"));
     auto* english = db->findChild<QWidget*>(QStringLiteral("Option2"));
@@ -122,9 +88,9 @@ void BM_EditorReopenShared(benchmark::State& state) {
 
 // The search alone, per keystroke (rows in word order).
 void BM_EditorSearchOnly(benchmark::State& state) {
-    if (!editorHaveGerman(state))
+    if (!haveGerman(state))
         return;
-    data::DataFiles files(editorRunFolder());
+    data::DataFiles files(runFolder());
     DictionaryEditor editor(files);
     if (const data::Status s = editor.open(QStringLiteral("deutsch")); !s) {
         state.SkipWithError(qPrintable(s.error()));
@@ -140,10 +106,10 @@ void BM_EditorSearchOnly(benchmark::State& state) {
 // One keystroke in the editor's word box: the search, the grid's selection following and
 // scrolling, and the grid repainted.
 void BM_EditorKeystroke(benchmark::State& state) {
-    if (!editorHaveGerman(state) || !editorApplication(state))
+    if (!haveGerman(state) || !ensureGuiApplication(state))
         return;
     SilentBoxes boxes;
-    auto game = editorGame(editorRunFolder(), boxes);
+    auto game = editorGame(runFolder(), boxes);
     Screen* db = game->screens().show(ScreenId::frm_db);
     auto* box = db->findChild<QLineEdit*>(QStringLiteral("txt_neueswort"));
     auto* grid = db->findChild<QTableView*>(QStringLiteral("DataGrid1"));
@@ -159,14 +125,11 @@ void BM_EditorKeystroke(benchmark::State& state) {
 // Adding a new word (duplicate check, append, stored in the file) and deleting it again after
 // the confirmation, through the screen, on a copy of the dictionary.
 void BM_EditorAddAndDelete(benchmark::State& state) {
-    if (!editorHaveGerman(state) || !editorApplication(state))
+    if (!haveGerman(state) || !ensureGuiApplication(state))
         return;
     QTemporaryDir dir;
-    if (!QFile::copy(editorRunFolder() + QStringLiteral("/deutsch.mdb"),
-                     dir.filePath(QStringLiteral("deutsch.mdb")))) {
-        state.SkipWithError("cannot copy deutsch.mdb");
+    if (!copyGerman(state, dir.path()))
         return;
-    }
     SilentBoxes boxes;
     auto game = editorGame(dir.path(), boxes);
     auto* db = qobject_cast<frm_db*>(game->screens().show(ScreenId::frm_db));

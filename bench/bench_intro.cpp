@@ -3,31 +3,17 @@
 // far below its 33 ms budget. Runs offscreen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "bench_support.h"
 #include "ui/intro_widget.h"
 
 namespace {
 
-bool haveGuiApplication() {
-    if (QCoreApplication::instance())
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pelunar-bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return true;
-}
-
 void BM_IntroFrame(benchmark::State& state) {
-    if (!haveGuiApplication()) {
-        state.SkipWithError("needs a GUI application");
+    if (!ensureGuiApplication(state))
         return;
-    }
     IntroWidget intro;
     intro.resize(1023, 728);
     QImage target(intro.size(), QImage::Format_ARGB32_Premultiplied);

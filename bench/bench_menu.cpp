@@ -4,46 +4,17 @@
 // (real background picture and instructions), else an empty temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
 #include "app/game.h"
+#include "bench_support.h"
 #include "ui/screen.h"
 
 namespace {
-
-QString runFolder() {
-    const char* dir = std::getenv("PELUNAR_RUN_DIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
-}
-
-// The application object, created on first use. Returns the time its creation took (0 when it
-// existed already), or -1 when only a non-GUI application exists.
-double ensureApplication() {
-    if (QCoreApplication::instance())
-        return qobject_cast<QApplication*>(QCoreApplication::instance()) ? 0 : -1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform cannot raise windows and says so on every show.
-    qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message.contains(QLatin1String("does not support raise()")))
-                return;
-            qt_message_output(type, context, message);
-        });
-    static int argc = 1;
-    static char name[] = "pelunar-bench";
-    static char* argv[] = {name, nullptr};
-    QElapsedTimer timer;
-    timer.start();
-    new QApplication(argc, argv);
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QString gameFolder(QTemporaryDir& fallback) {
     const QString run = runFolder();
@@ -70,8 +41,8 @@ void BM_MenuStartCold(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const double appMs = ensureApplication();
-        if (appMs < 0) {
+        double appMs = 0;
+        if (!ensureGuiApplication(&appMs)) {
             state.SkipWithError("a non-GUI application object exists already");
             return;
         }
@@ -84,10 +55,8 @@ BENCHMARK(BM_MenuStartCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Later starts in the same process (the application object and caches warm).
 void BM_MenuStartWarm(benchmark::State& state) {
-    if (ensureApplication() < 0) {
-        state.SkipWithError("a non-GUI application object exists already");
+    if (!ensureGuiApplication(state))
         return;
-    }
     QTemporaryDir fallback;
     const QString folder = gameFolder(fallback);
     for (auto _ : state) startAndPaint(folder);

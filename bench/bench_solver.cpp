@@ -2,13 +2,12 @@
 // seeded boards against the full German and English lists, and the reference walk for scale.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QString>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
@@ -20,11 +19,6 @@
 #include "state/random_source.h"
 
 namespace {
-
-QString runDir() {
-    const char* dir = std::getenv("PELUNAR_RUN_DIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "build/run");
-}
 
 struct Dictionary {
     WordList words;
@@ -39,7 +33,7 @@ const Dictionary& dictionary(const QString& sprache) {
     if (found != loaded.end())
         return found->second;
     Dictionary& d = loaded[sprache];
-    data::DataFiles files(runDir());
+    data::DataFiles files(runFolder());
     data::RowSet rows;
     data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
     if (status)
@@ -48,11 +42,20 @@ const Dictionary& dictionary(const QString& sprache) {
         d.error = QStringLiteral(
                       "%1.mdb missing or empty in %2 (build it with pelunar-admin "
                       "import): %3")
-                      .arg(sprache, runDir(), status.error());
+                      .arg(sprache, runFolder(), status.error());
         return d;
     }
     d.index = std::make_unique<SolverIndex>(d.words);
     return d;
+}
+
+// The dictionary of sprache, or nullptr after marking the benchmark skipped.
+const Dictionary* dictionaryOrSkip(benchmark::State& state, const QString& sprache) {
+    const Dictionary& d = dictionary(sprache);
+    if (d.error.isEmpty())
+        return &d;
+    state.SkipWithError(qPrintable(d.error));
+    return nullptr;
 }
 
 // Seeded boards as the game draws them (cells start as "A").
@@ -84,19 +87,17 @@ void BM_GenerationPass(benchmark::State& state) {
 BENCHMARK(BM_GenerationPass)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexBuild(benchmark::State& state) {
-    const Dictionary& d = dictionary(kLanguages[state.range(0)]);
-    if (!d.error.isEmpty()) {
-        state.SkipWithError(qPrintable(d.error));
+    const Dictionary* d = dictionaryOrSkip(state, kLanguages[state.range(0)]);
+    if (!d)
         return;
-    }
     for (auto _ : state) {
-        SolverIndex index(d.words);
+        SolverIndex index(d->words);
         benchmark::DoNotOptimize(index.nodeCount());
     }
-    state.counters["words"] = d.words.size();
-    state.counters["list_MB"] = d.words.memoryBytes() / 1e6;
-    state.counters["nodes"] = static_cast<double>(d.index->nodeCount());
-    state.counters["index_MB"] = d.index->memoryBytes() / 1e6;
+    state.counters["words"] = d->words.size();
+    state.counters["list_MB"] = d->words.memoryBytes() / 1e6;
+    state.counters["nodes"] = static_cast<double>(d->index->nodeCount());
+    state.counters["index_MB"] = d->index->memoryBytes() / 1e6;
     state.SetLabel(qPrintable(kLanguages[state.range(0)]));
 }
 BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -104,15 +105,13 @@ BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // One seeded board (seed 1), the figure the goal is stated for.
 void BM_Solve(benchmark::State& state) {
     const QString sprache = kLanguages[state.range(0)];
-    const Dictionary& d = dictionary(sprache);
-    if (!d.error.isEmpty()) {
-        state.SkipWithError(qPrintable(d.error));
+    const Dictionary* d = dictionaryOrSkip(state, sprache);
+    if (!d)
         return;
-    }
     const board::Letters brett = seededBoards(sprache, 1).front();
     std::int32_t solutions = 0;
     for (auto _ : state) {
-        const SolutionList found = loesungen_finden(brett, *d.index);
+        const SolutionList found = loesungen_finden(brett, *d->index);
         solutions = found.size();
         benchmark::DoNotOptimize(solutions);
     }
@@ -124,16 +123,14 @@ BENCHMARK(BM_Solve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Twenty seeded boards in turn, to show the spread over boards; time per board.
 void BM_SolveTwentyBoards(benchmark::State& state) {
     const QString sprache = kLanguages[state.range(0)];
-    const Dictionary& d = dictionary(sprache);
-    if (!d.error.isEmpty()) {
-        state.SkipWithError(qPrintable(d.error));
+    const Dictionary* d = dictionaryOrSkip(state, sprache);
+    if (!d)
         return;
-    }
     const std::vector<board::Letters> boards = seededBoards(sprache, 20);
     std::size_t next = 0;
     double solutions = 0;
     for (auto _ : state) {
-        const SolutionList found = loesungen_finden(boards[next], *d.index);
+        const SolutionList found = loesungen_finden(boards[next], *d->index);
         solutions += found.size();
         next = (next + 1) % boards.size();
     }
@@ -145,14 +142,12 @@ BENCHMARK(BM_SolveTwentyBoards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The solve with every word and path turned into text, as the board screen lists them.
 void BM_SolveWithTexts(benchmark::State& state) {
-    const Dictionary& d = dictionary(kLanguages[0]);
-    if (!d.error.isEmpty()) {
-        state.SkipWithError(qPrintable(d.error));
+    const Dictionary* d = dictionaryOrSkip(state, kLanguages[0]);
+    if (!d)
         return;
-    }
     const board::Letters brett = seededBoards(kLanguages[0], 1).front();
     for (auto _ : state) {
-        const std::vector<Loesung> all = loesungen_finden(brett, *d.index).all();
+        const std::vector<Loesung> all = loesungen_finden(brett, *d->index).all();
         benchmark::DoNotOptimize(all.data());
     }
     state.SetLabel("deutsch");
@@ -162,14 +157,12 @@ BENCHMARK(BM_SolveWithTexts)->Unit(benchmark::kMillisecond);
 // The reference walk with its two binary searches per step, on the same board.
 void BM_ReferenceWalk(benchmark::State& state) {
     const QString sprache = kLanguages[state.range(0)];
-    const Dictionary& d = dictionary(sprache);
-    if (!d.error.isEmpty()) {
-        state.SkipWithError(qPrintable(d.error));
+    const Dictionary* d = dictionaryOrSkip(state, sprache);
+    if (!d)
         return;
-    }
     const board::Letters brett = seededBoards(sprache, 1).front();
     for (auto _ : state) {
-        const std::vector<Loesung> found = solveByReferenceWalk(brett, d.words);
+        const std::vector<Loesung> found = solveByReferenceWalk(brett, d->words);
         benchmark::DoNotOptimize(found.data());
     }
     state.SetLabel(qPrintable(sprache));
@@ -178,7 +171,7 @@ BENCHMARK(BM_ReferenceWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Copying the German rows into the word list (the rows already read from the file).
 void BM_WordListFromRows(benchmark::State& state) {
-    data::DataFiles files(runDir());
+    data::DataFiles files(runFolder());
     data::RowSet rows;
     if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
         state.SkipWithError("deutsch.mdb missing in the run folder");
@@ -197,7 +190,7 @@ BENCHMARK(BM_WordListFromRows)->Unit(benchmark::kMillisecond);
 // A later turn: the unchanged file is opened again (shared rows) and the cache hands back
 // the index it has.
 void BM_WordCacheUnchanged(benchmark::State& state) {
-    data::DataFiles files(runDir());
+    data::DataFiles files(runFolder());
     data::RowSet rows;
     if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
         state.SkipWithError("deutsch.mdb missing in the run folder");
