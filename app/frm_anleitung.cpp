@@ -11,6 +11,7 @@
 #include "editor/kennwort.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
+#include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
@@ -62,6 +63,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     rtbAnleitung->setGeometry(tw(7830), tw(450), tw(7230), tw(10200));
     rtbAnleitung->setFrameShape(QFrame::NoFrame);
     rtbAnleitung->viewport()->setAutoFillBackground(false);
+    dark_style::darkScrollBars(rtbAnleitung);
 
     swf1 = new IntroWidget(this);
     swf1->setObjectName(QStringLiteral("swf1"));

@@ -7,8 +7,9 @@
 
 #include "data/rowset_model.h"
 #include "data/schema.h"
-#include "editor/data_grid_widget.h"
 #include "editor/dictionary_editor.h"
+#include "ui/dark_style.h"
+#include "ui/data_grid_widget.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -38,11 +39,13 @@ frm_db::frm_db(ScreenContext& context)
     m_Option1->setGeometry(tw(900), tw(1200), tw(2400), tw(500));
     m_Option1->setChecked(true);
     whiteText(m_Option1);
+    dark_style::optionButton(m_Option1);
     m_Option2 = new QRadioButton(QStringLiteral("Englisch"), this);
     m_Option2->setObjectName(QStringLiteral("Option2"));
     m_Option2->setFont(impactFont(16));
     m_Option2->setGeometry(tw(900), tw(1800), tw(2400), tw(500));
     whiteText(m_Option2);
+    dark_style::optionButton(m_Option2);
     connect(m_Option1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             sprache_oeffnen(QLatin1String(schema::kDeutsch));
@@ -85,6 +88,7 @@ frm_db::frm_db(ScreenContext& context)
     m_DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     m_DataGrid1->setFont(arialFont(12));
     m_DataGrid1->setGeometry(tw(6000), tw(900), tw(8400), tw(9900));
+    dark_style::darkGrid(m_DataGrid1);
 
     m_txt_neueswort->setFocus();
 }

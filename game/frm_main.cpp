@@ -22,6 +22,7 @@
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
+#include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -106,6 +107,16 @@ void frm_main::buildControls() {
     txt_ausgabe->setReadOnly(true);
     txt_ausgabe->setFocusPolicy(Qt::NoFocus);
     txt_ausgabe->setGeometry(twips(kRightColumn, 4320, kRightWidth, 570));
+    {
+        // White letters on the near-black of the lists above it.
+        QPalette p = txt_ausgabe->palette();
+        p.setColor(QPalette::Base, dark_style::kListBase);
+        p.setColor(QPalette::Text, kWhite);
+        // The frame line is drawn a shade darker than the window colour: as the lists' frame.
+        p.setColor(QPalette::Window, dark_style::kFrame.lighter(140));
+        txt_ausgabe->setPalette(p);
+        txt_ausgabe->setTextMargins(4, 0, 4, 0);
+    }
 
     auto button = [this](const char* name, const QString& text, int top, const QColor& design) {
         auto* b = new LabelButton(text, this);
@@ -139,11 +150,15 @@ void frm_main::buildControls() {
     lst_richtigwort->setFocusPolicy(Qt::NoFocus);
     lst_richtigwort->setSelectionMode(QAbstractItemView::NoSelection);
     lst_richtigwort->setGeometry(twips(kRightColumn, 840, kRightWidth, 2550));
+    dark_style::darkList(lst_richtigwort);
 
     ListView1 = new SolutionsView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setFont(arialFont(12));
     ListView1->setGeometry(twips(kRightColumn, 840, kRightWidth, 3375));
+    // Found solutions keep their pure red on the near-black.
+    dark_style::darkList(ListView1);
+    dark_style::darkHeader(ListView1->header());
     ListView1->hide();
     connect(ListView1, &SolutionsView::itemPressed, this, &frm_main::ListView1_MouseDown);
 

@@ -5,11 +5,12 @@
 
 #include "data/data_files.h"
 #include "data/schema.h"
-#include "editor/data_grid_widget.h"
 #include "results/highscore_entry.h"
 #include "results/highscore_model.h"
 #include "state/clock.h"
 #include "state/mdl_variable.h"
+#include "ui/dark_style.h"
+#include "ui/data_grid_widget.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -54,15 +55,12 @@ frm_highscore::frm_highscore(ScreenContext& context)
     m_DataGrid1->setFont(arialFont(12));
     m_DataGrid1->horizontalHeader()->hide();
     m_DataGrid1->verticalHeader()->setDefaultSectionSize(tw(kRowHeight));
-    m_DataGrid1->setFrameShape(QFrame::NoFrame);
     // A list to read, not to pick from.
     m_DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     m_DataGrid1->setFocusPolicy(Qt::NoFocus);
-    m_DataGrid1->setShowGrid(false);
-    QPalette colours = m_DataGrid1->palette();
-    colours.setColor(QPalette::Base, QColor(16, 20, 36));
-    colours.setColor(QPalette::Text, Qt::white);
-    m_DataGrid1->setPalette(colours);
+    dark_style::darkGrid(m_DataGrid1);
+    // The background's panel frames the list already.
+    m_DataGrid1->setFrameShape(QFrame::NoFrame);
     m_DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth), tw(kRowHeight) * 10);
     placeColumnsUnderHeader();
 

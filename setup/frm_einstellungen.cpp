@@ -11,6 +11,7 @@
 #include "setup/round_times.h"
 #include "setup/rounds_rules.h"
 #include "state/mdl_variable.h"
+#include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -96,6 +97,7 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     for (QRadioButton* option : {op_deutsch, op_english}) {
         option->setFont(textFont);
         makeWhite(option);
+        dark_style::optionButton(option);
         option->move(x, 370);
         option->adjustSize();
         languages->addButton(option);

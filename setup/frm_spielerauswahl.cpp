@@ -1,5 +1,6 @@
 #include "setup/frm_spielerauswahl.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,21 +17,54 @@ constexpr int kPictureWidth = 185;
 constexpr int kPictureHeight = 305;
 constexpr int kPictureTop = 210;
 
-// A companion picture. A taken companion is disabled but keeps its picture as it was, not
-// greyed out.
+// A companion picture. A taken companion is disabled: its picture stays visible, but darkened
+// and with little colour, so that the children see it is no longer free.
 class CompanionPicture : public QLabel {
   public:
     using QLabel::QLabel;
 
   protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            m_dimmed = QPixmap();
+        QLabel::changeEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         const QPixmap picture = pixmap();
         if (picture.isNull())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), picture);
+        if (isEnabled()) {
+            painter.drawPixmap(rect(), picture);
+            return;
+        }
+        if (m_dimmed.isNull())
+            m_dimmed = dimmed(picture);
+        painter.drawPixmap(rect(), m_dimmed);
     }
+
+  private:
+    // The picture with most of its colour taken out, at a bit over a third of its brightness.
+    static QPixmap dimmed(const QPixmap& picture) {
+        QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int r = qRed(line[x]);
+                const int g = qGreen(line[x]);
+                const int b = qBlue(line[x]);
+                const int grey = qGray(r, g, b);
+                // A quarter of the colour is kept, then everything is darkened.
+                auto dim = [grey](int c) { return (grey * 3 + c) * 38 / 400; };
+                line[x] = qRgb(dim(r), dim(g), dim(b));
+            }
+        }
+        return QPixmap::fromImage(image);
+    }
+
+    QPixmap m_dimmed;
 };
 
 void makeWhite(QLabel* label) {

@@ -1,4 +1,4 @@
-#include "editor/data_grid_widget.h"
+#include "ui/data_grid_widget.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
