@@ -6,6 +6,7 @@
 // highscore list, login and editor, and saves each window as a PNG. Timers are not waited for:
 // the screens' tick routines are called directly. Message boxes get their default answer and
 // sounds are not played.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -206,6 +207,15 @@ void walk(Shooter& s) {
     for (int i = 0; i < 5; ++i) board->tick_fakemischen();
     s.shoot(ScreenId::frm_main, QStringLiteral("09_brett_mischen"));
     board->tick_fakemischstop();
+    // Two words found, so the found list and the red solutions show.
+    for (int k : {1, 4}) {
+        if (k >= state.loesungen.size())
+            break;
+        for (const QString& cell :
+             state.loesungen.at(k).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            board->cmd_1_Click(cell.toInt());
+        board->cmd_pruefe_Click();
+    }
     for (int cell : {44, 45, 56}) board->cmd_1_Click(cell);
     for (int i = 0; i < 120; ++i) board->tick_spielzeit();
     s.shoot(ScreenId::frm_main, QStringLiteral("10_brett"));
@@ -217,7 +227,13 @@ void walk(Shooter& s) {
     for (int i = 0; i < 400 && solutions && !solutions->isVisibleTo(board); ++i) {
         board->tick_spielzeit();
     }
-    board->ListView1_MouseDown(1);
+    // A press on the second solution, as a player's click: it is selected and drawn.
+    if (auto* view = qobject_cast<QAbstractItemView*>(solutions)) {
+        const QPointF at = view->visualRect(view->model()->index(1, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &press);
+    }
     for (int i = 0; i < 12; ++i) board->tick_anzeigen();
     s.shoot(ScreenId::frm_main, QStringLiteral("12_brett_loesungen"));
 
