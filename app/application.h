@@ -7,11 +7,11 @@ class Game;
 
 // The program: a Qt application that runs one Game.
 class PelunarApplication : public QApplication {
-public:
+  public:
     PelunarApplication(int& argc, char** argv);
     ~PelunarApplication() override;
     int run();
 
-private:
+  private:
     std::unique_ptr<Game> m_game;
 };

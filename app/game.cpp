@@ -18,7 +18,8 @@ QString orDefault(const QString& folder, const QString& fallback) {
 
 Game::Game(GameOptions options) : m_random(std::make_unique<RandomSource>()) {
     const QString working = orDefault(options.workingFolder, QDir::currentPath());
-    const QString program = orDefault(options.programFolder, QCoreApplication::applicationDirPath());
+    const QString program =
+        orDefault(options.programFolder, QCoreApplication::applicationDirPath());
     if (!options.messages) {
         m_ownMessages = std::make_unique<QtMessageBoxes>();
         options.messages = m_ownMessages.get();
@@ -47,4 +48,6 @@ Game::~Game() {
     m_screens.reset();
 }
 
-void Game::start() { m_screens->show(ScreenId::frm_anleitung); }
+void Game::start() {
+    m_screens->show(ScreenId::frm_anleitung);
+}

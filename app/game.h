@@ -30,7 +30,7 @@ struct GameOptions {
 // The whole program without its event loop: the shared state, the seams and the owner of the
 // screens. start() shows the main menu. Tests build one in-process and drive it by object names.
 class Game {
-public:
+  public:
     explicit Game(GameOptions options = {});
     ~Game();
 
@@ -42,7 +42,7 @@ public:
     data::DataFiles& data() { return *m_data; }
     ScreenContext& context() { return *m_context; }
 
-private:
+  private:
     mdl_variable m_state;
     std::unique_ptr<MessageBoxes> m_ownMessages;
     std::unique_ptr<SoundPlayer> m_ownSound;

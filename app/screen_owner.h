@@ -10,7 +10,7 @@
 // Creates, shows, hides and destroys the ten screens. A screen that does not exist is created
 // (and its load() run) when it is shown or loaded; closing destroys it. Each exists at most once.
 class ScreenOwner : public ScreenHost {
-public:
+  public:
     ScreenOwner() = default;
     // The context every screen is created with; set once, before the first screen is made.
     void setContext(ScreenContext& context) { m_context = &context; }
@@ -32,9 +32,11 @@ public:
     bool quitRequested() const { return m_quitRequested; }
 
     template <class T>
-    T* screen(ScreenId id) const { return qobject_cast<T*>(find(id)); }
+    T* screen(ScreenId id) const {
+        return qobject_cast<T*>(find(id));
+    }
 
-private:
+  private:
     Screen* create(ScreenId id);
 
     ScreenContext* m_context = nullptr;

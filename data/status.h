@@ -8,7 +8,7 @@ namespace data {
 // Outcome of a data operation. A failure carries a German message that a screen can show as
 // it stands; success carries nothing.
 class Status {
-public:
+  public:
     static Status success() { return Status(); }
     static Status failure(QString message) { return Status(std::move(message)); }
 
@@ -16,10 +16,11 @@ public:
     explicit operator bool() const { return ok(); }
     const QString& error() const { return m_error; }
 
-private:
+  private:
     Status() = default;
     explicit Status(QString message) : m_error(std::move(message)) {
-        if (m_error.isEmpty()) m_error = QStringLiteral("Unbekannter Fehler");
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Unbekannter Fehler");
     }
     QString m_error;
 };

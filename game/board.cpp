@@ -4,7 +4,9 @@
 
 namespace board {
 
-QString pathEntry(int index) { return QString::number(index) + QLatin1Char(' '); }
+QString pathEntry(int index) {
+    return QString::number(index) + QLatin1Char(' ');
+}
 
 std::vector<int> splitPath(const QString& path) {
     std::vector<int> cells;

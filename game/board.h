@@ -14,9 +14,15 @@ constexpr int kColumns = 10;
 constexpr int kFirstCell = 10;
 constexpr int kLastCell = 99;
 
-constexpr int zellindex(int row, int column) { return row * 10 + column; }
-constexpr int rowOf(int index) { return index / 10; }
-constexpr int columnOf(int index) { return index % 10; }
+constexpr int zellindex(int row, int column) {
+    return row * 10 + column;
+}
+constexpr int rowOf(int index) {
+    return index / 10;
+}
+constexpr int columnOf(int index) {
+    return index % 10;
+}
 constexpr bool onBoard(int row, int column) {
     return row >= 1 && row <= kRows && column >= 0 && column < kColumns;
 }

@@ -18,21 +18,21 @@ struct spieler_zeile {
 // with tens of thousands of solutions must fit.
 struct mdl_variable {
     // Game setup, written by the settings screen.
-    QString sprache;         // "deutsch" or "english"; also the dictionary file's base name
-    int spieleranzahl = 0;   // 1..4
-    int rundenzahl = 0;      // 1..10
-    int zeitwahl = 0;        // 0..5 timed, 6 = "Freeplay!"
-    int minuten = 0;         // clock start, minutes
-    int sekunden = 0;        // clock start, seconds
+    QString sprache;        // "deutsch" or "english"; also the dictionary file's base name
+    int spieleranzahl = 0;  // 1..4
+    int rundenzahl = 0;     // 1..10
+    int zeitwahl = 0;       // 0..5 timed, 6 = "Freeplay!"
+    int minuten = 0;        // clock start, minutes
+    int sekunden = 0;       // clock start, seconds
 
     // Players and progress. Rows 1..4; row 0 is never used.
     std::array<spieler_zeile, 5> spieler;
-    int aktueller_spieler = 0;  // 1..spieleranzahl
-    int aktuelle_runde = 0;     // from 1; rundenzahl + 1 once the last round is over
-    bool spiel_beendet = false; // a finished game's results still wait for the highscore list
+    int aktueller_spieler = 0;   // 1..spieleranzahl
+    int aktuelle_runde = 0;      // from 1; rundenzahl + 1 once the last round is over
+    bool spiel_beendet = false;  // a finished game's results still wait for the highscore list
 
     // The current turn; emptied between turns.
-    QString aktuelles_wort;          // selection path: "45 46 57 "
+    QString aktuelles_wort;                    // selection path: "45 46 57 "
     QStringList gepruefte_woerter{QString()};  // submitted paths; entry 0 stays empty
     QStringList loesungen{QString()};          // solution paths; entry 0 stays empty
     std::int32_t loesungen_anzahl = 0;

@@ -4,7 +4,9 @@
 
 RandomSource::RandomSource() : m_engine(5489u) {}
 
-void RandomSource::seed(std::uint32_t value) { m_engine.seed(value); }
+void RandomSource::seed(std::uint32_t value) {
+    m_engine.seed(value);
+}
 
 void RandomSource::seedFromClock() {
     if (m_fixed) {
@@ -20,4 +22,6 @@ float RandomSource::next() {
     return static_cast<float>(m_engine() >> 8) * (1.0f / 16777216.0f);
 }
 
-int RandomSource::below(int n) { return static_cast<int>(next() * static_cast<float>(n)) % n; }
+int RandomSource::below(int n) {
+    return static_cast<int>(next() * static_cast<float>(n)) % n;
+}

@@ -8,7 +8,7 @@
 // The game seeds it from the clock once per board load; tests and tools fix the seed so that
 // boards and messages repeat.
 class RandomSource {
-public:
+  public:
     RandomSource();
 
     void seed(std::uint32_t value);
@@ -22,7 +22,7 @@ public:
     // Uniform whole number in [0, n), n > 0.
     int below(int n);
 
-private:
+  private:
     std::mt19937 m_engine;
     std::optional<std::uint32_t> m_fixed;
 };

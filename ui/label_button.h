@@ -8,23 +8,23 @@
 // Before that it shows its design colour.
 class LabelButton : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit LabelButton(const QString& text, QWidget* parent = nullptr);
 
     void setTextColour(const QColor& colour);
     QColor textColour() const { return m_colour; }
     void setDesignColour(const QColor& colour) { setTextColour(colour); }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QColor m_colour;
     bool m_pressed = false;
 };

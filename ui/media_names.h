@@ -4,16 +4,18 @@
 namespace media {
 
 // Background pictures, one per screen (1023 x 766).
-inline constexpr const char* kBackgroundMenu = "hintergrund_menu.jpg";           // frm_anleitung
-inline constexpr const char* kBackgroundSettings = "hintergrund_einstellungen.jpg";  // frm_einstellungen
-inline constexpr const char* kBackgroundKeys = "hintergrund_tasten.jpg";         // frm_tasten
-inline constexpr const char* kBackgroundCompanions = "hintergrund_auswahl.jpg";  // frm_spielerauswahl
-inline constexpr const char* kBackgroundBoard = "hintergrund_brett.jpg";         // frm_main
-inline constexpr const char* kBackgroundLoading = "hintergrund_lade.jpg";        // frm_lade
-inline constexpr const char* kBackgroundCeremony = "hintergrund_sieger.jpg";     // frm_sieger
-inline constexpr const char* kBackgroundHighscore = "hintergrund_highscore.jpg"; // frm_highscore
-inline constexpr const char* kBackgroundLogin = "hintergrund_login.jpg";         // frm_login
-inline constexpr const char* kBackgroundEditor = "hintergrund_db.jpg";           // frm_db
+inline constexpr const char* kBackgroundMenu = "hintergrund_menu.jpg";  // frm_anleitung
+inline constexpr const char* kBackgroundSettings =
+    "hintergrund_einstellungen.jpg";                                      // frm_einstellungen
+inline constexpr const char* kBackgroundKeys = "hintergrund_tasten.jpg";  // frm_tasten
+inline constexpr const char* kBackgroundCompanions =
+    "hintergrund_auswahl.jpg";                                                // frm_spielerauswahl
+inline constexpr const char* kBackgroundBoard = "hintergrund_brett.jpg";      // frm_main
+inline constexpr const char* kBackgroundLoading = "hintergrund_lade.jpg";     // frm_lade
+inline constexpr const char* kBackgroundCeremony = "hintergrund_sieger.jpg";  // frm_sieger
+inline constexpr const char* kBackgroundHighscore = "hintergrund_highscore.jpg";  // frm_highscore
+inline constexpr const char* kBackgroundLogin = "hintergrund_login.jpg";          // frm_login
+inline constexpr const char* kBackgroundEditor = "hintergrund_db.jpg";            // frm_db
 
 // Companion pictures are "0.jpg" .. "4.jpg" (portrait, 185 x 305, the board's picture box).
 // Sounds.

@@ -18,7 +18,7 @@ struct MsgRequest {
 
 // Every message box of the program goes through this interface, so that tests can answer.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows the box modally and returns the button chosen.
     virtual MsgAnswer ask(QWidget* parent, const MsgRequest& request) = 0;
@@ -26,6 +26,6 @@ public:
 
 // Real message boxes with German buttons ("OK", "Ja", "Nein").
 class QtMessageBoxes : public MessageBoxes {
-public:
+  public:
     MsgAnswer ask(QWidget* parent, const MsgRequest& request) override;
 };

@@ -1,7 +1,7 @@
 #include "ui/screen.h"
 
-#include <QGuiApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -37,7 +37,8 @@ void Screen::setBackgroundPicture(const QString& fileName) {
 }
 
 void Screen::mouseMoveEvent(QMouseEvent* event) {
-    for (LabelButton* button : findChildren<LabelButton*>()) button->setTextColour(QColor(255, 255, 255));
+    for (LabelButton* button : findChildren<LabelButton*>())
+        button->setTextColour(QColor(255, 255, 255));
     QWidget::mouseMoveEvent(event);
 }
 
@@ -47,9 +48,10 @@ void Screen::paintEvent(QPaintEvent* event) {
         const qreal ratio = devicePixelRatioF();
         const QSize target = size() * ratio;
         if (m_scaled.size() != target) {
-            m_scaled = m_background.size() == target
-                           ? m_background
-                           : m_background.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled =
+                m_background.size() == target
+                    ? m_background
+                    : m_background.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_scaled.setDevicePixelRatio(ratio);
         }
         QPainter painter(this);

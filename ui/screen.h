@@ -9,14 +9,16 @@
 class LabelButton;
 
 // Positions and sizes are laid out in twips; 15 twips are one pixel at 100 % scale.
-constexpr int tw(int twips) { return (twips + 7) / 15; }
+constexpr int tw(int twips) {
+    return (twips + 7) / 15;
+}
 
 // Base of the ten screens. A screen is a top-level window of a fixed client size. The owner
 // (ScreenHost) calls load() once right after creating it and leave() right before destroying it.
 // Moving the pointer over the screen's background turns all of its label-buttons white.
 class Screen : public QWidget {
     Q_OBJECT
-public:
+  public:
     Screen(ScreenContext& context, ScreenId id, const QString& caption, QWidget* parent = nullptr);
 
     ScreenId id() const { return m_id; }
@@ -26,7 +28,7 @@ public:
     // Runs once before the screen is destroyed: stop timers, close data sources.
     virtual void leave() {}
 
-protected:
+  protected:
     // Client area in twips (1023 x 766 pixels for 15345 x 11490), centred on the screen.
     void setClientSizeTwips(int widthTwips, int heightTwips);
     // Background picture of the working folder, scaled to the client area; missing: black.
@@ -38,7 +40,7 @@ protected:
 
     ScreenContext& ctx;
 
-private:
+  private:
     ScreenId m_id;
     QPixmap m_background;
     QPixmap m_scaled;  // m_background at the window's size in device pixels

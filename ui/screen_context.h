@@ -22,13 +22,17 @@ struct ScreenContext {
     SoundPlayer& sound;
     RandomSource& random;
     const Clock& clock;
-    data::DataFiles& data;     // the working folder's databases
-    WordCache& words;          // the word list and solver index last read, shared between turns
-    QString workingFolder;     // pictures, sounds and databases
-    QString programFolder;     // the instructions and the intro
+    data::DataFiles& data;  // the working folder's databases
+    WordCache& words;       // the word list and solver index last read, shared between turns
+    QString workingFolder;  // pictures, sounds and databases
+    QString programFolder;  // the instructions and the intro
 
     // A file of the working folder.
-    QString workingFile(const QString& name) const { return workingFolder + QLatin1Char('/') + name; }
+    QString workingFile(const QString& name) const {
+        return workingFolder + QLatin1Char('/') + name;
+    }
     // A file of the program's folder.
-    QString programFile(const QString& name) const { return programFolder + QLatin1Char('/') + name; }
+    QString programFile(const QString& name) const {
+        return programFolder + QLatin1Char('/') + name;
+    }
 };

@@ -10,7 +10,7 @@ class Screen;
 //  - hide: hides it and keeps it;
 //  - close: destroys it (its leave() runs first); the next show creates it afresh.
 class ScreenHost {
-public:
+  public:
     virtual ~ScreenHost() = default;
 
     virtual Screen* show(ScreenId id) = 0;

@@ -5,7 +5,7 @@
 // Cell numbering and the neighbourhood rule that selection, hints and the solver share.
 class BoardGeometryTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void neighbours_data() {
         QTest::addColumn<int>("a");
         QTest::addColumn<int>("b");
