@@ -65,6 +65,7 @@ frm_db::frm_db(ScreenContext& context)
     m_txt_neueswort->setObjectName(QStringLiteral("txt_neueswort"));
     m_txt_neueswort->setFont(arialFont(14));
     m_txt_neueswort->setGeometry(tw(900), tw(3600), tw(4200), tw(480));
+    m_txt_neueswort->setTextMargins(4, 0, 4, 0);
     connect(m_txt_neueswort, &QLineEdit::textChanged, this, &frm_db::txt_neueswort_change);
 
     auto button = [this](const char* name, const QString& text, int left, int top) {

@@ -57,6 +57,8 @@ frm_login::frm_login(ScreenContext& context)
     m_Text2->setEchoMode(QLineEdit::Password);
     m_Text2->setFont(impactFont(14));
     m_Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
+    // The masking dots keep a little room from the box's edges.
+    m_Text2->setTextMargins(4, 0, 4, 0);
     connect(m_Text2, &QLineEdit::returnPressed, this, &frm_login::anmelden);
 
     m_lbl_login = new LabelButton(QStringLiteral("Login"), this);

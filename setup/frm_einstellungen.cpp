@@ -122,7 +122,12 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
          std::initializer_list<QWidget*>{combo_spielzeit, combo_spielerzahl, txt_rundezahl}) {
         w->setFont(textFont);
     }
-    for (QLineEdit* box : txt_spieler) box->setFont(textFont);
+    // Text keeps a little room from the boxes' edges.
+    for (QLineEdit* box : txt_spieler) {
+        box->setFont(textFont);
+        box->setTextMargins(4, 0, 4, 0);
+    }
+    txt_rundezahl->setTextMargins(4, 0, 4, 0);
 
     // The lists start without a selection, so the load sequence's first selections run their
     // handlers.
