@@ -3,14 +3,17 @@
 namespace data {
 
 RowSetModel::RowSetModel(const RowSet& rows, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows) {}
+    : QAbstractTableModel(parent),
+      m_rows(rows),
+      m_rowCount(rows.recordCount()),
+      m_columnCount(rows.fieldCount()) {}
 
 int RowSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows.recordCount();
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int RowSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows.fieldCount();
+    return parent.isValid() ? 0 : m_columnCount;
 }
 
 QVariant RowSetModel::data(const QModelIndex& index, int role) const {
@@ -32,6 +35,8 @@ QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int r
 
 void RowSetModel::refresh() {
     beginResetModel();
+    m_rowCount = m_rows.recordCount();
+    m_columnCount = m_rows.fieldCount();
     endResetModel();
 }
 

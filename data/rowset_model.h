@@ -10,7 +10,10 @@ namespace data {
 // header, one row per open row in the row set's current order. Values are read on demand from
 // the row set (nothing is copied), so even the full dictionary costs nothing to show.
 // The display role gives the value as text; subclasses may format values differently.
-// The row set must outlive the model; after its rows change, call refresh().
+// The row set must outlive the model; after its rows change, call refresh(). Row and column
+// counts are those of the last refresh() (or of construction): a view only learns of a new or
+// removed row through the reset that refresh() signals, so the model never reports a count the
+// view has not been told about.
 class RowSetModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -32,6 +35,8 @@ class RowSetModel : public QAbstractTableModel {
 
   private:
     const RowSet& m_rows;
+    int m_rowCount = 0;
+    int m_columnCount = 0;
 };
 
 }  // namespace data

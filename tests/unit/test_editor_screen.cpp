@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -41,6 +42,8 @@ class TestEditorScreen : public QObject {
         QTableView* grid() { return child<QTableView>("DataGrid1"); }
         QLineEdit* box() { return child<QLineEdit>("txt_neueswort"); }
         void click(const char* name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+        // Rows the grid itself lays out and paints (not what its model would answer now).
+        int shownRows() { return grid()->verticalHeader()->count(); }
         QStringList gridWords() {
             QStringList words;
             const auto* model = grid()->model();
@@ -242,10 +245,12 @@ void TestEditorScreen::newWordThenDeleteIt() {
     QCOMPARE(f.gridWords(), kGermanSorted + QStringList{"BIENE"});
     QCOMPARE(f.selected(), QStringLiteral("BIENE"));
     QCOMPARE(f.grid()->currentIndex().row(), 5);
+    QCOMPARE(f.shownRows(), 6);
 
     f.messages.answerNext(MsgAnswer::Yes);
     f.click("lbl_loeschen");
     QCOMPARE(f.gridWords(), kGermanSorted);
+    QCOMPARE(f.shownRows(), 5);
     QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
     QCOMPARE(f.selected(), QStringLiteral("<none>"));
 }

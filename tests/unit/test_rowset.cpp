@@ -627,6 +627,8 @@ class RowSetTest : public QObject {
         QCOMPARE(model.data(model.index(0, 2), Qt::EditRole), QVariant(QDate(2023, 12, 31)));
 
         QVERIFY(rows.addNew({QStringLiteral("Cem"), 200, QDate(2024, 5, 5), QTime(7, 0)}).ok());
+        // Views learn of the new row only through refresh(): until then the count stands.
+        QCOMPARE(model.rowCount(), 2);
         model.refresh();
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("Cem"));
