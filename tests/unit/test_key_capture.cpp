@@ -107,6 +107,10 @@ class KeyCaptureTest : public QObject {
         // Tab is a key to capture, not a focus move.
         QTest::newRow("Tab") << "pruefe" << QStringList{"+Tab", "-Tab"} << 9 << 76 << "Tabulator"
                              << "L" << true;
+        // A key held since before the capture opened: its release ends the capture with no
+        // key marked, so the label is emptied and the shortcut keeps its code.
+        QTest::newRow("release without a press") << "pruefe" << QStringList{"-Q"} << 80 << 76 << ""
+                                                 << "L" << true;
         // A key without a code is neither taken nor ends the capture.
         QTest::newRow("key without a code")
             << "pruefe" << QStringList{"+Mute", "-Mute"} << 80 << 76 << "P"
@@ -150,6 +154,28 @@ class KeyCaptureTest : public QObject {
         for (QWidget* w : screen->findChildren<QWidget*>()) QCOMPARE(w->focusPolicy(), Qt::NoFocus);
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("!! Bitte drücken Sie jetzt die neue Taste !!"));
+    }
+
+    // The capture may outlive the settings screen that opened it: a key still sets the
+    // shortcut, and nothing brings the settings screen back (its load would reset the game).
+    void captureOutlivesSettings() {
+        Fixture f;
+        f.openCapture(QStringLiteral("pruefe"));
+        QTest::mouseClick(f.settings->findChild<LabelButton*>(QStringLiteral("cmd_anleitung")),
+                          Qt::LeftButton);
+        f.flush();
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
+        QVERIFY(f.capture() != nullptr);
+        f.state().aktuelle_runde = 3;
+        f.state().minuten = 2;
+        play(f, {"+L", "-L"});
+        QCOMPARE(f.state().taste_pruefen, 76);
+        QCOMPARE(f.state().taste_loeschen, 0);
+        QCOMPARE(f.state().tastenname, QStringLiteral("L"));
+        QVERIFY(f.capture() == nullptr);
+        QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
+        QCOMPARE(f.state().aktuelle_runde, 3);
+        QCOMPARE(f.state().minuten, 2);
     }
 
     // The marks alone, without the screen: the highest marked code names the key.
