@@ -74,3 +74,8 @@ void LetterCell::mouseReleaseEvent(QMouseEvent* event) {
 void LetterCell::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
+
+void LetterCell::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressed = false;
+    event->accept();
+}

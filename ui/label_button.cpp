@@ -39,3 +39,8 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
     }
 }
+
+void LabelButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressed = false;
+    event->accept();
+}

@@ -23,6 +23,8 @@ class LabelButton : public QLabel {
     void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The second click of a double-click is not another click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     QColor m_colour;
