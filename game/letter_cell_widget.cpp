@@ -57,18 +57,12 @@ void LetterCell::paintEvent(QPaintEvent*) {
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    m_clicks.press(event);
 }
 
 void LetterCell::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    event->accept();
-    if (wasPressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint())) {
+    if (m_clicks.release(event, *this))
         emit clicked(m_index);
-    }
 }
 
 void LetterCell::mouseMoveEvent(QMouseEvent* event) {
@@ -76,6 +70,5 @@ void LetterCell::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void LetterCell::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_pressed = false;
-    event->accept();
+    m_clicks.doubleClick(event);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "game/selection.h"
+#include "ui/click_tracker.h"
 
 // Colours of the board. The resting colours stand for the desktop's window-text colour
 // (background) and active-border colour (letters) in the standard scheme.
@@ -48,5 +49,5 @@ class LetterCell : public QWidget {
     int m_index;
     QString m_text = QStringLiteral("A");
     CellLook m_look = CellLook::Free;
-    bool m_pressed = false;
+    ClickTracker m_clicks;
 };

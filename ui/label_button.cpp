@@ -26,21 +26,14 @@ void LabelButton::enterEvent(QEnterEvent* event) {
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    m_clicks.press(event);
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    event->accept();
-    if (wasPressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint())) {
+    if (m_clicks.release(event, *this))
         emit clicked();
-    }
 }
 
 void LabelButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_pressed = false;
-    event->accept();
+    m_clicks.doubleClick(event);
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLabel>
 
+#include "ui/click_tracker.h"
+
 // A label that acts as a button. Its text turns pure red while the pointer is over it; the
 // screen turns every label-button white when the pointer crosses its background (Screen).
 // Before that it shows its design colour.
@@ -28,5 +30,5 @@ class LabelButton : public QLabel {
 
   private:
     QColor m_colour;
-    bool m_pressed = false;
+    ClickTracker m_clicks;
 };
