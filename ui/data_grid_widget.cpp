@@ -55,6 +55,8 @@ void DataGridWidget::rowsChanged() {
     if (m_model->rowCount() != m_rows.recordCount()) {
         refresh();
     } else {
+        // Re-sorted or overwritten rows: the cells are read on demand, so a repaint shows them.
+        viewport()->update();
         followCurrentRow();
     }
 }
