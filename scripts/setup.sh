@@ -26,10 +26,24 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 
-# The working folder: databases are built only when missing, so a teacher's edits survive.
+# The working folder: databases are built only when missing, so a teacher's edits survive. The
+# import leaves out the words of the school blocklist. A dictionary built before the blocklist
+# existed is cleaned of them once; LANG.mdb.cleaned records that, so a word a teacher later adds
+# on purpose is not removed again.
 run=build/run
-[ -f "$run/deutsch.mdb" ] || (cd "$run" && ./pelunar-admin import deutsch /usr/share/dict/ngerman)
-[ -f "$run/english.mdb" ] || (cd "$run" && ./pelunar-admin import english --skip-capitalised /usr/share/dict/british-english)
+prepare_dictionary() {
+    local lang="$1"
+    shift
+    if [ ! -f "$run/$lang.mdb" ]; then
+        (cd "$run" && ./pelunar-admin import "$lang" "$@")
+        touch "$run/$lang.mdb.cleaned"
+    elif [ ! -f "$run/$lang.mdb.cleaned" ]; then
+        (cd "$run" && ./pelunar-admin clean "$lang")
+        touch "$run/$lang.mdb.cleaned"
+    fi
+}
+prepare_dictionary deutsch /usr/share/dict/ngerman
+prepare_dictionary english --skip-capitalised /usr/share/dict/british-english
 [ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
 
 case "$mode" in
