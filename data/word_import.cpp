@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <string>
@@ -300,6 +301,33 @@ Status importWords(const QString& dictionaryPath, const QStringList& files,
     else
         counts.files = result.files;
     return status;
+}
+
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations) {
+    abbreviations.clear();
+    QList<WordList> lists;
+    ImportCounts ignored;
+    const Status status = readLists(files, lists, ignored);
+    if (!status)
+        return status;
+    QSet<QString> found;
+    QSet<QString> words;
+    for (const WordList& list : std::as_const(lists)) {
+        forEachLine(list.decoded.text, [&](QStringView rawLine) {
+            const QStringView line = rawLine.trimmed();
+            const std::optional<QString> word = normaliseWord(line.toString(), german);
+            if (!word)
+                return;
+            if (list.abbreviationsApply && isAbbreviation(line))
+                found.insert(*word);
+            else
+                words.insert(*word);
+        });
+    }
+    found.subtract(words);
+    abbreviations = QStringList(found.begin(), found.end());
+    abbreviations.sort();
+    return Status::success();
 }
 
 Status removeBlockedWords(const QString& dictionaryPath, const Blocklist& blocklist, bool apply,

@@ -69,6 +69,12 @@ struct ImportOptions {
 Status importWords(const QString& dictionaryPath, const QStringList& files,
                    const ImportOptions& options, ImportCounts& counts);
 
+// The words that the word lists files hold only as abbreviations - the entries importWords
+// leaves out as such - in the dictionary's form and in order. A word that a list also holds
+// in another spelling (Adac beside ADAC) is no abbreviation. Fails like importWords when a
+// list cannot be read or is no text.
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations);
+
 // Deletes every word on the blocklist from the dictionary file dictionaryPath in one
 // transaction and returns them in removed (in word order). With apply false nothing is changed
 // and removed lists what would go. A missing file is an error and is not created.

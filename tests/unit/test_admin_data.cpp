@@ -90,6 +90,8 @@ class AdminDataTest : public QObject {
         QTest::newRow("clean without language") << QStringList{"clean"};
         QTest::newRow("clean unknown language") << QStringList{"clean", "latein"};
         QTest::newRow("clean unknown option") << QStringList{"clean", "deutsch", "--all"};
+        QTest::newRow("clean abbreviations without list")
+            << QStringList{"clean", "deutsch", "--abbreviations-from"};
     }
     void wrongUse() {
         QFETCH(QStringList, args);
@@ -185,6 +187,18 @@ class AdminDataTest : public QObject {
         QCOMPARE(cleaned.out, QByteArray("HURE\nNEGER\nVOEGELN\nremoved from deutsch.mdb: 3\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nMARSCH\nVOEGEL\nZOO\n"));
         QCOMPARE(run({"clean", "deutsch"}).out, QByteArray("removed from deutsch.mdb: 0\n"));
+    }
+
+    // clean removes, on request, the words a source list holds only in capitals (imported
+    // before abbreviations were left out), but not one the list also holds as a word.
+    void cleanAbbreviations() {
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
+                        {"ADAC", "HAUS", "KZ", "NEGER", "OEPNV", "ZOO"});
+        writeFile(QStringLiteral("source.txt"), "ADAC\nKZ\nhaus\nZOO\nZoo\n\xc3\x96PNV\n");
+        const Run cleaned = run({"clean", "deutsch", "--abbreviations-from", "source.txt"});
+        QCOMPARE(cleaned.exitCode, 0);
+        QCOMPARE(cleaned.out, QByteArray("ADAC\nKZ\nNEGER\nOEPNV\nremoved from deutsch.mdb: 4\n"));
+        QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nZOO\n"));
     }
 
     // clean of a dictionary that is not there fails without creating it.

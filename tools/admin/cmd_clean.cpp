@@ -10,8 +10,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "clean LANG [--dry-run]   (removes the blocklist's words from LANG.mdb in one step and "
-    "lists them; --dry-run only lists them)";
+    "clean LANG [--dry-run] [--abbreviations-from FILE]...   (removes the blocklist's words, "
+    "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; "
+    "--dry-run only lists them)";
 
 int runClean(const QStringList& args) {
     if (args.isEmpty())
@@ -20,16 +21,28 @@ int runClean(const QStringList& args) {
     if (!admin::isLanguage(language))
         return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
     bool apply = true;
-    for (const QString& arg : args.mid(1)) {
-        if (arg == QLatin1String("--dry-run"))
+    QStringList wordLists;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--dry-run")) {
             apply = false;
-        else
+        } else if (arg == QLatin1String("--abbreviations-from") && i + 1 < args.size()) {
+            wordLists << args[++i];
+        } else {
             return admin::wrongUse(QStringLiteral("unexpected argument '%1'").arg(arg), kUsage);
+        }
     }
 
     QTextStream err(stderr);
     data::Blocklist blocklist;
     data::Status status = admin::loadBlocklist(language, blocklist);
+    if (status && !wordLists.isEmpty()) {
+        // For this run only: the abbreviations an import of these lists would have left out.
+        QStringList abbreviations;
+        status = data::abbreviationsIn(wordLists, language == QLatin1String(data::schema::kDeutsch),
+                                       abbreviations);
+        for (const QString& word : std::as_const(abbreviations)) blocklist.add(word);
+    }
     const QString path = admin::dictionaryPath(language);
     QStringList removed;
     if (status)
