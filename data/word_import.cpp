@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -20,6 +23,8 @@ constexpr const char* kCreateHighscore =
     "CREATE TABLE highscore(Name TEXT, Punkte INTEGER, Datum DATE, Zeit TIME)";
 constexpr const char* kSelectWords = "SELECT Woerter FROM wort";
 constexpr const char* kInsertWord = "INSERT INTO wort(Woerter) VALUES(?1)";
+constexpr const char* kSelectRowsInOrder = "SELECT rowid, Woerter FROM wort ORDER BY Woerter";
+constexpr const char* kDeleteRow = "DELETE FROM wort WHERE rowid = ?1";
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
@@ -110,99 +115,277 @@ Status createHighscore(const QString& path) {
     return Status::success();
 }
 
-Status importWords(const QString& dictionaryPath, const QStringList& files,
-                   const ImportOptions& options, ImportCounts& counts) {
-    counts = ImportCounts{};
-    // Read every list first, so that an unreadable one leaves the file untouched.
-    QList<QByteArray> contents;
+namespace {
+
+struct WordList {
+    DecodedText decoded;
+    bool abbreviationsApply = true;
+};
+
+Status readLists(const QStringList& files, QList<WordList>& lists, ImportCounts& counts) {
     for (const QString& file : files) {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
             return Status::failure(
                 QStringLiteral("Die Wortliste „%1“ kann nicht gelesen werden.").arg(file));
         }
-        contents.append(in.readAll());
+        WordList list;
+        const Status status = decodeText(in.readAll(), file, list.decoded);
+        if (!status)
+            return status;
+        list.abbreviationsApply = std::any_of(list.decoded.text.cbegin(), list.decoded.text.cend(),
+                                              [](QChar c) { return c.isLower(); });
+        counts.files.append({file, list.decoded.encoding, list.decoded.lineEnds});
+        lists.append(std::move(list));
     }
+    return Status::success();
+}
 
-    Status status = createDictionary(dictionaryPath);
+// Two or more letters, none of them lower case.
+bool isAbbreviation(QStringView line) {
+    if (line.size() < 2)
+        return false;
+    return std::all_of(line.begin(), line.end(),
+                       [](QChar c) { return c.isLetter() && !c.isLower(); });
+}
+
+Status readWords(sqlite3* db, const QString& path, std::unordered_set<std::string>& words) {
+    Statement select(db, kSelectWords);
+    if (!select.ok())
+        return failed(db, select.prepareResult(), path);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        if (text)
+            words.emplace(text, std::size_t(sqlite3_column_bytes(select.get(), 0)));
+    }
+    return rc == SQLITE_DONE ? Status::success() : failed(db, rc, path);
+}
+
+// Adds the words of lists to the open dictionary db in one transaction.
+Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
+                const ImportOptions& options, ImportCounts& counts) {
+    std::unordered_set<std::string> known;
+    Status status = readWords(db, path, known);
     if (!status)
         return status;
-    sqlite3* raw = nullptr;
-    int rc = detail::openExisting(dictionaryPath, &raw);
+    int rc = detail::execConstant(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
-        return failed(nullptr, rc, dictionaryPath);
-    DbHandle db(raw);
-
-    std::unordered_set<std::string> known;
-    {
-        Statement select(db.db, kSelectWords);
-        if (!select.ok())
-            return failed(db.db, select.prepareResult(), dictionaryPath);
-        while ((rc = select.step()) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-            if (text)
-                known.emplace(text, std::size_t(sqlite3_column_bytes(select.get(), 0)));
-        }
-        if (rc != SQLITE_DONE)
-            return failed(db.db, rc, dictionaryPath);
-    }
-
-    rc = detail::execConstant(db.db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK)
-        return failed(db.db, rc, dictionaryPath);
-    Statement insert(db.db, kInsertWord);
+        return failed(db, rc, path);
+    Statement insert(db, kInsertWord);
     if (!insert.ok()) {
-        const Status failure = failed(db.db, insert.prepareResult(), dictionaryPath);
-        detail::execConstant(db.db, "ROLLBACK");
-        return failure;
+        status = failed(db, insert.prepareResult(), path);
+        detail::execConstant(db, "ROLLBACK");
+        return status;
     }
-    ImportCounts seen;
-    for (const QByteArray& content : contents) {
-        qsizetype start = 0;
-        while (start < content.size()) {
-            qsizetype end = content.indexOf('\n', start);
-            if (end < 0)
-                end = content.size();
-            const QString line =
-                QString::fromUtf8(content.constData() + start, end - start).trimmed();
-            start = end + 1;
-            ++seen.linesRead;
-            if (line.isEmpty() || (options.skipCapitalised && line.at(0).isUpper())) {
-                ++seen.rejected;
-                continue;
+    std::unordered_set<std::string> imported;
+    for (const WordList& list : lists) {
+        forEachLine(list.decoded.text, [&](QStringView rawLine) {
+            if (!status)
+                return;
+            const QStringView line = rawLine.trimmed();
+            ++counts.linesRead;
+            if (line.isEmpty()) {
+                ++counts.emptyLines;
+                return;
             }
-            const std::optional<QString> word = normaliseWord(line, options.german);
+            if (options.skipCapitalised && line.front().isUpper()) {
+                ++counts.capitalised;
+                return;
+            }
+            if (list.abbreviationsApply && isAbbreviation(line)) {
+                ++counts.abbreviations;
+                return;
+            }
+            const std::optional<QString> word = normaliseWord(line.toString(), options.german);
             if (!word) {
-                ++seen.rejected;
-                continue;
+                ++counts.notLetters;
+                return;
+            }
+            if (word->size() > kMaxWordLetters) {
+                ++counts.tooLong;
+                return;
+            }
+            if (options.blocklist && options.blocklist->contains(*word)) {
+                ++counts.blocked;
+                return;
             }
             const QByteArray utf8 = word->toUtf8();
-            if (!known.emplace(utf8.constData(), std::size_t(utf8.size())).second) {
-                ++seen.alreadyPresent;
-                continue;
+            std::string key(utf8.constData(), std::size_t(utf8.size()));
+            if (known.count(key)) {
+                ++counts.alreadyPresent;
+                return;
+            }
+            if (!imported.insert(std::move(key)).second) {
+                ++counts.duplicates;
+                return;
             }
             insert.reset();
             sqlite3_bind_text(insert.get(), 1, utf8.constData(), int(utf8.size()),
                               SQLITE_TRANSIENT);
             rc = insert.step();
             if (rc != SQLITE_DONE) {
-                const Status failure = failed(db.db, rc, dictionaryPath);
-                insert = Statement();
-                detail::execConstant(db.db, "ROLLBACK");
-                return failure;
+                status = failed(db, rc, path);
+                return;
             }
-            ++seen.added;
-        }
+            ++counts.added;
+        });
+        if (!status)
+            break;
     }
     insert = Statement();
-    rc = detail::execConstant(db.db, "COMMIT");
-    if (rc != SQLITE_OK) {
-        const Status failure = failed(db.db, rc, dictionaryPath);
-        detail::execConstant(db.db, "ROLLBACK");
-        return failure;
+    if (status) {
+        rc = detail::execConstant(db, "COMMIT");
+        if (rc != SQLITE_OK)
+            status = failed(db, rc, path);
     }
-    counts = seen;
+    if (!status)
+        detail::execConstant(db, "ROLLBACK");
+    return status;
+}
+
+// Removes a dictionary file built under a temporary name, with what SQLite left beside it.
+void removeDatabaseFile(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+}  // namespace
+
+Status importWords(const QString& dictionaryPath, const QStringList& files,
+                   const ImportOptions& options, ImportCounts& counts) {
+    counts = ImportCounts{};
+    // Read every list first, so that an unreadable one leaves the file untouched.
+    QList<WordList> lists;
+    ImportCounts result;
+    Status status = readLists(files, lists, result);
+    if (!status)
+        return status;
+
+    const bool exists = QFileInfo::exists(dictionaryPath);
+    QString target = dictionaryPath;
+    if (!exists) {
+        // A temporary name beside the dictionary, so that the rename stays on one file system.
+        QTemporaryFile reserved(dictionaryPath + QStringLiteral(".new-XXXXXX"));
+        if (!reserved.open()) {
+            return Status::failure(
+                QStringLiteral("Im Ordner von „%1“ kann keine Datei angelegt werden: %2")
+                    .arg(fileNameOf(dictionaryPath), reserved.errorString()));
+        }
+        target = reserved.fileName();
+        // Left for SQLite to create with the usual permissions.
+        reserved.close();
+        reserved.remove();
+    }
+    status = createDictionary(target);
+    if (status) {
+        sqlite3* raw = nullptr;
+        const int rc = detail::openExisting(target, &raw);
+        DbHandle db(raw);
+        status = rc == SQLITE_OK ? addWords(db.db, dictionaryPath, lists, options, result)
+                                 : failed(nullptr, rc, dictionaryPath);
+    }
+    if (!exists) {
+        if (status && !QFile::rename(target, dictionaryPath)) {
+            status = Status::failure(
+                QStringLiteral("Das neue Wörterbuch „%1“ konnte nicht angelegt werden.")
+                    .arg(fileNameOf(dictionaryPath)));
+        }
+        if (!status)
+            removeDatabaseFile(target);
+    }
+    if (status)
+        counts = result;
+    else
+        counts.files = result.files;
+    return status;
+}
+
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations) {
+    abbreviations.clear();
+    QList<WordList> lists;
+    ImportCounts ignored;
+    const Status status = readLists(files, lists, ignored);
+    if (!status)
+        return status;
+    QSet<QString> found;
+    QSet<QString> words;
+    for (const WordList& list : std::as_const(lists)) {
+        forEachLine(list.decoded.text, [&](QStringView rawLine) {
+            const QStringView line = rawLine.trimmed();
+            const std::optional<QString> word = normaliseWord(line.toString(), german);
+            if (!word)
+                return;
+            if (list.abbreviationsApply && isAbbreviation(line))
+                found.insert(*word);
+            else
+                words.insert(*word);
+        });
+    }
+    found.subtract(words);
+    abbreviations = QStringList(found.begin(), found.end());
+    abbreviations.sort();
     return Status::success();
+}
+
+Status removeBlockedWords(const QString& dictionaryPath, const Blocklist& blocklist, bool apply,
+                          QStringList& removed) {
+    removed.clear();
+    sqlite3* raw = nullptr;
+    int rc = detail::openExisting(dictionaryPath, &raw);
+    if (rc != SQLITE_OK)
+        return failed(nullptr, rc, dictionaryPath);
+    DbHandle db(raw);
+    // Taken before the words are read, so that no other writer slips in between.
+    rc = detail::execConstant(db.db, apply ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (rc != SQLITE_OK)
+        return failed(db.db, rc, dictionaryPath);
+    Status status = Status::success();
+    QList<sqlite3_int64> rowids;
+    QStringList words;
+    {
+        Statement select(db.db, kSelectRowsInOrder);
+        if (!select.ok()) {
+            status = failed(db.db, select.prepareResult(), dictionaryPath);
+        } else {
+            while ((rc = select.step()) == SQLITE_ROW) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+                const QString word = QString::fromUtf8(
+                    text, text ? qsizetype(sqlite3_column_bytes(select.get(), 1)) : 0);
+                if (blocklist.contains(word)) {
+                    rowids << sqlite3_column_int64(select.get(), 0);
+                    words << word;
+                }
+            }
+            if (rc != SQLITE_DONE)
+                status = failed(db.db, rc, dictionaryPath);
+        }
+    }
+    if (status && apply) {
+        Statement erase(db.db, kDeleteRow);
+        if (!erase.ok())
+            status = failed(db.db, erase.prepareResult(), dictionaryPath);
+        for (qsizetype i = 0; status && i < rowids.size(); ++i) {
+            erase.reset();
+            erase.bindInt64(1, rowids[i]);
+            rc = erase.step();
+            if (rc != SQLITE_DONE)
+                status = failed(db.db, rc, dictionaryPath);
+        }
+    }
+    if (status && apply) {
+        rc = detail::execConstant(db.db, "COMMIT");
+        if (rc != SQLITE_OK)
+            status = failed(db.db, rc, dictionaryPath);
+    }
+    if (!status || !apply)
+        detail::execConstant(db.db, "ROLLBACK");
+    if (status)
+        removed = words;
+    return status;
 }
 
 }  // namespace data

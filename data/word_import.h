@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+#include "data/blocklist.h"
 #include "data/status.h"
+#include "data/text_decode.h"
 
 namespace data {
 
@@ -15,14 +17,36 @@ namespace data {
 // ignored.
 std::optional<QString> normaliseWord(const QString& word, bool german);
 
-// Outcome of importWords. Every line read is counted exactly once in added, alreadyPresent or
-// rejected: blank lines, skipped capitalised entries and words normaliseWord refuses are
-// rejected; a word already in the file, or met earlier in the same import, is already present.
+// The longest word an import takes: a word must fit on the board's 9 × 10 cells.
+inline constexpr int kMaxWordLetters = 90;
+
+// One word list as the import read it.
+struct ImportedFile {
+    QString path;
+    TextEncoding encoding = TextEncoding::Utf8;
+    LineEnds lineEnds = LineEnds::None;
+};
+
+// Outcome of importWords. Every line read is counted exactly once: added, already present (in
+// the dictionary before the import) or left out for one of the reasons below, judged in this
+// order.
 struct ImportCounts {
     qint64 linesRead = 0;
     qint64 added = 0;
     qint64 alreadyPresent = 0;
-    qint64 rejected = 0;
+    qint64 emptyLines = 0;
+    qint64 capitalised = 0;    // skipped on request (ImportOptions::skipCapitalised)
+    qint64 abbreviations = 0;  // written in capitals only: ADAC, FC, KZ, ZZGL
+    qint64 notLetters = 0;     // normaliseWord refuses it
+    qint64 tooLong = 0;        // more than kMaxWordLetters letters
+    qint64 blocked = 0;        // on the blocklist
+    qint64 duplicates = 0;     // the same word met earlier in this import
+    QList<ImportedFile> files;
+
+    qint64 leftOut() const {
+        return emptyLines + capitalised + abbreviations + notLetters + tooLong + blocked +
+               duplicates;
+    }
 };
 
 struct ImportOptions {
@@ -30,14 +54,32 @@ struct ImportOptions {
     // Skips entries whose first character is upper case (judged before conversion), such as
     // the proper nouns of English word lists.
     bool skipCapitalised = false;
+    // Words on this list are left out; null imports without a blocklist.
+    const Blocklist* blocklist = nullptr;
 };
 
-// Reads the UTF-8 word lists files (one word a line, CR and blanks around it ignored) and adds
-// their words to the dictionary file dictionaryPath in one transaction. A missing file is
-// created with its table; an existing file keeps its words. When a list cannot be read or the
-// file cannot be written nothing is added and the status says why.
+// Reads the word lists files (one word a line, blanks around it ignored; any encoding and line
+// ends decodeText reads) and adds their words to the dictionary file dictionaryPath in one
+// transaction. An entry of two or more letters written in capitals only is an abbreviation and
+// left out - unless its list holds no lower-case letter at all, as a list typed in capitals
+// does. When a list cannot be read or is no text, or the file cannot be written, nothing is
+// added and the status says why. A missing dictionary file is built under a temporary name
+// beside it and only renamed into place once complete, so a failed import leaves no file; an
+// existing file keeps its words and is rolled back on failure.
 Status importWords(const QString& dictionaryPath, const QStringList& files,
                    const ImportOptions& options, ImportCounts& counts);
+
+// The words that the word lists files hold only as abbreviations - the entries importWords
+// leaves out as such - in the dictionary's form and in order. A word that a list also holds
+// in another spelling (Adac beside ADAC) is no abbreviation. Fails like importWords when a
+// list cannot be read or is no text.
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations);
+
+// Deletes every word on the blocklist from the dictionary file dictionaryPath in one
+// transaction and returns them in removed (in word order). With apply false nothing is changed
+// and removed lists what would go. A missing file is an error and is not created.
+Status removeBlockedWords(const QString& dictionaryPath, const Blocklist& blocklist, bool apply,
+                          QStringList& removed);
 
 // Creates the dictionary file path with its empty table wort (and the index the word order is
 // read through). An existing file is opened and gets the table and index if it lacks them;

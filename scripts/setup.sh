@@ -26,10 +26,24 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 
-# The working folder: databases are built only when missing, so a teacher's edits survive.
+# The working folder: databases are built only when missing, so a teacher's edits survive. The
+# import leaves out the words of the school blocklist and the abbreviations. A dictionary built
+# before that is cleaned of them once; LANG.mdb.cleaned records that, so that a word a teacher
+# later adds on purpose is not removed again.
 run=build/run
-[ -f "$run/deutsch.mdb" ] || (cd "$run" && ./pelunar-admin import deutsch /usr/share/dict/ngerman)
-[ -f "$run/english.mdb" ] || (cd "$run" && ./pelunar-admin import english --skip-capitalised /usr/share/dict/british-english)
+prepare_dictionary() { # LANG WORD_LIST [IMPORT_OPTION...]
+    local lang="$1" list="$2"
+    shift 2
+    if [ ! -f "$run/$lang.mdb" ]; then
+        (cd "$run" && ./pelunar-admin import "$lang" "$@" "$list")
+        touch "$run/$lang.mdb.cleaned"
+    elif [ ! -f "$run/$lang.mdb.cleaned" ]; then
+        (cd "$run" && ./pelunar-admin clean "$lang" --abbreviations-from "$list")
+        touch "$run/$lang.mdb.cleaned"
+    fi
+}
+prepare_dictionary deutsch /usr/share/dict/ngerman
+prepare_dictionary english /usr/share/dict/british-english --skip-capitalised
 [ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
 
 case "$mode" in

@@ -173,6 +173,8 @@ class TestDurability : public QObject {
     void killDuringSingleWrites();
     void killDuringBulkImport_data();
     void killDuringBulkImport();
+    void killDuringClean_data();
+    void killDuringClean();
 
   private:
     // Starts this executable as a child in mode on folder.
@@ -369,6 +371,72 @@ void TestDurability::killDuringBulkImport() {
     // The kill must have hit a running writer for the case to mean anything.
     if (!killedRunning)
         QWARN("the import finished before it was killed");
+    QVERIFY(delayMs > 0 || killedRunning);
+}
+
+// pelunar-admin clean deletes the blocked words in one transaction; killed in the middle of it
+// the dictionary holds all its words or exactly the unblocked ones.
+void TestDurability::killDuringClean_data() {
+    QTest::addColumn<int>("delayMs");  // after the writer's journal appears
+    QTest::newRow("at once") << 0;
+    QTest::newRow("after 100 ms") << 100;
+    QTest::newRow("after 400 ms") << 400;
+}
+
+void TestDurability::killDuringClean() {
+    QFETCH(int, delayMs);
+    const QString admin = adminProgram();
+    if (admin.isEmpty())
+        QSKIP("pelunar-admin is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    constexpr int kWords = 300000;
+    QStringList words;
+    QByteArray changes;
+    for (int i = 0; i < kWords; ++i) {
+        words << generatedWord(i);
+        if (i % 2 == 0)
+            changes += '+' + generatedWord(i).toLatin1() + '\n';
+    }
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), words);
+    {
+        // The teacher's additions to the blocklist: every other generated word.
+        QFile overlay(dir.filePath(QStringLiteral("deutsch-blocklist.txt")));
+        QVERIFY(overlay.open(QIODevice::WriteOnly));
+        overlay.write(changes);
+    }
+    const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
+    const QString journal = dict + QStringLiteral("-journal");
+
+    QProcess writer;
+    writer.setWorkingDirectory(dir.path());
+    writer.setStandardOutputFile(QProcess::nullDevice());
+    writer.start(admin, {QStringLiteral("clean"), QStringLiteral("deutsch")});
+    QVERIFY(writer.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(journal) && writer.state() == QProcess::Running &&
+           timer.elapsed() < 60000) {
+        QThread::msleep(1);
+    }
+    if (delayMs > 0)
+        QThread::msleep(delayMs);
+    const bool killedRunning = writer.state() == QProcess::Running;
+    kill(writer);
+
+    const FileState state = readFile(dict, "SELECT Woerter FROM wort ORDER BY rowid");
+    QCOMPARE(state.integrity, QStringLiteral("ok"));
+    const qsizetype count = state.values.size();
+    QVERIFY2(count == kWords || count == kWords / 2,
+             qPrintable(QStringLiteral("%1 rows").arg(count)));
+    if (count == kWords / 2) {
+        for (qsizetype k = 0; k < count; ++k)
+            QCOMPARE(state.values[k], generatedWord(int(2 * k + 1)));
+    }
+    qInfo("killed %s; the clean is %s", killedRunning ? "while running" : "after it ended",
+          count == kWords ? "not there at all" : "all there");
+    if (!killedRunning)
+        QWARN("the clean finished before it was killed");
     QVERIFY(delayMs > 0 || killedRunning);
 }
 

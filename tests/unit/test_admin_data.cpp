@@ -87,6 +87,11 @@ class AdminDataTest : public QObject {
         QTest::newRow("export two languages") << QStringList{"export", "deutsch", "english"};
         QTest::newRow("init-highscore with argument")
             << QStringList{"init-highscore", "highscore.mdb"};
+        QTest::newRow("clean without language") << QStringList{"clean"};
+        QTest::newRow("clean unknown language") << QStringList{"clean", "latein"};
+        QTest::newRow("clean unknown option") << QStringList{"clean", "deutsch", "--all"};
+        QTest::newRow("clean abbreviations without list")
+            << QStringList{"clean", "deutsch", "--abbreviations-from"};
     }
     void wrongUse() {
         QFETCH(QStringList, args);
@@ -96,15 +101,18 @@ class AdminDataTest : public QObject {
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.txt")});
     }
 
-    // Import prints the four counts, export lists the words in order, one a line.
+    // Import prints the counts by reason, export lists the words in order, one a line.
     void importThenExport() {
         writeFile(QStringLiteral("more.txt"), "Zebra\nm\xc3\xbcll\nHaus\nx\n");
         const Run imported = run({"import", "deutsch", "list.txt", "more.txt"});
         QCOMPARE(imported.exitCode, 0);
         QVERIFY2(imported.out.contains("lines read: 6\n"), imported.out.constData());
         QVERIFY(imported.out.contains("added: 4\n"));
-        QVERIFY(imported.out.contains("already present: 1\n"));
-        QVERIFY(imported.out.contains("rejected: 1\n"));
+        QVERIFY(imported.out.contains("already present: 0\n"));
+        QVERIFY(imported.out.contains("  duplicate: 1\n"));
+        QVERIFY(imported.out.contains("  not letters: 1\n"));
+        QVERIFY(imported.out.contains("left out: 2\n"));
+        QVERIFY(imported.out.contains("read more.txt: UTF-8, line ends LF\n"));
 
         const Run exported = run({"export", "deutsch"});
         QCOMPARE(exported.exitCode, 0);
@@ -118,6 +126,111 @@ class AdminDataTest : public QObject {
         QCOMPARE(imported.exitCode, 0);
         const Run exported = run({"export", "english"});
         QCOMPARE(exported.out, QByteArray("CAT\nEMU\n"));
+    }
+
+    // Import leaves out the school blocklist's words unless told not to; the teacher's changes
+    // in the working folder count.
+    void importAppliesBlocklist_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("overlay");  // deutsch-blocklist.txt, empty for none
+        QTest::addColumn<QByteArray>("exported");
+        QTest::addColumn<QByteArray>("blockedLine");
+        QTest::newRow("shipped list") << QStringList{} << QByteArray() << QByteArray("HAUS\nZOO\n")
+                                      << QByteArray("  blocked: 3\n");
+        QTest::newRow("--no-blocklist")
+            << QStringList{"--no-blocklist"} << QByteArray()
+            << QByteArray("HAUS\nHITLER\nHURE\nNEGER\nZOO\n") << QByteArray("  blocked: 0");
+        QTest::newRow("teacher lifted a word")
+            << QStringList{} << QByteArray("-HURE\n") << QByteArray("HAUS\nHURE\nZOO\n")
+            << QByteArray("  blocked: 2\n");
+        QTest::newRow("teacher blocked a word")
+            << QStringList{} << QByteArray("# mine\n+zoo\n") << QByteArray("HAUS\n")
+            << QByteArray("  blocked: 4\n");
+    }
+    void importAppliesBlocklist() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, overlay);
+        QFETCH(QByteArray, exported);
+        QFETCH(QByteArray, blockedLine);
+        writeFile(QStringLiteral("words.txt"), "Hure\nhaus\nNeger\nHitler\nzoo\n");
+        if (!overlay.isEmpty())
+            writeFile(QStringLiteral("deutsch-blocklist.txt"), overlay);
+        const Run imported =
+            run(QStringList{"import", "deutsch"} + options + QStringList{"words.txt"});
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY2(imported.out.contains(blockedLine), imported.out.constData());
+        QCOMPARE(run({"export", "deutsch"}).out, exported);
+    }
+
+    // A faulty change file stops the import before anything is written.
+    void importWithFaultyOverlay() {
+        writeFile(QStringLiteral("deutsch-blocklist.txt"), "+HURE\nZOO\n");
+        const Run imported = run({"import", "deutsch", "list.txt"});
+        QCOMPARE(imported.exitCode, 1);
+        QVERIFY2(imported.err.contains("deutsch-blocklist.txt"), imported.err.constData());
+        QVERIFY(!QFile::exists(path("deutsch.mdb")));
+    }
+
+    // clean lists the blocked words of an existing dictionary and removes them; --dry-run only
+    // lists them; a second clean finds nothing.
+    void cleanCommand() {
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
+                        {"HAUS", "NEGER", "HURE", "MARSCH", "VOEGEL", "VOEGELN", "ZOO"});
+        const Run dry = run({"clean", "deutsch", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(dry.out, QByteArray("HURE\nNEGER\nVOEGELN\nwould remove from deutsch.mdb: 3\n"));
+        QCOMPARE(run({"export", "deutsch"}).out,
+                 QByteArray("HAUS\nHURE\nMARSCH\nNEGER\nVOEGEL\nVOEGELN\nZOO\n"));
+
+        const Run cleaned = run({"clean", "deutsch"});
+        QCOMPARE(cleaned.exitCode, 0);
+        QCOMPARE(cleaned.out, QByteArray("HURE\nNEGER\nVOEGELN\nremoved from deutsch.mdb: 3\n"));
+        QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nMARSCH\nVOEGEL\nZOO\n"));
+        QCOMPARE(run({"clean", "deutsch"}).out, QByteArray("removed from deutsch.mdb: 0\n"));
+    }
+
+    // clean removes, on request, the words a source list holds only in capitals (imported
+    // before abbreviations were left out), but not one the list also holds as a word.
+    void cleanAbbreviations() {
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
+                        {"ADAC", "HAUS", "KZ", "NEGER", "OEPNV", "ZOO"});
+        writeFile(QStringLiteral("source.txt"), "ADAC\nKZ\nhaus\nZOO\nZoo\n\xc3\x96PNV\n");
+        const Run cleaned = run({"clean", "deutsch", "--abbreviations-from", "source.txt"});
+        QCOMPARE(cleaned.exitCode, 0);
+        QCOMPARE(cleaned.out, QByteArray("ADAC\nKZ\nNEGER\nOEPNV\nremoved from deutsch.mdb: 4\n"));
+        QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nZOO\n"));
+    }
+
+    // clean of a dictionary that is not there fails without creating it.
+    void cleanMissingDictionary() {
+        const Run result = run({"clean", "english"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
+        QVERIFY(!QFile::exists(path("english.mdb")));
+    }
+
+    // A command whose output cannot be written (stdout on a full disk) fails with exit code 1.
+    void outputCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("board") << QStringList{"board", "deutsch", "--seed", "3"};
+        QTest::newRow("solve") << QStringList{"solve", "english", QString(90, QLatin1Char('A'))};
+        QTest::newRow("export") << QStringList{"export", "english"};
+        QTest::newRow("import") << QStringList{"import", "deutsch", "list.txt"};
+        QTest::newRow("clean") << QStringList{"clean", "english"};
+    }
+    void outputCannotBeWritten() {
+        QFETCH(QStringList, args);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        writeDictionary(m_dir.path(), QStringLiteral("english"), {"AA", "AAA", "HURE"});
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(m_program, args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(!process.readAllStandardError().isEmpty());
     }
 
     // Export of a dictionary that is not there fails (exit 1) without creating it.

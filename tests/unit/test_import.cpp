@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -5,6 +8,7 @@
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
+#include "data/text_decode.h"
 #include "data/word_import.h"
 #include "support/fixture_data.h"
 
@@ -38,6 +42,41 @@ QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The lines joined with a line end, and one more at the end when asked.
+QString joined(const QStringList& lines, const QString& lineEnd, bool finalBreak) {
+    return lines.join(lineEnd) + (finalBreak ? lineEnd : QString());
+}
+
+QByteArray utf16(const QString& text, bool littleEndian) {
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                              : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
+// Lowers the soft limit on the size of files this process writes (a full disk as SQLite sees
+// it: a write fails part way) and restores it when it leaves.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    bool ok() const { return m_ok; }
+
+  private:
+    rlimit m_saved{};
+    bool m_ok = false;
+};
 
 }  // namespace
 
@@ -98,16 +137,17 @@ class ImportTest : public QObject {
         QTest::addColumn<bool>("german");
         QTest::addColumn<bool>("skipCapitalised");
         QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<QList<qint64>>("counts");  // read, added, present, rejected
+        // read, added, present before, met twice in the list, left out for another reason
+        QTest::addColumn<QList<qint64>>("counts");
         // Lines: Haus, äpfel, Müller, Mueller, ab, x, "", e-mail, Straße, haus, Zoo, zoo
         QTest::newRow("german") << true << false
                                 << QStringList{"AB", "AEPFEL", "HAUS", "MUELLER", "STRASSE", "ZOO"}
-                                << QList<qint64>{12, 5, 4, 3};
+                                << QList<qint64>{12, 5, 2, 2, 3};
         QTest::newRow("german, skip capitalised")
             << true << true << QStringList{"AB", "AEPFEL", "HAUS", "ZOO"}
-            << QList<qint64>{12, 3, 1, 8};
+            << QList<qint64>{12, 3, 1, 0, 8};
         QTest::newRow("english") << false << false << QStringList{"AB", "HAUS", "MUELLER", "ZOO"}
-                                 << QList<qint64>{12, 3, 3, 6};
+                                 << QList<qint64>{12, 3, 2, 1, 6};
     }
     void importList() {
         QFETCH(bool, german);
@@ -126,9 +166,9 @@ class ImportTest : public QObject {
         const data::Status status =
             data::importWords(path("deutsch.mdb"), {path("list.txt")}, options, result);
         QVERIFY2(status.ok(), qPrintable(status.error()));
-        QCOMPARE(
-            (QList<qint64>{result.linesRead, result.added, result.alreadyPresent, result.rejected}),
-            counts);
+        QCOMPARE((QList<qint64>{result.linesRead, result.added, result.alreadyPresent,
+                                result.duplicates, result.leftOut() - result.duplicates}),
+                 counts);
         QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")), stored);
     }
 
@@ -144,7 +184,7 @@ class ImportTest : public QObject {
                 .ok());
         QCOMPARE(first.linesRead, 4);
         QCOMPARE(first.added, 3);
-        QCOMPARE(first.alreadyPresent, 1);
+        QCOMPARE(first.duplicates, 1);
         ImportCounts second;
         QVERIFY(data::importWords(path("english.mdb"), {path("b.txt")}, options, second).ok());
         QCOMPARE(second.added, 0);
@@ -185,6 +225,190 @@ class ImportTest : public QObject {
         } else {
             QCOMPARE(contentOf(path("deutsch.mdb")), before);
         }
+    }
+
+    // Word lists saved on a teacher's machine: every encoding and line-end form gives the same
+    // words, and the import says how it read the file.
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("lineEnds");
+        const QStringList lines{QStringLiteral("Äpfel"), QStringLiteral("Straße"),
+                                QStringLiteral("müde"), QStringLiteral("Zoo")};
+        const QString lf = joined(lines, "\n", true);
+        const QString crlf = joined(lines, "\r\n", true);
+        const QString cr = joined(lines, "\r", true);
+        QTest::newRow("UTF-8, LF") << lf.toUtf8() << "UTF-8"
+                                   << "LF";
+        QTest::newRow("UTF-8, CRLF") << crlf.toUtf8() << "UTF-8"
+                                     << "CRLF";
+        QTest::newRow("UTF-8, CR") << cr.toUtf8() << "UTF-8"
+                                   << "CR";
+        QTest::newRow("UTF-8, no final break") << joined(lines, "\n", false).toUtf8() << "UTF-8"
+                                               << "LF";
+        QTest::newRow("UTF-8 with BOM, CRLF")
+            << QByteArray("\xEF\xBB\xBF") + crlf.toUtf8() << "UTF-8 (BOM)"
+            << "CRLF";
+        QTest::newRow("UTF-16 LE, CRLF") << utf16(crlf, true) << "UTF-16 LE (BOM)"
+                                         << "CRLF";
+        QTest::newRow("UTF-16 LE, CR") << utf16(cr, true) << "UTF-16 LE (BOM)"
+                                       << "CR";
+        QTest::newRow("UTF-16 BE, LF") << utf16(lf, false) << "UTF-16 BE (BOM)"
+                                       << "LF";
+        QTest::newRow("UTF-16 BE, CRLF") << utf16(crlf, false) << "UTF-16 BE (BOM)"
+                                         << "CRLF";
+        QTest::newRow("Windows-1252, CRLF") << crlf.toLatin1() << "Windows-1252"
+                                            << "CRLF";
+        QTest::newRow("Windows-1252, CR") << cr.toLatin1() << "Windows-1252"
+                                          << "CR";
+        QTest::newRow("Windows-1252, LF") << lf.toLatin1() << "Windows-1252"
+                                          << "LF";
+        QTest::newRow("mixed line ends")
+            << QStringLiteral("Äpfel\r\nStraße\rmüde\nZoo").toUtf8() << "UTF-8"
+            << "mixed";
+    }
+    void encodings() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, encoding);
+        QFETCH(QString, lineEnds);
+        writeList(path("list.txt"), content);
+        ImportCounts counts;
+        const data::Status status =
+            data::importWords(path("deutsch.mdb"), {path("list.txt")}, ImportOptions{}, counts);
+        QVERIFY2(status.ok(), qPrintable(status.error()));
+        QCOMPARE(counts.linesRead, 4);
+        QCOMPARE(counts.added, 4);
+        QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")),
+                 (QStringList{"AEPFEL", "MUEDE", "STRASSE", "ZOO"}));
+        QCOMPARE(counts.files.size(), 1);
+        QCOMPARE(data::encodingName(counts.files[0].encoding), encoding);
+        QCOMPARE(data::lineEndsName(counts.files[0].lineEnds), lineEnds);
+    }
+
+    // A file that is no text is refused as a whole, even when letter runs stand in it.
+    void binaryRefused_data() {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
+        for (int i = 0; i < 2000; ++i) picture += char((i * 37) % 251);
+        picture += "\nhaus\nbaum\n";
+        QTest::newRow("picture") << picture;
+        QTest::newRow("NUL bytes between words") << QByteArray("haus\nbaum\0\0\0\nzoo\n", 17);
+        QByteArray controls;
+        for (int i = 0; i < 200; ++i) controls += QByteArray("ab\x01\x02\x03\x04\n");
+        QTest::newRow("control characters, no NUL") << controls;
+        QTest::newRow("UTF-16 with an odd byte") << QByteArray("\xFF\xFEh\0a\0u\0s\0x", 11);
+        QTest::newRow("UTF-16 holding NUL")
+            << utf16(QStringLiteral("haus\nb") + QChar(0) + QStringLiteral("aum\n"), true);
+    }
+    void binaryRefused() {
+        QFETCH(QByteArray, content);
+        writeList(path("good.txt"), "igel\n");
+        writeList(path("list.bin"), content);
+        ImportCounts counts;
+        const data::Status status = data::importWords(
+            path("deutsch.mdb"), {path("good.txt"), path("list.bin")}, ImportOptions{}, counts);
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(QStringLiteral("keine Textdatei")),
+                 qPrintable(status.error()));
+        QCOMPARE(counts.added, 0);
+        QVERIFY(!QFile::exists(path("deutsch.mdb")));
+    }
+
+    // Each line left out is counted under its reason; abbreviations count only in a list that
+    // has lower-case letters at all.
+    void reasons_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("skipCapitalised");
+        QTest::addColumn<QStringList>("stored");
+        // linesRead, added, present, empty, capitalised, abbreviation, not letters, too long,
+        // blocked, duplicate
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::newRow("abbreviations")
+            << QByteArray("ADAC\nFC\nKZ\nZZGL\nÖPNV\nhaus\nA\n") << false << QStringList{"HAUS"}
+            << QList<qint64>{7, 0, 1, 0, 0, 5, 1, 0, 0, 0};
+        QTest::newRow("capitalised word is no abbreviation")
+            << QByteArray("Adac\nzoo\n") << false << QStringList{"ADAC", "HAUS", "ZOO"}
+            << QList<qint64>{2, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("list in capitals only")
+            << QByteArray("ZOO\nFC\nHAUS\n") << false << QStringList{"FC", "HAUS", "ZOO"}
+            << QList<qint64>{3, 2, 1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("capitalised before abbreviation")
+            << QByteArray("ADAC\nZoo\nigel\n") << true << QStringList{"HAUS", "IGEL"}
+            << QList<qint64>{3, 1, 0, 0, 2, 0, 0, 0, 0, 0};
+        const QByteArray ninety(90, 'a');
+        QTest::newRow("ninety letters fit, ninety-one do not")
+            << ninety + "\n" + ninety + "b\nzoo\n"
+            << false << QStringList{QString(90, QLatin1Char('A')), "HAUS", "ZOO"}
+            << QList<qint64>{3, 2, 0, 0, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("umlauts spelt out count")
+            << QByteArray(44, 'a') + "\xc3\xa4" + QByteArray(45, 'a') + "\n"
+            << false << QStringList{"HAUS"} << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("a word of 70000 letters")
+            << "igel\n" + QByteArray(70000, 'e') + "\nzoo" << false
+            << QStringList{"HAUS", "IGEL", "ZOO"} << QList<qint64>{3, 2, 0, 0, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("blocked, present, duplicate, empty")
+            << QByteArray("hure\nHaus\nzoo\n\n  \nZoo\nHuren\n") << false
+            << QStringList{"HAUS", "ZOO"} << QList<qint64>{7, 1, 1, 2, 0, 0, 0, 0, 2, 1};
+    }
+    void reasons() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, skipCapitalised);
+        QFETCH(QStringList, stored);
+        QFETCH(QList<qint64>, counts);
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {QStringLiteral("HAUS")});
+        writeList(path("list.txt"), content);
+        data::Blocklist blocklist;
+        QVERIFY(blocklist.loadText(QStringLiteral("hure*\n")).ok());
+        ImportOptions options;
+        options.skipCapitalised = skipCapitalised;
+        options.blocklist = &blocklist;
+        ImportCounts r;
+        const data::Status status =
+            data::importWords(path("deutsch.mdb"), {path("list.txt")}, options, r);
+        QVERIFY2(status.ok(), qPrintable(status.error()));
+        QCOMPARE((QList<qint64>{r.linesRead, r.added, r.alreadyPresent, r.emptyLines, r.capitalised,
+                                r.abbreviations, r.notLetters, r.tooLong, r.blocked, r.duplicates}),
+                 counts);
+        QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")), stored);
+    }
+
+    // The disk fills up during an import: a new dictionary leaves no file and no journal
+    // behind, an existing one keeps exactly its words.
+    void fullDisk_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("first import") << false;
+        QTest::newRow("existing dictionary") << true;
+    }
+    void fullDisk() {
+        QFETCH(bool, existing);
+        if (existing)
+            writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {"HAUS", "IGEL"});
+        QByteArray letters;
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray word("wort");
+            for (int n = i; n > 0; n /= 26) word += char('a' + n % 26);
+            letters += word + '\n';
+        }
+        writeList(path("list.txt"), letters);
+        const QByteArray before = contentOf(path("deutsch.mdb"));
+        ImportCounts counts;
+        data::Status status = data::Status::success();
+        {
+            FileSizeLimit limit(existing ? before.size() + 16 * 1024 : 16 * 1024);
+            QVERIFY(limit.ok());
+            status =
+                data::importWords(path("deutsch.mdb"), {path("list.txt")}, ImportOptions{}, counts);
+        }
+        QVERIFY(!status.ok());
+        QVERIFY(!status.error().isEmpty());
+        QCOMPARE(counts.added, 0);
+        QStringList expectedFiles{QStringLiteral("list.txt")};
+        if (existing)
+            expectedFiles.prepend(QStringLiteral("deutsch.mdb"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), expectedFiles);
+        if (existing)
+            QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")),
+                     (QStringList{"HAUS", "IGEL"}));
     }
 
     // A new highscore file opens with the empty table; an existing one is never replaced.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QTextStream>
+#include <cstdio>
 
+#include "data/blocklist.h"
 #include "data/schema.h"
 
 // Argument checks shared by the dictionary commands of pelunar-admin.
@@ -26,6 +29,37 @@ inline int wrongUse(const QString& message, const char* usage) {
 // The working folder, where the game looks for its files.
 inline QString workingFolder() {
     return QDir::currentPath();
+}
+
+// The dictionary file of language in the working folder.
+inline QString dictionaryPath(const QString& language) {
+    return QDir(workingFolder()).filePath(language + QLatin1String(data::schema::kFileSuffix));
+}
+
+// The effective blocklist of language: the list shipped beside this program plus the changes
+// kept in the working folder.
+inline data::Status loadBlocklist(const QString& language, data::Blocklist& blocklist) {
+    blocklist = data::Blocklist(language == QLatin1String(data::schema::kDeutsch));
+    return blocklist.load(
+        data::shippedBlocklistPath(QCoreApplication::applicationDirPath(), language),
+        data::blocklistOverlayPath(workingFolder(), language));
+}
+
+// Flushes what a command wrote to stdout. A failed write (a full disk, a closed pipe) is
+// reported on stderr and gives exit code 1; otherwise exitCode stands.
+inline int finishStdout(int exitCode = 0, bool written = true) {
+    written = written && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        QTextStream(stderr) << "pelunar-admin: the output could not be written\n";
+        return 1;
+    }
+    return exitCode;
+}
+
+// The same for a command that wrote through out.
+inline int finishOutput(QTextStream& out, int exitCode = 0) {
+    out.flush();
+    return finishStdout(exitCode, out.status() == QTextStream::Ok);
 }
 
 }  // namespace admin

@@ -2,6 +2,7 @@
 #include <QTextStream>
 
 #include "admin_command.h"
+#include "admin_data_args.h"
 #include "data/schema.h"
 #include "game/board_text.h"
 #include "game/mdl_sprache.h"
@@ -43,8 +44,9 @@ int run(const QStringList& args) {
     board::Letters letters;
     letters.fill('A');
     mischen(sprache, letters, random);
-    QTextStream(stdout) << board::toText(letters);
-    return 0;
+    QTextStream out(stdout);
+    out << board::toText(letters);
+    return admin::finishOutput(out);
 }
 
 AdminCommandRegistration reg{{"board", kUsage, run}};

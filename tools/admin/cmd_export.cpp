@@ -30,7 +30,7 @@ int runExport(const QStringList& args) {
         std::fwrite(word.data(), 1, word.size(), stdout);
         std::fputc('\n', stdout);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return admin::finishStdout();
 }
 
 AdminCommandRegistration reg{{"export", kUsage, runExport}};

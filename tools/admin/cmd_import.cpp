@@ -3,13 +3,16 @@
 
 #include "admin_command.h"
 #include "admin_data_args.h"
+#include "data/blocklist.h"
 #include "data/word_import.h"
 
 namespace {
 
-constexpr const char* kUsage = "import LANG [--skip-capitalised] FILE...   (LANG: deutsch|english)";
+constexpr const char* kUsage =
+    "import LANG [--skip-capitalised] [--no-blocklist] FILE...   (LANG: deutsch|english; "
+    "leaves out the words of the school blocklist unless --no-blocklist)";
 
-// Adds the words of UTF-8 word lists to the dictionary of LANG in the working folder.
+// Adds the words of word lists to the dictionary of LANG in the working folder.
 int runImport(const QStringList& args) {
     if (args.isEmpty())
         return admin::wrongUse(QStringLiteral("no language given"), kUsage);
@@ -19,10 +22,13 @@ int runImport(const QStringList& args) {
     }
     data::ImportOptions options;
     options.german = language == QLatin1String(data::schema::kDeutsch);
+    bool useBlocklist = true;
     QStringList files;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--skip-capitalised")) {
             options.skipCapitalised = true;
+        } else if (arg == QLatin1String("--no-blocklist")) {
+            useBlocklist = false;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return admin::wrongUse(QStringLiteral("unknown option '%1'").arg(arg), kUsage);
         } else {
@@ -38,21 +44,42 @@ int runImport(const QStringList& args) {
         }
     }
 
-    const QString fileName = language + QLatin1String(data::schema::kFileSuffix);
+    QTextStream err(stderr);
+    data::Blocklist blocklist;
+    if (useBlocklist) {
+        const data::Status loaded = admin::loadBlocklist(language, blocklist);
+        if (!loaded) {
+            err << "pelunar-admin: " << loaded.error() << "\n";
+            return 1;
+        }
+        options.blocklist = &blocklist;
+    }
+    const QString path = admin::dictionaryPath(language);
     data::ImportCounts counts;
-    const data::Status status = data::importWords(
-        admin::workingFolder() + QLatin1Char('/') + fileName, files, options, counts);
+    const data::Status status = data::importWords(path, files, options, counts);
     if (!status) {
-        QTextStream(stderr) << "pelunar-admin: " << status.error() << "\n";
+        err << "pelunar-admin: " << status.error() << "\n";
         return 1;
     }
     QTextStream out(stdout);
-    out << fileName << "\n"
-        << "lines read: " << counts.linesRead << "\n"
+    out << QFileInfo(path).fileName() << "\n";
+    for (const data::ImportedFile& file : counts.files) {
+        out << "read " << file.path << ": " << data::encodingName(file.encoding) << ", line ends "
+            << data::lineEndsName(file.lineEnds) << "\n";
+    }
+    out << "lines read: " << counts.linesRead << "\n"
         << "added: " << counts.added << "\n"
         << "already present: " << counts.alreadyPresent << "\n"
-        << "rejected: " << counts.rejected << "\n";
-    return 0;
+        << "left out: " << counts.leftOut() << "\n"
+        << "  blocked: " << counts.blocked
+        << (useBlocklist ? "" : "   (--no-blocklist: nothing checked)") << "\n"
+        << "  abbreviation: " << counts.abbreviations << "\n"
+        << "  capitalised: " << counts.capitalised << "\n"
+        << "  too long: " << counts.tooLong << "\n"
+        << "  not letters: " << counts.notLetters << "\n"
+        << "  empty line: " << counts.emptyLines << "\n"
+        << "  duplicate: " << counts.duplicates << "\n";
+    return admin::finishOutput(out);
 }
 
 AdminCommandRegistration reg{{"import", kUsage, runImport}};

@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "admin_command.h"
+#include "admin_data_args.h"
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
@@ -52,7 +53,7 @@ int run(const QStringList& args) {
     for (std::int32_t k = 0; k < solutions.size(); ++k) {
         out << solutions.word(k) << '\t' << solutions.path(k) << '\n';
     }
-    return 0;
+    return admin::finishOutput(out);
 }
 
 AdminCommandRegistration reg{{"solve", kUsage, run}};
