@@ -127,7 +127,7 @@ void frm_anleitung::load() {
     skip.setColor(QPalette::WindowText, QColor(255, 255, 255));
     RichTextBox1->setPalette(skip);
 
-    ctx.state.kennwort = kennwort_laden(ctx.workingFolder);
+    ctx.state.kennwort = loadPasswordRecord(ctx.workingFolder);
 
     loadInstructions();
 

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "data/data_files.h"
+#include "editor/password_check.h"
 #include "game/word_cache.h"
 #include "state/clock.h"
 #include "state/random_source.h"
@@ -32,13 +33,17 @@ Game::Game(GameOptions options) : m_random(std::make_unique<RandomSource>()) {
         m_ownClock = std::make_unique<SystemClock>();
         options.clock = m_ownClock.get();
     }
+    if (!options.passwordChecks) {
+        m_ownPasswordChecks = std::make_unique<BackgroundPasswordChecks>();
+        options.passwordChecks = m_ownPasswordChecks.get();
+    }
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(working);
     m_words = std::make_unique<WordCache>();
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
-                                      *m_random, *options.clock, *m_data, *m_words, working,
-                                      program});
+                                      *m_random, *options.clock, *m_data, *m_words,
+                                      *options.passwordChecks, working, program});
     m_screens->setContext(*m_context);
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }

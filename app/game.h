@@ -10,6 +10,7 @@
 
 class Clock;
 class MessageBoxes;
+class PasswordCheckRunner;
 class RandomSource;
 class SoundPlayer;
 class WordCache;
@@ -24,7 +25,8 @@ struct GameOptions {
     MessageBoxes* messages = nullptr;
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;
-    std::optional<std::uint32_t> seed;  // fixed seed for every board (tests)
+    PasswordCheckRunner* passwordChecks = nullptr;  // default: checks off the GUI thread
+    std::optional<std::uint32_t> seed;              // fixed seed for every board (tests)
 };
 
 // The whole program without its event loop: the shared state, the seams and the owner of the
@@ -47,6 +49,7 @@ class Game {
     std::unique_ptr<MessageBoxes> m_ownMessages;
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<PasswordCheckRunner> m_ownPasswordChecks;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<data::DataFiles> m_data;
     std::unique_ptr<WordCache> m_words;

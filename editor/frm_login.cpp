@@ -1,9 +1,11 @@
 #include "editor/frm_login.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "editor/kennwort.h"
+#include "editor/password_check.h"
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
@@ -59,30 +61,80 @@ frm_login::frm_login(ScreenContext& context)
     m_Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
     // The masking dots keep a little room from the box's edges.
     m_Text2->setTextMargins(4, 0, 4, 0);
-    connect(m_Text2, &QLineEdit::returnPressed, this, &frm_login::anmelden);
+    connect(m_Text2, &QLineEdit::returnPressed, this, &frm_login::submit);
 
     m_lbl_login = new LabelButton(QStringLiteral("Login"), this);
     m_lbl_login->setObjectName(QStringLiteral("lbl_login"));
     m_lbl_login->setFont(impactFont(24));
     m_lbl_login->setAlignment(Qt::AlignCenter);
     m_lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
-    connect(m_lbl_login, &LabelButton::clicked, this, &frm_login::anmelden);
+    connect(m_lbl_login, &LabelButton::clicked, this, &frm_login::submit);
+
+    // Shown only when the stored password record is missing or damaged.
+    m_recordNotice =
+        new QLabel(QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
+                                  "fehlt oder ist beschädigt; der Editor bleibt "
+                                  "gesperrt.\n"
+                                  "Neues Kennwort setzen: im Arbeitsordner des Spiels\n"
+                                  "./pelunar-admin password\n"
+                                  "ausführen und Pelunar neu starten."),
+                   this);
+    m_recordNotice->setObjectName(QStringLiteral("recordNotice"));
+    m_recordNotice->setTextFormat(Qt::PlainText);
+    m_recordNotice->setWordWrap(true);
+    m_recordNotice->setAlignment(Qt::AlignCenter);
+    m_recordNotice->setFont(impactFont(14));
+    m_recordNotice->setGeometry(tw(3000), tw(7700), tw(9345), tw(2000));
+    QPalette notice = m_recordNotice->palette();
+    notice.setColor(QPalette::WindowText, QColor(255, 200, 0));
+    m_recordNotice->setPalette(notice);
+    m_recordNotice->hide();
 
     // The password box comes first in the tab order and holds the focus when the screen opens.
     setTabOrder(m_Text2, m_txt_benutzer_0);
     setFocusProxy(m_Text2);
 }
 
+frm_login::~frm_login() {
+    // Closed while a check runs (the program ends): the cursor must not stay busy.
+    endWaitCursor();
+}
+
 void frm_login::load() {
+    m_recordNotice->setVisible(!isUsablePasswordRecord(ctx.state.kennwort));
     m_Text2->setFocus();
 }
 
-void frm_login::anmelden() {
+void frm_login::submit() {
     // One submission only: Enter and a click in quick succession must not open two screens.
     if (m_submitted)
         return;
     m_submitted = true;
-    const bool richtig = kennwort_pruefen(ctx.state.kennwort, m_Text2->text());
-    ctx.host.show(richtig ? ScreenId::frm_db : ScreenId::frm_anleitung);
+    if (!isUsablePasswordRecord(ctx.state.kennwort)) {
+        // Nothing to check against: back to the menu, as for a wrong password.
+        finish(false);
+        return;
+    }
+    m_checking = true;
+    m_lbl_login->setEnabled(false);
+    m_Text2->setReadOnly(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    ctx.passwordChecks.run(ctx.state.kennwort, m_Text2->text(), this,
+                           [this](bool accepted) { finish(accepted); });
+}
+
+void frm_login::finish(bool accepted) {
+    m_checking = false;
+    endWaitCursor();
+    emit passwordChecked(accepted);
+    ctx.host.show(accepted ? ScreenId::frm_db : ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_login);
+}
+
+void frm_login::endWaitCursor() {
+    if (!m_waitCursor)
+        return;
+    m_waitCursor = false;
+    QGuiApplication::restoreOverrideCursor();
 }

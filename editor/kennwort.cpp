@@ -1,25 +1,18 @@
 #include "editor/kennwort.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <QDir>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kPrefix = "pbkdf2-sha256";
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-// Records with fewer iterations are refused: a weakened record must not be accepted.
-constexpr int kMinIterations = 100000;
-constexpr int kMaxIterations = 10000000;
-
-// The default password, "mirv", as a record: salt "Pelunar-Lehrer-1", 200000 iterations.
-constexpr const char* kDefaultRecord =
-    "pbkdf2-sha256$200000$UGVsdW5hci1MZWhyZXItMQ==$"
-    "G6pffdvSZhspDJZD4hmAArLcBac7R4macMsXCsNiCZI=";
 
 struct Record {
     int iterations = 0;
@@ -33,7 +26,7 @@ bool parse(const QString& text, Record& out) {
         return false;
     bool ok = false;
     out.iterations = parts[1].toInt(&ok);
-    if (!ok || out.iterations < kMinIterations || out.iterations > kMaxIterations)
+    if (!ok || out.iterations < kMinPasswordIterations || out.iterations > kMaxPasswordIterations)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
                                                      QByteArray::AbortOnBase64DecodingErrors);
@@ -66,45 +59,27 @@ bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
 }
 
 QString settingsPath(const QString& workingFolder) {
-    return QDir(workingFolder).filePath(QLatin1String(kEinstellungsDatei));
+    return QDir(workingFolder).filePath(QLatin1String(kSettingsFile));
 }
 
 }  // namespace
 
 QByteArray pbkdf2_sha256(const QByteArray& password, const QByteArray& salt, int iterations,
                          int keyLength) {
-    constexpr int kHashBytes = 32;
-    QByteArray derived;
-    derived.reserve(keyLength);
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    for (quint32 block = 1; derived.size() < keyLength; ++block) {
-        QByteArray blockIndex(4, '\0');
-        blockIndex[0] = static_cast<char>((block >> 24) & 0xff);
-        blockIndex[1] = static_cast<char>((block >> 16) & 0xff);
-        blockIndex[2] = static_cast<char>((block >> 8) & 0xff);
-        blockIndex[3] = static_cast<char>(block & 0xff);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(blockIndex);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            char* tp = t.data();
-            const char* up = u.constData();
-            for (int j = 0; j < kHashBytes; ++j) tp[j] = static_cast<char>(tp[j] ^ up[j]);
-        }
-        derived.append(t);
-    }
-    derived.truncate(keyLength);
-    return derived;
+    if (iterations < 1 || keyLength < 1)
+        return QByteArray();
+    QByteArray derived(keyLength, Qt::Uninitialized);
+    // constData() of an empty array is "", never null, as OpenSSL wants.
+    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
+                                     reinterpret_cast<const unsigned char*>(salt.constData()),
+                                     static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                     keyLength, reinterpret_cast<unsigned char*>(derived.data()));
+    return ok == 1 ? derived : QByteArray();
 }
 
-QString kennwort_record(const QString& password) {
+QString makePasswordRecord(const QString& password, int iterations) {
     Record record;
-    record.iterations = kKennwortIterationen;
+    record.iterations = std::clamp(iterations, kMinPasswordIterations, kMaxPasswordIterations);
     record.salt.resize(kSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(record.salt.data()),
                                           kSaltBytes / 4);
@@ -112,15 +87,23 @@ QString kennwort_record(const QString& password) {
     return format(record);
 }
 
-QString kennwort_laden(const QString& workingFolder) {
+QString loadPasswordRecord(const QString& workingFolder) {
     const QSettings settings(settingsPath(workingFolder), QSettings::IniFormat);
-    const QVariant stored = settings.value(QLatin1String(kKennwortSchluessel));
-    if (!stored.isValid())
-        return QLatin1String(kDefaultRecord);
+    if (settings.status() != QSettings::NoError)
+        return QString();
+    const QVariant stored = settings.value(QLatin1String(kPasswordKey));
+    // A list (the value held a comma) or any other type is no record.
+    if (stored.typeId() != QMetaType::QString)
+        return QString();
     return stored.toString();
 }
 
-bool kennwort_pruefen(const QString& record, const QString& password) {
+bool isUsablePasswordRecord(const QString& record) {
+    Record parsed;
+    return parse(record, parsed);
+}
+
+bool checkPassword(const QString& record, const QString& password) {
     Record parsed;
     if (!parse(record, parsed))
         return false;
@@ -129,11 +112,26 @@ bool kennwort_pruefen(const QString& record, const QString& password) {
     return equalConstantTime(key, parsed.key);
 }
 
-QString kennwort_setzen(const QString& workingFolder, const QString& password) {
+QString passwordProblem(const QString& password) {
     if (password.isEmpty())
         return QStringLiteral("Ein leeres Kennwort ist nicht erlaubt.");
+    const bool hasControl = std::any_of(password.cbegin(), password.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+    if (hasControl) {
+        return QStringLiteral(
+            "Das Kennwort enthält Steuerzeichen (etwa einen Tabulator), die im Anmeldefeld "
+            "nicht eingegeben werden können.");
+    }
+    return QString();
+}
+
+QString storePassword(const QString& workingFolder, const QString& password, int iterations) {
+    const QString problem = passwordProblem(password);
+    if (!problem.isEmpty())
+        return problem;
     QSettings settings(settingsPath(workingFolder), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kKennwortSchluessel), kennwort_record(password));
+    settings.setValue(QLatin1String(kPasswordKey), makePasswordRecord(password, iterations));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")

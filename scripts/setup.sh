@@ -8,7 +8,7 @@ mode="${1:-play}"
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
-    libsqlite3-dev libbenchmark-dev
+    libsqlite3-dev libbenchmark-dev libssl-dev
     wngerman wbritish
     fonts-roboto-unhinted fonts-liberation2
     xvfb xauth imagemagick
@@ -45,6 +45,10 @@ prepare_dictionary() { # LANG WORD_LIST [IMPORT_OPTION...]
 prepare_dictionary deutsch /usr/share/dict/ngerman
 prepare_dictionary english /usr/share/dict/british-english --skip-capitalised
 [ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
+# The editor password starts as the default one; an existing pelunar.ini is never replaced, so
+# the teacher's password survives, and a damaged one keeps the editor locked until the teacher
+# sets a new password with ./pelunar-admin password.
+[ -e "$run/pelunar.ini" ] || (cd "$run" && ./pelunar-admin init-password)
 
 case "$mode" in
     play)

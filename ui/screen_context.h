@@ -4,6 +4,7 @@
 
 class Clock;
 class MessageBoxes;
+class PasswordCheckRunner;
 class RandomSource;
 class ScreenHost;
 class SoundPlayer;
@@ -14,7 +15,8 @@ class DataFiles;
 }
 
 // What every screen is handed: the shared state, the owner of the screens and the seams to the
-// outside world (message boxes, sound, chance, the clock, the database files).
+// outside world (message boxes, sound, chance, the clock, the database files, the password
+// checks).
 struct ScreenContext {
     mdl_variable& state;
     ScreenHost& host;
@@ -24,8 +26,9 @@ struct ScreenContext {
     const Clock& clock;
     data::DataFiles& data;  // the working folder's databases
     WordCache& words;       // the word list and solver index last read, shared between turns
-    QString workingFolder;  // pictures, sounds and databases
-    QString programFolder;  // the instructions and the intro
+    PasswordCheckRunner& passwordChecks;  // the editor login's password checks
+    QString workingFolder;                // pictures, sounds and databases
+    QString programFolder;                // the instructions and the intro
 
     // A file of the working folder.
     QString workingFile(const QString& name) const {

@@ -73,7 +73,8 @@ class TestEditorFlow : public QObject, public GameDriver {
                          .at(QDate(2026, 9, 14), QTime(8, 5, 0))
                          .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
                          .withDictionary(QStringLiteral("english"), {"TREE"})
-                         .withHighscore({})) {}
+                         .withHighscore({})
+                         .withPassword(QStringLiteral("mirv"))) {}
 
   private slots:
     void initTestCase() { click(ScreenId::frm_anleitung, "RichTextBox1"); }

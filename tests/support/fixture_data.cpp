@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "data/word_import.h"
+#include "editor/kennwort.h"
 
 namespace {
 
@@ -75,4 +76,11 @@ void writeHighscore(const QString& folder, const QList<HighscoreRow>& rows) {
                       bindText(stmt, 4, row.zeit.toString(QStringLiteral("HH:mm:ss")));
                   }
               });
+}
+
+void writePasswordRecord(const QString& folder, const QString& password) {
+    const QString message = storePassword(folder, password, kFixturePasswordIterations);
+    if (!message.isEmpty())
+        qFatal("fixture: cannot store the password in %s: %s", qPrintable(folder),
+               qPrintable(message));
 }

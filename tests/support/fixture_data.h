@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QTime>
 
-// Real database files for tests. Both helpers abort the test program with a message when the
-// file cannot be written.
+#include "editor/kennwort.h"
+
+// Real database files and settings for tests. The helpers abort the test program with a message
+// when the file cannot be written.
 
 // Creates or overwrites "<folder>/<baseName>.mdb" as a dictionary holding exactly these words,
 // as given (no conversion, no duplicate check), stored in this order.
@@ -23,3 +25,11 @@ struct HighscoreRow {
 // Creates or overwrites "<folder>/highscore.mdb" holding exactly these rows, stored in this
 // order.
 void writeHighscore(const QString& folder, const QList<HighscoreRow>& rows);
+
+// Iterations of the password records tests write: the fewest a record may carry, so that a
+// check takes well under a millisecond.
+inline constexpr int kFixturePasswordIterations = kMinPasswordIterations;
+
+// Stores the editor password record of password in "<folder>/pelunar.ini", as
+// "pelunar-admin password" does, with kFixturePasswordIterations.
+void writePasswordRecord(const QString& folder, const QString& password);

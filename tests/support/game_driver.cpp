@@ -21,6 +21,8 @@ GameDriver::GameDriver(GameDriverOptions options)
     for (const auto& [name, words] : options.dictionaries) writeDictionary(m_folder, name, words);
     if (options.highscore)
         writeHighscore(m_folder, *options.highscore);
+    if (options.password)
+        writePasswordRecord(m_folder, *options.password);
     if (options.prepare)
         options.prepare(m_folder);
     GameOptions game;
@@ -29,6 +31,8 @@ GameDriver::GameDriver(GameDriverOptions options)
     game.messages = &messages;
     game.sound = &sound;
     game.clock = &clock;
+    if (!options.backgroundPasswordChecks)
+        game.passwordChecks = &passwordChecks;
     game.seed = options.seed;
     m_game = std::make_unique<Game>(game);
     if (options.start)

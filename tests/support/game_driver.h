@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/game.h"
+#include "editor/password_check.h"
 #include "fake_seams.h"
 #include "fixture_data.h"
 #include "ui/screen.h"
@@ -33,14 +34,17 @@ QStringList tableRows(const QAbstractItemModel& model, const QString& separator)
 
 // How a GameDriver sets up its game, set in a chain:
 //   GameDriverOptions().withSeed(7).withDictionary("deutsch", {"HAUS"}).notStarted()
-// The defaults give a fresh temporary working folder with no data files, the clock at
-// 1 March 2024 10:00, the game's own random seed, and the main menu shown.
+// The defaults give a fresh temporary working folder with no data files and no password record,
+// the clock at 1 March 2024 10:00, the game's own random seed, password checks that finish
+// inside the submission, and the main menu shown.
 struct GameDriverOptions {
     std::optional<std::uint32_t> seed;  // fixed seed for every board
     QDateTime now{QDate(2024, 3, 1), QTime(10, 0)};
     // Dictionaries written into the working folder as "<name>.mdb", in this order.
     QList<std::pair<QString, QStringList>> dictionaries;
     std::optional<QList<HighscoreRow>> highscore;  // written as highscore.mdb when set
+    std::optional<QString> password;               // its record written into pelunar.ini when set
+    bool backgroundPasswordChecks = false;         // the game's own checks, off the GUI thread
     // Writes further files into the working folder before the game is built.
     std::function<void(const QString& folder)> prepare;
     bool start = true;  // start the game (the main menu shows)
@@ -60,6 +64,14 @@ struct GameDriverOptions {
     }
     GameDriverOptions& withHighscore(const QList<HighscoreRow>& rows) {
         highscore = rows;
+        return *this;
+    }
+    GameDriverOptions& withPassword(const QString& value) {
+        password = value;
+        return *this;
+    }
+    GameDriverOptions& withBackgroundPasswordChecks() {
+        backgroundPasswordChecks = true;
         return *this;
     }
     GameDriverOptions& preparing(std::function<void(const QString& folder)> write) {
@@ -106,6 +118,7 @@ class GameDriver {
     FakeMessageBoxes messages;
     FakeSound sound;
     FixedClock clock;
+    ImmediatePasswordChecks passwordChecks;
 
   private:
     QTemporaryDir m_dir;

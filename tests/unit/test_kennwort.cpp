@@ -1,34 +1,71 @@
-#include <QtTest>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "editor/kennwort.h"
 #include "support/admin_program.h"
+#include "support/fixture_data.h"
 
-// The editor password store: key derivation, the default record, exact comparison, the
-// settings file and the admin command that sets a new password.
-class TestKennwort : public QObject {
+// The editor password record: key derivation, exact comparison, the settings file, the refusal
+// of missing, damaged or weakened records, and the admin commands that write records.
+class TestPasswordRecord : public QObject {
     Q_OBJECT
+
+    static QString settingsFile(const QTemporaryDir& dir) {
+        return dir.filePath(QLatin1String(kSettingsFile));
+    }
+    static QByteArray fileContent(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    struct AdminRun {
+        int exitCode = -1;
+        QString errors;
+    };
+    // Runs pelunar-admin in folder with input on standard input (a pipe, not a terminal).
+    static AdminRun runAdmin(const QString& folder, const QStringList& args,
+                             const QByteArray& input = QByteArray()) {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(adminProgram(), args);
+        if (!process.waitForStarted())
+            return {};
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
   private slots:
     void derivesPublishedVectors_data();
     void derivesPublishedVectors();
-    void defaultPassword_data();
-    void defaultPassword();
-    void newPasswordReplacesDefault();
+    void exactComparison_data();
+    void exactComparison();
+    void earlierRecordsStillVerify_data();
+    void earlierRecordsStillVerify();
+    void newPasswordReplacesOld();
     void recordNeverHoldsClearText();
+    void noRecordOpensNothing_data();
+    void noRecordOpensNothing();
     void refusesDamagedRecords_data();
     void refusesDamagedRecords();
-    void refusesEmptyPassword();
+    void refusesUntypablePasswords_data();
+    void refusesUntypablePasswords();
     void adminCommand_data();
     void adminCommand();
+    void adminInitPassword_data();
+    void adminInitPassword();
 };
 
 // Published PBKDF2-HMAC-SHA256 test vectors (RFC 7914 section 11 and the widely used
 // extension of the RFC 6070 cases to SHA-256).
-void TestKennwort::derivesPublishedVectors_data() {
+void TestPasswordRecord::derivesPublishedVectors_data() {
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QByteArray>("salt");
     QTest::addColumn<int>("iterations");
@@ -60,7 +97,7 @@ void TestKennwort::derivesPublishedVectors_data() {
                "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
 }
 
-void TestKennwort::derivesPublishedVectors() {
+void TestPasswordRecord::derivesPublishedVectors() {
     QFETCH(QByteArray, password);
     QFETCH(QByteArray, salt);
     QFETCH(int, iterations);
@@ -69,8 +106,8 @@ void TestKennwort::derivesPublishedVectors() {
     QCOMPARE(pbkdf2_sha256(password, salt, iterations, expected.size()).toHex(), expectedHex);
 }
 
-// Without a settings file the teacher's default password opens the editor, and nothing else.
-void TestKennwort::defaultPassword_data() {
+// With the starting password stored, only its exact text matches.
+void TestPasswordRecord::exactComparison_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("right") << QStringLiteral("mirv") << true;
@@ -83,134 +120,303 @@ void TestKennwort::defaultPassword_data() {
     QTest::newRow("empty") << QString() << false;
 }
 
-void TestKennwort::defaultPassword() {
+void TestPasswordRecord::exactComparison() {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString record = kennwort_laden(dir.path());
-    QCOMPARE(kennwort_pruefen(record, typed), accepted);
-    QVERIFY(!QFile::exists(dir.filePath(QLatin1String(kEinstellungsDatei))));
+    writePasswordRecord(dir.path(), QStringLiteral("mirv"));
+    QCOMPARE(checkPassword(loadPasswordRecord(dir.path()), typed), accepted);
 }
 
-void TestKennwort::newPasswordReplacesDefault() {
+// Records written before the key derivation moved to OpenSSL keep working, each with its own
+// iteration count: the starting password's record of earlier versions, 200000 rounds.
+void TestPasswordRecord::earlierRecordsStillVerify_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right") << QStringLiteral("mirv") << true;
+    QTest::newRow("wrong") << QStringLiteral("MIRV") << false;
+}
+
+void TestPasswordRecord::earlierRecordsStillVerify() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QCOMPARE(kennwort_setzen(dir.path(), QStringLiteral("Schule 2024")), QString());
-    const QString record = kennwort_laden(dir.path());
-    QVERIFY(kennwort_pruefen(record, QStringLiteral("Schule 2024")));
-    QVERIFY(!kennwort_pruefen(record, QStringLiteral("mirv")));
-    QVERIFY(!kennwort_pruefen(record, QStringLiteral("schule 2024")));
-    QVERIFY(!kennwort_pruefen(record, QStringLiteral("Schule 2024 ")));
+    QFile file(settingsFile(dir));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[editor]\n"
+        "kennwort=pbkdf2-sha256$200000$UGVsdW5hci1MZWhyZXItMQ==$"
+        "G6pffdvSZhspDJZD4hmAArLcBac7R4macMsXCsNiCZI=\n");
+    file.close();
+    const QString record = loadPasswordRecord(dir.path());
+    QVERIFY(isUsablePasswordRecord(record));
+    QCOMPARE(checkPassword(record, typed), accepted);
 }
 
-// Only a salted derived key reaches the file: the password's text is nowhere in it, the
-// iteration count is high, and the same password twice gives two different records.
-void TestKennwort::recordNeverHoldsClearText() {
+void TestPasswordRecord::newPasswordReplacesOld() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writePasswordRecord(dir.path(), QStringLiteral("mirv"));
+    QCOMPARE(storePassword(dir.path(), QStringLiteral("Schule 2024"), kFixturePasswordIterations),
+             QString());
+    const QString record = loadPasswordRecord(dir.path());
+    QVERIFY(checkPassword(record, QStringLiteral("Schule 2024")));
+    QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
+    QVERIFY(!checkPassword(record, QStringLiteral("schule 2024")));
+    QVERIFY(!checkPassword(record, QStringLiteral("Schule 2024 ")));
+}
+
+// Only a salted derived key reaches the file: the password's text is nowhere in it, new
+// records get the full 600000 rounds, and the same password twice gives two different records.
+void TestPasswordRecord::recordNeverHoldsClearText() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString password = QStringLiteral("Geheimwort");
-    QCOMPARE(kennwort_setzen(dir.path(), password), QString());
-    QFile file(dir.filePath(QLatin1String(kEinstellungsDatei)));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
+    QCOMPARE(storePassword(dir.path(), password), QString());
+    const QByteArray content = fileContent(settingsFile(dir));
+    QVERIFY(!content.isEmpty());
     QVERIFY(!content.contains(password.toUtf8()));
     QVERIFY(!content.contains(password.toUtf8().toBase64()));
 
-    const QString record = kennwort_laden(dir.path());
+    const QString record = loadPasswordRecord(dir.path());
     const QStringList parts = record.split(QLatin1Char('$'));
     QCOMPARE(parts.size(), 4);
     QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
-    QVERIFY(parts[1].toInt() >= 100000);
+    QCOMPARE(parts[1], QStringLiteral("600000"));
     QCOMPARE(QByteArray::fromBase64(parts[2].toLatin1()).size(), 16);
+    QVERIFY(checkPassword(record, password));
 
-    const QString other = kennwort_record(password);
-    QVERIFY(other != record);
+    const QString other = makePasswordRecord(password, kFixturePasswordIterations);
     QVERIFY(other.split(QLatin1Char('$'))[2] != parts[2]);
-    QVERIFY(kennwort_pruefen(other, password));
+    QVERIFY(checkPassword(other, password));
 }
 
-// A damaged or weakened record matches no password, and never falls back to the default.
-void TestKennwort::refusesDamagedRecords_data() {
+// The program has no password of its own: a settings file that is missing, emptied, garbled,
+// unreadable or a folder gives no record, and then nothing matches, the starting password
+// included.
+void TestPasswordRecord::noRecordOpensNothing_data() {
+    QTest::addColumn<QByteArray>("content");  // of pelunar.ini; null: no file
+    QTest::addColumn<QString>("kind");        // "", "folder" or "unreadable"
+    QTest::newRow("no file") << QByteArray() << QString();
+    QTest::newRow("emptied") << QByteArray("") << QString();
+    QTest::newRow("garbled") << QByteArray("\x01\xff[editor\n=\x80\x80 kennwort") << QString();
+    QTest::newRow("other settings only") << QByteArray("[editor]\nfarbe=rot\n") << QString();
+    QTest::newRow("a folder") << QByteArray() << QStringLiteral("folder");
+    QTest::newRow("unreadable") << QByteArray(
+                                       "[editor]\nkennwort=pbkdf2-sha256$1000$c2FsdA==$AAAA\n")
+                                << QStringLiteral("unreadable");
+}
+
+void TestPasswordRecord::noRecordOpensNothing() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("unreadable") && geteuid() == 0)
+        QSKIP("file permissions do not keep root out");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = settingsFile(dir);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1String(kSettingsFile)));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        file.close();
+        if (kind == QLatin1String("unreadable"))
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+    }
+    const QString record = loadPasswordRecord(dir.path());
+    QVERIFY(!isUsablePasswordRecord(record));
+    QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
+    QVERIFY(!checkPassword(record, QString()));
+}
+
+// A damaged or weakened record matches no password; an absurd iteration count is refused
+// before any key is derived.
+void TestPasswordRecord::refusesDamagedRecords_data() {
     QTest::addColumn<QString>("stored");
-    const QString good = kennwort_laden(QStringLiteral("/nonexistent-folder"));
-    const QStringList parts = good.split(QLatin1Char('$'));
+    const QStringList parts = makePasswordRecord(QStringLiteral("mirv"), kFixturePasswordIterations)
+                                  .split(QLatin1Char('$'));
+    const auto withIterations = [&parts](const QString& iterations) {
+        return QStringLiteral("pbkdf2-sha256$%1$%2$%3").arg(iterations, parts[2], parts[3]);
+    };
     QTest::newRow("garbage") << QStringLiteral("kaputt");
     QTest::newRow("clear text") << QStringLiteral("mirv");
     QTest::newRow("empty") << QString();
     QTest::newRow("unknown scheme")
         << QStringLiteral("md5$%1$%2$%3").arg(parts[1], parts[2], parts[3]);
-    QTest::newRow("too few iterations")
-        << QStringLiteral("pbkdf2-sha256$1000$%1$%2").arg(parts[2], parts[3]);
+    QTest::newRow("too few iterations") << withIterations(QStringLiteral("999"));
+    QTest::newRow("no iterations") << withIterations(QStringLiteral("0"));
+    QTest::newRow("negative iterations") << withIterations(QStringLiteral("-1000"));
+    QTest::newRow("iterations not a number") << withIterations(QStringLiteral("viele"));
+    QTest::newRow("one iteration too many") << withIterations(QStringLiteral("10000001"));
+    QTest::newRow("absurd iterations") << withIterations(QStringLiteral("2147483647"));
+    QTest::newRow("iterations beyond int") << withIterations(QStringLiteral("99999999999"));
     QTest::newRow("truncated key")
         << QStringLiteral("pbkdf2-sha256$%1$%2$%3").arg(parts[1], parts[2], parts[3].left(20));
     QTest::newRow("bad base64")
         << QStringLiteral("pbkdf2-sha256$%1$%2$!!!!").arg(parts[1], parts[2]);
+    QTest::newRow("no salt") << QStringLiteral("pbkdf2-sha256$%1$$%2").arg(parts[1], parts[3]);
 }
 
-void TestKennwort::refusesDamagedRecords() {
+void TestPasswordRecord::refusesDamagedRecords() {
     QFETCH(QString, stored);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
-        QSettings settings(dir.filePath(QLatin1String(kEinstellungsDatei)), QSettings::IniFormat);
-        settings.setValue(QLatin1String(kKennwortSchluessel), stored);
+        QSettings settings(settingsFile(dir), QSettings::IniFormat);
+        settings.setValue(QLatin1String(kPasswordKey), stored);
     }
-    const QString record = kennwort_laden(dir.path());
+    const QString record = loadPasswordRecord(dir.path());
     QCOMPARE(record, stored);
-    QVERIFY(!kennwort_pruefen(record, QStringLiteral("mirv")));
-    QVERIFY(!kennwort_pruefen(record, stored));
+    QVERIFY(!isUsablePasswordRecord(record));
+    QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
+    QVERIFY(!checkPassword(record, stored));
 }
 
-void TestKennwort::refusesEmptyPassword() {
+// Passwords the login box cannot take are refused with a message and nothing is written; what
+// can be typed is stored.
+void TestPasswordRecord::refusesUntypablePasswords_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("tab") << QStringLiteral("Tafel\t7b") << false;
+    QTest::newRow("line break") << QStringLiteral("eins\nzwei") << false;
+    QTest::newRow("carriage return") << QStringLiteral("Kreide\r") << false;
+    QTest::newRow("NUL") << QString(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")) << false;
+    QTest::newRow("escape") << QString(QStringLiteral("ab") + QChar(0x1b)) << false;
+    QTest::newRow("DEL") << QString(QStringLiteral("ab") + QChar(0x7f)) << false;
+    QTest::newRow("C1 control NEL") << QString(QStringLiteral("ab") + QChar(0x85)) << false;
+    QTest::newRow("umlauts and sharp s") << QStringLiteral("Schüler größer") << true;
+    QTest::newRow("only blanks") << QStringLiteral("   ") << true;
+    QTest::newRow("outside the BMP") << QString::fromUtf8("Stern \xF0\x9F\x8C\x9F") << true;
+}
+
+void TestPasswordRecord::refusesUntypablePasswords() {
+    QFETCH(QString, password);
+    QFETCH(bool, stored);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(!kennwort_setzen(dir.path(), QString()).isEmpty());
-    QVERIFY(!QFile::exists(dir.filePath(QLatin1String(kEinstellungsDatei))));
-    QVERIFY(kennwort_pruefen(kennwort_laden(dir.path()), QStringLiteral("mirv")));
+    const QString message = storePassword(dir.path(), password, kFixturePasswordIterations);
+    QCOMPARE(message.isEmpty(), stored);
+    QCOMPARE(passwordProblem(password), message);
+    QCOMPARE(QFile::exists(settingsFile(dir)), stored);
+    if (stored)
+        QVERIFY(checkPassword(loadPasswordRecord(dir.path()), password));
 }
 
-// pelunar-admin password, fed from a pipe (not a terminal): one line is the password.
-void TestKennwort::adminCommand_data() {
+// pelunar-admin password, fed from a pipe (not a terminal): one line is the password. The
+// folder starts with the starting password, which a refused input leaves in place.
+void TestPasswordRecord::adminCommand_data() {
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("accepted");  // empty: the default still holds
+    QTest::addColumn<QString>("accepted");  // empty: the file is unchanged
+    const QStringList fast{QStringLiteral("password"), QStringLiteral("--iterations"),
+                           QStringLiteral("1000")};
     QTest::newRow("line with blanks")
-        << QByteArray("neu und lang \n") << 0 << QStringLiteral("neu und lang ");
-    QTest::newRow("windows line end") << QByteArray("Tafel\r\n") << 0 << QStringLiteral("Tafel");
-    QTest::newRow("no line end") << QByteArray("Kreide") << 0 << QStringLiteral("Kreide");
+        << fast << QByteArray("neu und lang \n") << 0 << QStringLiteral("neu und lang ");
+    QTest::newRow("windows line end")
+        << fast << QByteArray("Tafel\r\n") << 0 << QStringLiteral("Tafel");
+    QTest::newRow("no line end") << fast << QByteArray("Kreide") << 0 << QStringLiteral("Kreide");
     QTest::newRow("only the first line")
-        << QByteArray("eins\nzwei\n") << 0 << QStringLiteral("eins");
-    QTest::newRow("empty line refused") << QByteArray("\n") << 2 << QString();
-    QTest::newRow("no input refused") << QByteArray() << 2 << QString();
+        << fast << QByteArray("eins\nzwei\n") << 0 << QStringLiteral("eins");
+    QTest::newRow("UTF-8 umlauts")
+        << fast << QByteArray("Schüler\n") << 0 << QStringLiteral("Schüler");
+    QTest::newRow("empty line refused") << fast << QByteArray("\n") << 2 << QString();
+    QTest::newRow("no input refused") << fast << QByteArray() << 2 << QString();
+    QTest::newRow("tab refused") << fast << QByteArray("Tafel\t7b\n") << 2 << QString();
+    QTest::newRow("lone carriage return refused")
+        << fast << QByteArray("Tafel\r7b\n") << 2 << QString();
+    QTest::newRow("NUL refused") << fast << QByteArray("ab\0c\n", 5) << 2 << QString();
+    QTest::newRow("Latin-1 umlaut refused") << fast << QByteArray("Sch\xfcler\n") << 2 << QString();
+    QTest::newRow("cut UTF-8 sequence refused")
+        << fast << QByteArray("Sch\xc3\n") << 2 << QString();
+    QTest::newRow("iterations below the bound")
+        << QStringList{QStringLiteral("password"), QStringLiteral("--iterations"),
+                       QStringLiteral("999")}
+        << QByteArray("Tafel\n") << 2 << QString();
+    QTest::newRow("iterations not a number")
+        << QStringList{QStringLiteral("password"), QStringLiteral("--iterations"),
+                       QStringLiteral("viele")}
+        << QByteArray("Tafel\n") << 2 << QString();
+    QTest::newRow("unknown argument")
+        << QStringList{QStringLiteral("password"), QStringLiteral("Tafel")} << QByteArray("Tafel\n")
+        << 2 << QString();
 }
 
-void TestKennwort::adminCommand() {
+void TestPasswordRecord::adminCommand() {
+    QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     QFETCH(QString, accepted);
-    const QString admin = adminProgram();
-    if (admin.isEmpty())
+    if (adminProgram().isEmpty())
         QSKIP("pelunar-admin is not built");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(admin, {QStringLiteral("password")});
-    QVERIFY(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    const QString record = kennwort_laden(dir.path());
+    writePasswordRecord(dir.path(), QStringLiteral("mirv"));
+    const QByteArray before = fileContent(settingsFile(dir));
+
+    const AdminRun run = runAdmin(dir.path(), args, input);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString record = loadPasswordRecord(dir.path());
     if (accepted.isEmpty()) {
-        QVERIFY(kennwort_pruefen(record, QStringLiteral("mirv")));
+        QVERIFY2(run.errors.startsWith(QStringLiteral("pelunar-admin: ")) ||
+                     run.errors.startsWith(QStringLiteral("usage: ")),
+                 qPrintable(run.errors));
+        QCOMPARE(fileContent(settingsFile(dir)), before);
     } else {
-        QVERIFY(kennwort_pruefen(record, accepted));
-        QVERIFY(!kennwort_pruefen(record, QStringLiteral("mirv")));
+        QCOMPARE(record.split(QLatin1Char('$')).value(1), QStringLiteral("1000"));
+        QVERIFY(checkPassword(record, accepted));
+        QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
     }
 }
 
-QTEST_GUILESS_MAIN(TestKennwort)
+// pelunar-admin init-password, as the set-up runs it: a folder without pelunar.ini gets the
+// starting password with the full rounds; any pelunar.ini there stays as it is, a damaged one
+// included, with a warning.
+void TestPasswordRecord::adminInitPassword_data() {
+    QTest::addColumn<QByteArray>("content");  // of pelunar.ini; null: no file
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("fresh folder") << QByteArray() << true << false;
+    QTest::newRow("teacher's password kept") << QByteArray("teacher") << false << false;
+    QTest::newRow("emptied file kept") << QByteArray("") << false << true;
+    QTest::newRow("damaged record kept")
+        << QByteArray("[editor]\nkennwort=kaputt\n") << false << true;
+}
+
+void TestPasswordRecord::adminInitPassword() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, created);
+    QFETCH(bool, warns);
+    if (adminProgram().isEmpty())
+        QSKIP("pelunar-admin is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (content == "teacher") {
+        writePasswordRecord(dir.path(), QStringLiteral("Tafel 7b"));
+    } else if (!content.isNull()) {
+        QFile file(settingsFile(dir));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QByteArray before = fileContent(settingsFile(dir));
+
+    const AdminRun run = runAdmin(dir.path(), {QStringLiteral("init-password")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors.contains(QStringLiteral("./pelunar-admin password")), warns);
+    const QString record = loadPasswordRecord(dir.path());
+    if (created) {
+        QCOMPARE(record.split(QLatin1Char('$')).value(1), QString::number(kPasswordIterations));
+        QVERIFY(checkPassword(record, QStringLiteral("mirv")));
+    } else {
+        QCOMPARE(fileContent(settingsFile(dir)), before);
+        QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPasswordRecord)
 #include "test_kennwort.moc"

@@ -1,5 +1,12 @@
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include "editor/frm_login.h"
@@ -7,28 +14,29 @@
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
-// The editor login: its controls, and that only the exact password opens the editor.
+// The editor login: its controls, that only the exact password opens the editor, that a missing
+// or damaged password record opens nothing, and the check off the GUI thread.
 class TestLogin : public QObject {
     Q_OBJECT
+
+    // The game as the tests need it; the password record is added by each fixture.
+    static GameDriverOptions gameOptions() {
+        return GameDriverOptions()
+            .at(QDate(2026, 5, 4), QTime(9, 30))
+            .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
+            .withDictionary(QStringLiteral("english"), {"HOUSE"})
+            .notStarted();
+    }
 
     struct Fixture : GameDriver {
         frm_login* login = nullptr;
 
-        // newPassword, when given, is stored for the working folder first.
-        explicit Fixture(const QString& newPassword = QString())
-            : GameDriver(GameDriverOptions()
-                             .at(QDate(2026, 5, 4), QTime(9, 30))
-                             .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
-                             .withDictionary(QStringLiteral("english"), {"HOUSE"})
-                             .preparing([newPassword](const QString& folder) {
-                                 if (!newPassword.isEmpty() &&
-                                     !kennwort_setzen(folder, newPassword).isEmpty()) {
-                                     qFatal("cannot store the password");
-                                 }
-                             })
-                             .notStarted()) {
+        // The working folder holds the record of "mirv" unless options say otherwise.
+        explicit Fixture(
+            GameDriverOptions options = gameOptions().withPassword(QStringLiteral("mirv")))
+            : GameDriver(std::move(options)) {
             // What the main menu's load puts there.
-            state().kennwort = kennwort_laden(folder());
+            state().kennwort = loadPasswordRecord(folder());
             login = qobject_cast<frm_login*>(game().screens().show(ScreenId::frm_login));
         }
         template <class T>
@@ -38,6 +46,11 @@ class TestLogin : public QObject {
         bool shown(ScreenId id) {
             Screen* s = screen(id);
             return s && s->isVisible();
+        }
+        void typeAndEnter(const QString& typed) {
+            auto* box = child<QLineEdit>("Text2");
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
         }
     };
 
@@ -49,6 +62,11 @@ class TestLogin : public QObject {
     void changedPassword_data();
     void changedPassword();
     void submitsOnce();
+    void noUsableRecord_data();
+    void noUsableRecord();
+    void checkOffTheGuiThread_data();
+    void checkOffTheGuiThread();
+    void closedWhileChecking();
 };
 
 void TestLogin::controls() {
@@ -65,6 +83,7 @@ void TestLogin::controls() {
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(f.login->focusWidget(), password);
     QCOMPARE(f.child<LabelButton>("lbl_login")->text(), QStringLiteral("Login"));
+    QVERIFY(!f.child<QLabel>("recordNotice")->isVisible());
 }
 
 // Enter in the box and a click on "Login" submit alike; only the exact text opens the editor,
@@ -114,7 +133,7 @@ void TestLogin::otherKeysOnlyEdit() {
     QVERIFY(f.shown(ScreenId::frm_db));
 }
 
-// A password set for the working folder replaces the default one.
+// A password set for the working folder replaces the starting one.
 void TestLogin::changedPassword_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("opensEditor");
@@ -126,10 +145,11 @@ void TestLogin::changedPassword_data() {
 void TestLogin::changedPassword() {
     QFETCH(QString, typed);
     QFETCH(bool, opensEditor);
-    Fixture f(QStringLiteral("Tafel 7b"));
-    auto* box = f.child<QLineEdit>("Text2");
-    QTest::keyClicks(box, typed);
-    QTest::keyClick(box, Qt::Key_Return);
+    Fixture f(
+        gameOptions().withPassword(QStringLiteral("mirv")).preparing([](const QString& folder) {
+            writePasswordRecord(folder, QStringLiteral("Tafel 7b"));
+        }));
+    f.typeAndEnter(typed);
     QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
     QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
 }
@@ -145,6 +165,114 @@ void TestLogin::submitsOnce() {
     box->setText(QStringLiteral("falsch"));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(f.shown(ScreenId::frm_db));
+    QVERIFY(!f.screen(ScreenId::frm_anleitung));
+}
+
+// Without a usable record no password opens the editor, not even the starting one; the screen
+// says why and how the teacher sets a new password, and submitting returns to the menu.
+void TestLogin::noUsableRecord_data() {
+    QTest::addColumn<QByteArray>("content");  // of pelunar.ini; null: no file
+    QTest::addColumn<bool>("directory");      // pelunar.ini is a folder
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("emptied") << QByteArray("") << false;
+    QTest::newRow("garbled") << QByteArray("\x01\xff[editor\n=\x80\x80") << false;
+    QTest::newRow("a folder") << QByteArray() << true;
+    QTest::newRow("record cut short")
+        << QByteArray("[editor]\nkennwort=pbkdf2-sha256$1000$c2FsdHNhbHQ=$AAAA\n") << false;
+    QTest::newRow("absurd iteration count")
+        << QByteArray(
+               "[editor]\nkennwort=pbkdf2-sha256$2000000000$c2FsdHNhbHQ=$"
+               "G6pffdvSZhspDJZD4hmAArLcBac7R4macMsXCsNiCZI=\n")
+        << false;
+}
+
+void TestLogin::noUsableRecord() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, directory);
+    Fixture f(gameOptions().preparing([content, directory](const QString& folder) {
+        const QString path = QDir(folder).filePath(QLatin1String(kSettingsFile));
+        if (directory && !QDir(folder).mkdir(QLatin1String(kSettingsFile)))
+            qFatal("cannot make %s", qPrintable(path));
+        if (!content.isNull()) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write %s", qPrintable(path));
+        }
+    }));
+    auto* notice = f.child<QLabel>("recordNotice");
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("./pelunar-admin password")));
+    QVERIFY(notice->text().contains(QStringLiteral("beschädigt")));
+    QCOMPARE(notice->textFormat(), Qt::PlainText);
+    f.typeAndEnter(QStringLiteral("mirv"));
+    QVERIFY(!f.screen(ScreenId::frm_login));
+    QVERIFY(!f.screen(ScreenId::frm_db));
+    QVERIFY(f.shown(ScreenId::frm_anleitung));
+    QVERIFY(f.messages.asked().isEmpty());
+}
+
+// The program's own runner: while the key is derived on another thread the login shows the
+// wait cursor and takes no second submission; the result arrives on the GUI thread and hands
+// over as a check inside the submission does.
+void TestLogin::checkOffTheGuiThread_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opensEditor");
+    QTest::newRow("right") << "mirv" << true;
+    QTest::newRow("wrong") << "Mirv" << false;
+}
+
+void TestLogin::checkOffTheGuiThread() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opensEditor);
+    Fixture f(gameOptions().withPassword(QStringLiteral("mirv")).withBackgroundPasswordChecks());
+    QSignalSpy checked(f.login, &frm_login::passwordChecked);
+    QThread* resultThread = nullptr;
+    connect(f.login, &frm_login::passwordChecked, this,
+            [&resultThread] { resultThread = QThread::currentThread(); });
+    auto* box = f.child<QLineEdit>("Text2");
+    auto* button = f.child<LabelButton>("lbl_login");
+
+    f.typeAndEnter(typed);
+    // The result cannot be back before the event loop runs.
+    QVERIFY(f.login->checking());
+    QVERIFY(!button->isEnabled());
+    QVERIFY(box->isReadOnly());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QVERIFY(f.shown(ScreenId::frm_login));
+    QVERIFY(!f.screen(ScreenId::frm_db));
+    // A second submission, by Enter or by a click, starts nothing; the box takes no text.
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(box->text(), typed);
+
+    QVERIFY(checked.wait(10000));
+    QCOMPARE(checked.count(), 1);
+    QCOMPARE(checked.first().first().toBool(), opensEditor);
+    QCOMPARE(resultThread, qApp->thread());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    GameDriver::flush();
+    QVERIFY(!f.screen(ScreenId::frm_login));
+    QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
+    QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
+}
+
+// The login destroyed while its check runs (the program is ending): the late result is dropped
+// and the wait cursor goes with the screen.
+void TestLogin::closedWhileChecking() {
+    Fixture f(gameOptions().withPassword(QStringLiteral("mirv")).withBackgroundPasswordChecks());
+    QPointer<frm_login> login = f.login;
+    f.typeAndEnter(QStringLiteral("mirv"));
+    QVERIFY(login->checking());
+    f.game().screens().close(ScreenId::frm_login);
+    GameDriver::flush();
+    QVERIFY(login.isNull());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // The derivation has ended and anything it posted has been delivered: nothing opened.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!f.screen(ScreenId::frm_db));
     QVERIFY(!f.screen(ScreenId::frm_anleitung));
 }
 

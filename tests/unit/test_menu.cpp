@@ -27,6 +27,7 @@ class MenuTest : public QObject {
                              .withSeed(5)
                              .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
                              .withHighscore({})
+                             .withPassword(QStringLiteral("mirv"))
                              .preparing([instructions](const QString& folder) {
                                  if (!instructions.isNull())
                                      writeInstructions(folder, instructions);
@@ -74,7 +75,7 @@ class MenuTest : public QObject {
         QCOMPARE(f.state().taste_pruefen, 80);
         QCOMPARE(f.state().taste_loeschen, 76);
         QCOMPARE(f.state().spiel_beendet, false);
-        QCOMPARE(f.state().kennwort, kennwort_laden(f.folder()));
+        QCOMPARE(f.state().kennwort, loadPasswordRecord(f.folder()));
         QVERIFY(!f.state().kennwort.isEmpty());
         const QStringList entries{"txt_start", "cmd_high", "cmd_db", "txt_ende"};
         const QStringList texts{"Spiel starten", "Highscore", "Creator-Mode", "Spiel beenden"};

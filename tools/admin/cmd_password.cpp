@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -42,11 +43,25 @@ bool readHidden(const char* prompt, std::string& line) {
     return ok;
 }
 
+constexpr const char* kUsage =
+    "password [--iterations N]   (new editor password, read without echo from standard input)";
+
 int run(const QStringList& args) {
     QTextStream err(stderr);
+    int iterations = kPasswordIterations;
     if (!args.isEmpty()) {
-        err << "usage: pelunar-admin password   (reads the new password from standard input)\n";
-        return 2;
+        bool ok = false;
+        if (args.size() == 2 && args[0] == QLatin1String("--iterations"))
+            iterations = args[1].toInt(&ok);
+        if (!ok) {
+            err << "usage: pelunar-admin " << kUsage << "\n";
+            return 2;
+        }
+        if (iterations < kMinPasswordIterations || iterations > kMaxPasswordIterations) {
+            err << "pelunar-admin: die Zahl der Durchläufe muss zwischen " << kMinPasswordIterations
+                << " und " << kMaxPasswordIterations << " liegen\n";
+            return 2;
+        }
     }
     std::string entered;
     if (isatty(STDIN_FILENO)) {
@@ -63,21 +78,30 @@ int run(const QStringList& args) {
     } else if (!readLine(entered)) {
         entered.clear();
     }
-    const QString password = QString::fromStdString(entered);
-    if (password.isEmpty()) {
-        err << "pelunar-admin: ein leeres Kennwort ist nicht erlaubt\n";
+    // Invalid UTF-8 would otherwise turn into replacement characters, giving a password that
+    // nobody can type.
+    // Stateless: a sequence cut off at the end is an error, not kept for more input.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString password = decode(QByteArrayView(entered.data(), qsizetype(entered.size())));
+    if (decode.hasError()) {
+        err << "pelunar-admin: die Eingabe ist kein gültiger UTF-8-Text; "
+               "das Kennwort wurde nicht gespeichert\n";
         return 2;
     }
-    const QString message = kennwort_setzen(QDir::currentPath(), password);
+    const QString problem = passwordProblem(password);
+    if (!problem.isEmpty()) {
+        err << "pelunar-admin: " << problem << "\n";
+        return 2;
+    }
+    const QString message = storePassword(QDir::currentPath(), password, iterations);
     if (!message.isEmpty()) {
         err << "pelunar-admin: " << message << "\n";
         return 1;
     }
-    err << "Kennwort gespeichert in " << kEinstellungsDatei << "\n";
+    err << "Kennwort gespeichert in " << kSettingsFile << "\n";
     return 0;
 }
 
-AdminCommandRegistration reg{
-    {"password", "password   (new editor password, read without echo from standard input)", run}};
+AdminCommandRegistration reg{{"password", kUsage, run}};
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "app/frm_anleitung.h"
 #include "app/game.h"
+#include "editor/kennwort.h"
 #include "game/frm_main.h"
 #include "results/frm_sieger.h"
 #include "setup/frm_spielerauswahl.h"
@@ -257,12 +258,21 @@ void walk(Shooter& s) {
     s.shoot(ScreenId::frm_highscore, QStringLiteral("14_highscore"));
     s.click(ScreenId::frm_highscore, QStringLiteral("txt_anleitung"));
 
-    // Login with a password typed, and the dictionary editor.
+    // Login with a password typed, the login when the password record is missing, and the
+    // dictionary editor.
     s.click(ScreenId::frm_anleitung, QStringLiteral("cmd_db"));
     if (auto* password = s.child<QLineEdit>(ScreenId::frm_login, QStringLiteral("Text2")))
         password->setText(QStringLiteral("geheim"));
     s.shoot(ScreenId::frm_login, QStringLiteral("15_login"));
     s.game().screens().close(ScreenId::frm_login);
+    Shooter::flush();
+    const QString record = state.kennwort;
+    state.kennwort.clear();
+    s.game().screens().show(ScreenId::frm_login);
+    s.shoot(ScreenId::frm_login, QStringLiteral("15_login_no_record"));
+    s.game().screens().close(ScreenId::frm_login);
+    Shooter::flush();
+    state.kennwort = record;
     s.game().screens().show(ScreenId::frm_db);
     if (auto* word = s.child<QLineEdit>(ScreenId::frm_db, QStringLiteral("txt_neueswort")))
         word->setText(QStringLiteral("HAUS"));
@@ -280,7 +290,9 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir copy;
     if (!copy.isValid() || !QDir().mkpath(args[2]) ||
-        !copyWorkingFolder(QDir(args[1]), QDir(copy.path()))) {
+        !copyWorkingFolder(QDir(args[1]), QDir(copy.path())) ||
+        // The login as a prepared folder shows it, whatever the copied folder holds.
+        !storePassword(copy.path(), QStringLiteral("mirv"), kMinPasswordIterations).isEmpty()) {
         out() << "pelunar-shots: cannot prepare a copy of " << args[1] << "\n";
         return 1;
     }

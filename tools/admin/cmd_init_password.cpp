@@ -1,0 +1,46 @@
+// pelunar-admin init-password: gives a freshly prepared working folder the editor password the
+// teacher starts with. The game itself has no password to fall back on.
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "admin_command.h"
+#include "admin_data_args.h"
+#include "editor/kennwort.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "init-password   (stores the starting editor password if pelunar.ini is missing)";
+
+// The password a prepared working folder starts with (README.md names it); the teacher
+// replaces it with "pelunar-admin password".
+constexpr const char* kStartingPassword = "mirv";
+
+int runInitPassword(const QStringList& args) {
+    if (!args.isEmpty())
+        return admin::wrongUse(QStringLiteral("init-password takes no arguments"), kUsage);
+    const QString fileName = QLatin1String(kSettingsFile);
+    const QString path = admin::workingFolder() + QLatin1Char('/') + fileName;
+    // Any file already there is left alone, even a damaged one: only the teacher replaces a
+    // password record, with "pelunar-admin password".
+    if (QFileInfo::exists(path)) {
+        QTextStream(stdout) << fileName << " exists; left unchanged\n";
+        if (!isUsablePasswordRecord(loadPasswordRecord(admin::workingFolder()))) {
+            QTextStream(stderr) << "pelunar-admin: " << fileName
+                                << " enthält kein gültiges Kennwort; der Editor bleibt gesperrt, "
+                                   "bis ./pelunar-admin password ein neues setzt\n";
+        }
+        return 0;
+    }
+    const QString message = storePassword(admin::workingFolder(), QLatin1String(kStartingPassword));
+    if (!message.isEmpty()) {
+        QTextStream(stderr) << "pelunar-admin: " << message << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "created " << fileName << "\n";
+    return 0;
+}
+
+AdminCommandRegistration reg{{"init-password", kUsage, runInitPassword}};
+
+}  // namespace
