@@ -62,6 +62,13 @@ void setColours(QWidget* widget, const QColor& text, const std::optional<QColor>
     widget->setPalette(p);
 }
 
+void runTimer(QTimer* timer, Turn::Timer change) {
+    if (change == Turn::Timer::Start)
+        timer->start();
+    else if (change == Turn::Timer::Stop)
+        timer->stop();
+}
+
 }  // namespace
 
 frm_main::frm_main(ScreenContext& context)
@@ -278,15 +285,6 @@ bool frm_main::inDictionary(const QString& word) {
 }
 
 // ---- drawing ----
-
-namespace {
-void runTimer(QTimer* timer, Turn::Timer change) {
-    if (change == Turn::Timer::Start)
-        timer->start();
-    else if (change == Turn::Timer::Stop)
-        timer->stop();
-}
-}  // namespace
 
 void frm_main::draw(const Turn::Outcome& outcome) {
     if (outcome.letters) {
