@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "editor/kennwort.h"
-#include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "ui/dark_style.h"
 #include "ui/fonts.h"
@@ -98,19 +97,29 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &frm_anleitung::tick_Timer1);
 
-    connect(txt_start, &LabelButton::clicked, this, [this] {
-        ctx.host.show(ScreenId::frm_einstellungen);
-        ctx.host.hide(ScreenId::frm_anleitung);
-    });
-    connect(cmd_high, &LabelButton::clicked, this, [this] {
-        ctx.host.show(ScreenId::frm_highscore);
-        ctx.host.hide(ScreenId::frm_anleitung);
-    });
-    connect(cmd_db, &LabelButton::clicked, this, [this] {
-        ctx.host.show(ScreenId::frm_login);
-        ctx.host.hide(ScreenId::frm_anleitung);
-    });
-    connect(txt_ende, &LabelButton::clicked, this, [this] { ctx.host.quit(); });
+    connect(txt_start, &LabelButton::clicked, this, &frm_anleitung::txt_start_Click);
+    connect(cmd_high, &LabelButton::clicked, this, &frm_anleitung::cmd_high_Click);
+    connect(cmd_db, &LabelButton::clicked, this, &frm_anleitung::cmd_db_Click);
+    connect(txt_ende, &LabelButton::clicked, this, &frm_anleitung::txt_ende_Click);
+}
+
+void frm_anleitung::txt_start_Click() {
+    ctx.host.show(ScreenId::frm_einstellungen);
+    ctx.host.hide(ScreenId::frm_anleitung);
+}
+
+void frm_anleitung::cmd_high_Click() {
+    ctx.host.show(ScreenId::frm_highscore);
+    ctx.host.hide(ScreenId::frm_anleitung);
+}
+
+void frm_anleitung::cmd_db_Click() {
+    ctx.host.show(ScreenId::frm_login);
+    ctx.host.hide(ScreenId::frm_anleitung);
+}
+
+void frm_anleitung::txt_ende_Click() {
+    ctx.host.quit();
 }
 
 void frm_anleitung::load() {
@@ -127,13 +136,8 @@ void frm_anleitung::load() {
     skip.setColor(QPalette::WindowText, QColor(255, 255, 255));
     RichTextBox1->setPalette(skip);
 
-    ctx.state.kennwort = loadPasswordRecord(ctx.workingFolder);
-
     loadInstructions();
-
-    ctx.state.taste_pruefen = vk::kP;
-    ctx.state.spiel_beendet = false;
-    ctx.state.taste_loeschen = vk::kL;
+    ctx.state.menuLoaded(loadPasswordRecord(ctx.workingFolder));
 
     swf1->raise();
     RichTextBox1->raise();
@@ -177,10 +181,14 @@ void frm_anleitung::tick_Timer1() {
     m_lunteWidth = std::max(0.0, m_lunteWidth - m_lunteBreite / 850.0);
     pct_lunte->setFixedWidth(tw(static_cast<int>(std::lround(m_lunteWidth))));
     if (m_lunteTicks == kIntroTicks)
-        intro_beenden();
+        endIntro();
 }
 
-void frm_anleitung::intro_beenden() {
+void frm_anleitung::RichTextBox1_Click() {
+    endIntro();
+}
+
+void frm_anleitung::endIntro() {
     m_introEnded = true;
     swf1->hide();
     swf1->stop();
@@ -193,7 +201,7 @@ void frm_anleitung::intro_beenden() {
 bool frm_anleitung::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RichTextBox1 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        intro_beenden();
+        RichTextBox1_Click();
         return true;
     }
     return Screen::eventFilter(watched, event);
@@ -201,10 +209,10 @@ bool frm_anleitung::eventFilter(QObject* watched, QEvent* event) {
 
 void frm_anleitung::neuladen() {
     ctx.host.close(ScreenId::frm_main);
-    ctx.state.zugdaten_leeren();
-    if (ctx.state.aktuelle_runde == ctx.state.rundenzahl + 1) {
+    ctx.state.clearTurnData();
+    if (ctx.state.gameOver()) {
         ctx.host.show(ScreenId::frm_sieger);
-        ctx.state.spiel_beendet = true;
+        ctx.state.endGame();
     } else {
         // Loading the board prepares the next turn behind the loading screen; the board shows
         // itself when it is ready.

@@ -26,7 +26,14 @@ class frm_anleitung : public Screen {
     // One 100 ms step of the intro's fuse (Timer1).
     void tick_Timer1();
     // Ends the intro: hides the animation, the skip box, the track and the fuse, stops Timer1.
-    void intro_beenden();
+    void endIntro();
+
+    // The menu entries and the skip box.
+    void txt_start_Click();     // "Spiel starten"
+    void cmd_high_Click();      // "Highscore"
+    void cmd_db_Click();        // "Creator-Mode"
+    void txt_ende_Click();      // "Spiel beenden"
+    void RichTextBox1_Click();  // "SKIP INTRO"
 
     int lunte_ticks() const { return m_lunteTicks; }
     int lunte_breite() const { return m_lunteBreite; }

@@ -5,6 +5,7 @@
 
 #include "data/data_files.h"
 #include "editor/password_check.h"
+#include "game/board_dealer.h"
 #include "game/word_cache.h"
 #include "state/clock.h"
 #include "state/random_source.h"
@@ -17,7 +18,8 @@ QString orDefault(const QString& folder, const QString& fallback) {
 }
 }  // namespace
 
-Game::Game(GameOptions options) : m_random(std::make_unique<RandomSource>()) {
+Game::Game(GameOptions options)
+    : m_random(std::make_unique<RandomSource>()), m_dealer(std::make_unique<BoardDealer>()) {
     const QString working = orDefault(options.workingFolder, QDir::currentPath());
     const QString program =
         orDefault(options.programFolder, QCoreApplication::applicationDirPath());
@@ -42,7 +44,7 @@ Game::Game(GameOptions options) : m_random(std::make_unique<RandomSource>()) {
     m_words = std::make_unique<WordCache>();
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
-                                      *m_random, *options.clock, *m_data, *m_words,
+                                      *m_random, *m_dealer, *options.clock, *m_data, *m_words,
                                       *options.passwordChecks, working, program});
     m_screens->setContext(*m_context);
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });

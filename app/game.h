@@ -8,6 +8,7 @@
 #include "app/screen_owner.h"
 #include "state/mdl_variable.h"
 
+class BoardDealer;
 class Clock;
 class MessageBoxes;
 class PasswordCheckRunner;
@@ -41,6 +42,8 @@ class Game {
     mdl_variable& state() { return m_state; }
     ScreenOwner& screens() { return *m_screens; }
     RandomSource& random() { return *m_random; }
+    // Deals every new board; tests and tools fix the next board's letters through it.
+    BoardDealer& dealer() { return *m_dealer; }
     data::DataFiles& data() { return *m_data; }
     ScreenContext& context() { return *m_context; }
 
@@ -51,6 +54,7 @@ class Game {
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<PasswordCheckRunner> m_ownPasswordChecks;
     std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<BoardDealer> m_dealer;
     std::unique_ptr<data::DataFiles> m_data;
     std::unique_ptr<WordCache> m_words;
     std::unique_ptr<ScreenContext> m_context;

@@ -77,7 +77,7 @@ struct Session {
         game = std::make_unique<Game>(options);
         game->start();
         mdl_variable& s = game->state();
-        s.sprache = QStringLiteral("deutsch");
+        s.sprache = Language::deutsch;
         s.spieleranzahl = 2;
         s.rundenzahl = 10;
         s.zeitwahl = 0;
@@ -110,7 +110,7 @@ struct Session {
         b->tick_Timer1();
         const QPixmap painted = b->grab();
         benchmark::DoNotOptimize(painted.cacheKey());
-        return game->state().loesungen_anzahl;
+        return game->state().loesungen_anzahl();
     }
 };
 

@@ -5,7 +5,7 @@
 namespace feedback {
 
 const QStringList& pool(int art) {
-    static const QStringList richtig{
+    static const QStringList right{
         QStringLiteral("Super... Deine Antwort war korrekt"),
         QStringLiteral("Yeah... Richtige Antwort"),
         QStringLiteral("Yeah Baby...."),
@@ -17,7 +17,7 @@ const QStringList& pool(int art) {
         QStringLiteral("Korrekt gemacht"),
         QStringLiteral("Super, ein richtiges Wort"),
     };
-    static const QStringList falsch{
+    static const QStringList wrong{
         QStringLiteral("Du bist der Schwächste du fliegst - und Tschüss"),
         QStringLiteral("Nein, leider nicht"),
         QStringLiteral("Suche ein weiteres Wort"),
@@ -29,7 +29,7 @@ const QStringList& pool(int art) {
         QStringLiteral("God damn"),
         QStringLiteral("...."),
     };
-    static const QStringList schonGewaehlt{
+    static const QStringList repeated{
         QStringLiteral("Das hast du schon mal gewählt, du Pflaume"),
         QStringLiteral("Dieses Wort hast du schon mal gewählt"),
         QStringLiteral("Nein, nicht noch einmal"),
@@ -38,12 +38,12 @@ const QStringList& pool(int art) {
     };
     static const QStringList none;
     switch (art) {
-        case kRichtig:
-            return richtig;
-        case kFalsch:
-            return falsch;
-        case kSchonGewaehlt:
-            return schonGewaehlt;
+        case kRight:
+            return right;
+        case kWrong:
+            return wrong;
+        case kRepeated:
+            return repeated;
         default:
             return none;
     }

@@ -9,7 +9,7 @@ class RandomSource;
 namespace feedback {
 
 // Kinds of message; the numbers are the ones rueckmeldung takes.
-enum Art { kRichtig = 1, kFalsch = 2, kSchonGewaehlt = 3 };
+enum Art { kRight = 1, kWrong = 2, kRepeated = 3 };
 
 // The pool of messages of one kind (1 right: ten, 2 wrong: ten, 3 already submitted: five).
 // Any other kind gives an empty list.

@@ -13,15 +13,10 @@
 #include "data/data_files.h"
 #include "data/schema.h"
 #include "game/letter_cell_widget.h"
-#include "game/mdl_prosuche.h"
-#include "game/mdl_sprache.h"
 #include "game/solutions_widget.h"
-#include "game/turn_clock.h"
 #include "game/word_cache.h"
-#include "game/word_check.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
-#include "state/random_source.h"
 #include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
@@ -30,8 +25,6 @@
 #include "ui/screen_host.h"
 
 namespace {
-
-constexpr int kFreeplay = 6;
 
 // Geometry in twips.
 constexpr int kCellLeft = 3000;
@@ -69,21 +62,23 @@ void setColours(QWidget* widget, const QColor& text, const std::optional<QColor>
     widget->setPalette(p);
 }
 
-bool validPlayer(int number) {
-    return number >= 1 && number <= 4;
+void runTimer(QTimer* timer, Turn::Timer change) {
+    if (change == Turn::Timer::Start)
+        timer->start();
+    else if (change == Turn::Timer::Stop)
+        timer->stop();
 }
 
 }  // namespace
 
 frm_main::frm_main(ScreenContext& context)
     : Screen(context, ScreenId::frm_main, QStringLiteral("Pelunar - Spielbrett")),
-      m_selection(context.state.aktuelles_wort) {
+      m_turn(context.state, context.random, context.dealer) {
     setObjectName(QStringLiteral("frm_main"));
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundBoard));
     setFont(impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
-    m_letters.fill('A');
     buildControls();
 }
 
@@ -136,6 +131,8 @@ void frm_main::buildControls() {
         cmd_sende->setPalette(p);
         cmd_sende->setAutoFillBackground(true);
     }
+    // The caption carries a player's name as typed.
+    cmd_nextPlayer->setTextFormat(Qt::PlainText);
     cmd_nextPlayer->hide();
     cmd_sende->hide();
     connect(cmd_pruefe, &LabelButton::clicked, this, &frm_main::cmd_pruefe_Click);
@@ -194,6 +191,7 @@ void frm_main::buildControls() {
                         twips(3000, kTopRow, 2400, kButtonHeight), kWhite, kBlack);
     lbl_name = label("lbl_name", QStringLiteral("Spielername"),
                      twips(5400, kTopRow, 4695, kButtonHeight), kWhite, kBlack);
+    lbl_name->setTextFormat(Qt::PlainText);
     lbl_punktez = label("lbl_punktez", QStringLiteral("Aktuelle Punktzahl:"),
                         twips(kRightColumn, kTopRow, 2775, kButtonHeight), kWhite, std::nullopt);
     lbl_punkte = label("lbl_punkte", QStringLiteral("0"),
@@ -229,41 +227,27 @@ void frm_main::buildControls() {
 }
 
 void frm_main::load() {
-    mdl_variable& state = ctx.state;
     ctx.host.show(ScreenId::frm_lade);
-    state.freeplay_klicks = 0;
-    ctx.random.seedFromClock();
-
-    const data::Status opened =
-        ctx.data.open(m_adodc1, state.sprache, QString::fromLatin1(data::schema::kWortQuery));
+    const data::Status opened = ctx.data.open(m_adodc1, dictionaryName(ctx.state.sprache),
+                                              QString::fromLatin1(data::schema::kWortQuery));
     if (!opened) {
         dictionaryFailed(opened.error());
         return;
     }
 
-    lbl_minuten->setText(QString::number(state.minuten));
-    lbl_sekunden->setText(QString::number(state.sekunden));
-    m_selection.setLocked(false);
-    if (state.zeitwahl == kFreeplay) {
+    const Turn::Opening opening = m_turn.open();
+    lbl_minuten->setText(opening.minuten);
+    lbl_sekunden->setText(opening.sekunden);
+    if (opening.freeplay) {
         cmd_sende->show();
         lbl_progressbar->hide();
     }
-
-    m_check = std::make_unique<WordCheck>(state);
-    const int player = state.aktueller_spieler;
-    const spieler_zeile row =
-        validPlayer(player) ? state.spieler[static_cast<std::size_t>(player)] : spieler_zeile{};
-    lbl_name->setText(row.name);
-    lbl_rundenzahl->setText(QString::number(state.aktuelle_runde));
-    lbl_punkte->setText(m_check->punkte());
+    lbl_name->setText(opening.name);
+    lbl_rundenzahl->setText(opening.round);
+    lbl_punkte->setText(opening.points);
     // A missing or unreadable picture leaves the box empty.
-    if (!row.bild.isEmpty())
-        pct_spielfiguren->setPixmap(QPixmap(ctx.workingFile(row.bild)));
-
-    state.balkenschritt =
-        TurnClock::balkenschritt(TurnClock::kBarWidth, state.minuten, state.sekunden);
-    m_clock = std::make_unique<TurnClock>(state.minuten, state.sekunden);
-    m_clock->setStep(state.balkenschritt);
+    if (!opening.picture.isEmpty())
+        pct_spielfiguren->setPixmap(QPixmap(ctx.workingFile(opening.picture)));
 
     Timer1->start();
 }
@@ -285,122 +269,11 @@ void frm_main::dictionaryFailed(const QString& reason) {
                        "Das Wörterbuch „%1.mdb“ konnte nicht geöffnet werden.\n%2\n\n"
                        "Das Spiel kehrt zum Hauptmenü zurück; die Spielstände bleiben "
                        "erhalten.")
-                       .arg(ctx.state.sprache, reason);
+                       .arg(dictionaryName(ctx.state.sprache), reason);
     request.icon = MsgIcon::Exclamation;
     ctx.messages.ask(nullptr, request);
     ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_main);
-}
-
-// ---- start-up and shuffle show ----
-
-void frm_main::tick_Timer1() {
-    if (m_started || m_failed)
-        return;
-    m_started = true;
-    Timer1->stop();
-    mischen(ctx.state.sprache, m_letters, ctx.random);
-    showLetters();
-    if (!loesungen_suchen())
-        return;
-    ctx.host.close(ScreenId::frm_lade);
-    ctx.host.show(ScreenId::frm_main);
-    tmr_fakemischen->start();
-    tmr_fakemischstop->start();
-}
-
-bool frm_main::loesungen_suchen() {
-    mdl_variable& state = ctx.state;
-    for (int row = 1; row <= board::kRows; ++row) {
-        for (int column = 0; column < board::kColumns; ++column) {
-            state.brett[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = QString(
-                QLatin1Char(m_letters[static_cast<std::size_t>(board::zellindex(row, column))]));
-        }
-    }
-    data::Status status = data::Status::success();
-    const SolverIndex& index = ctx.words.index(m_adodc1, status);
-    if (!status) {
-        dictionaryFailed(status.error());
-        return false;
-    }
-    SolutionList solutions = loesungen_finden(m_letters, index);
-    // Entry k of the solutions belongs to item k of the list, so the list starts empty here.
-    QStringList paths;
-    paths.reserve(solutions.size() + 1);
-    paths.append(QString());
-    for (std::int32_t k = 0; k < solutions.size(); ++k) paths.append(solutions.path(k));
-    state.loesungen = std::move(paths);
-    state.loesungen_anzahl = solutions.size();
-    ListView1->solutions().setSolutions(std::move(solutions));
-    return true;
-}
-
-void frm_main::tick_fakemischen() {
-    mischen(ctx.state.sprache, m_letters, ctx.random);
-    showLetters();
-}
-
-void frm_main::tick_fakemischstop() {
-    tmr_fakemischen->stop();
-    tmr_fakemischstop->stop();
-    for (int row = 1; row <= board::kRows; ++row) {
-        for (int column = 0; column < board::kColumns; ++column) {
-            const QString& letter =
-                ctx.state.brett[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-            if (!letter.isEmpty()) {
-                m_letters[static_cast<std::size_t>(board::zellindex(row, column))] =
-                    static_cast<char>(letter.at(0).toLatin1());
-            }
-        }
-    }
-    showLetters();
-    if (ctx.state.zeitwahl != kFreeplay)
-        tmr_spielzeit->start();
-}
-
-void frm_main::showLetters() {
-    for (int index = board::kFirstCell; index <= board::kLastCell; ++index) {
-        cmd_1[static_cast<std::size_t>(index)]->setText(
-            QString(QLatin1Char(m_letters[static_cast<std::size_t>(index)])));
-    }
-}
-
-void frm_main::showLooks() {
-    for (int index = board::kFirstCell; index <= board::kLastCell; ++index) {
-        cmd_1[static_cast<std::size_t>(index)]->setLook(m_selection.look(index));
-    }
-}
-
-void frm_main::setBoardForTest(const QString& letters) {
-    for (int k = 0; k < 90 && k < letters.size(); ++k) {
-        m_letters[static_cast<std::size_t>(board::kFirstCell + k)] =
-            static_cast<char>(letters.at(k).toLatin1());
-    }
-    showLetters();
-    loesungen_suchen();
-}
-
-// ---- selection, check and keys ----
-
-void frm_main::cmd_1_Click(int index) {
-    if (index < board::kFirstCell || index > board::kLastCell)
-        return;
-    // The word is built from the board's real letters: during the shuffle show the captions
-    // flicker, but the board the player plays (and the solver analysed) is brett.
-    const QString& letter = ctx.state.brett[static_cast<std::size_t>(board::columnOf(index))]
-                                           [static_cast<std::size_t>(board::rowOf(index))];
-    const Selection::Click result = m_selection.click(
-        index, letter.isEmpty() ? cmd_1[static_cast<std::size_t>(index)]->text() : letter);
-    if (result == Selection::Click::Ignored || result == Selection::Click::InPath)
-        return;
-    txt_ausgabe->setText(m_selection.word());
-    showLooks();
-}
-
-void frm_main::txt_reset_Click() {
-    m_selection.clear();
-    txt_ausgabe->setText(m_selection.word());
-    showLooks();
 }
 
 bool frm_main::inDictionary(const QString& word) {
@@ -411,50 +284,106 @@ bool frm_main::inDictionary(const QString& word) {
     return !m_adodc1.atEnd();
 }
 
-void frm_main::cmd_pruefe_Click() {
-    if (!m_check)
-        return;
-    const QString word = m_selection.word();
-    const WordCheck::Result result =
-        m_check->pruefen(word, [this](const QString& w) { return inDictionary(w); });
-    switch (result.outcome) {
-        case WordCheck::Outcome::Repeated:
-            startFeedback();
-            rueckmeldung(feedback::kSchonGewaehlt);
-            break;
-        case WordCheck::Outcome::Wrong:
-            startFeedback();
-            rueckmeldung(feedback::kFalsch);
-            break;
-        case WordCheck::Outcome::Right:
-            lst_richtigwort->addItem(word);
-            for (int k : result.solutions) {
-                ListView1->solutions().markFound(k);
-                startFeedback();
-                rueckmeldung(feedback::kRichtig);
-            }
-            lbl_punkte->setText(m_check->punkte());
-            break;
+// ---- drawing ----
+
+void frm_main::draw(const Turn::Outcome& outcome) {
+    if (outcome.letters) {
+        for (int index = board::kFirstCell; index <= board::kLastCell; ++index) {
+            cmd_1[static_cast<std::size_t>(index)]->setText(
+                QString(QLatin1Char(m_turn.shownLetter(index))));
+        }
     }
-    txt_reset_Click();
+    if (outcome.looks) {
+        for (int index = board::kFirstCell; index <= board::kLastCell; ++index) {
+            cmd_1[static_cast<std::size_t>(index)]->setLook(m_turn.look(index));
+        }
+    }
+    if (outcome.foundWord)
+        lst_richtigwort->addItem(*outcome.foundWord);
+    for (int item : outcome.markFound) ListView1->solutions().markFound(item);
+    if (outcome.points)
+        lbl_punkte->setText(*outcome.points);
+    if (outcome.message)
+        lbl_ereignis->setText(*outcome.message);
+    if (outcome.feedbackSeconds)
+        Label1->setText(*outcome.feedbackSeconds);
+    runTimer(tmr_ereignis, outcome.feedback);
+    runTimer(tmr_spielzeit, outcome.clock);
+    runTimer(tmr_anzeigen, outcome.reveal);
+    if (outcome.barWidth)
+        lbl_progressbar->resize(qRound(*outcome.barWidth / 15.0), lbl_progressbar->height());
+    if (outcome.minuten)
+        lbl_minuten->setText(*outcome.minuten);
+    if (outcome.sekunden)
+        lbl_sekunden->setText(*outcome.sekunden);
+    if (outcome.barVisible)
+        lbl_progressbar->setVisible(*outcome.barVisible);
+    if (outcome.nextPlayerVisible)
+        cmd_nextPlayer->setVisible(*outcome.nextPlayerVisible);
+    if (outcome.showSolutions)
+        cmd_aufloesen_Click();
+    if (outcome.playButtons) {
+        cmd_pruefe->setVisible(*outcome.playButtons);
+        txt_reset->setVisible(*outcome.playButtons);
+    }
+    if (outcome.nextPlayerCaption)
+        cmd_nextPlayer->setText(*outcome.nextPlayerCaption);
+    if (outcome.word)
+        txt_ausgabe->setText(*outcome.word);
 }
 
-void frm_main::tastendruck(int qtKey, Qt::KeyboardModifiers modifiers) {
-    switch (tastenaktion(virtualKeyCode(qtKey, modifiers), ctx.state.taste_pruefen,
-                         ctx.state.taste_loeschen, zug_beendet())) {
-        case KeyAction::Check:
-            cmd_pruefe_Click();
-            break;
-        case KeyAction::Clear:
-            txt_reset_Click();
-            break;
-        case KeyAction::None:
-            break;
+// ---- start-up and shuffle show ----
+
+void frm_main::tick_Timer1() {
+    if (m_started || m_failed)
+        return;
+    m_started = true;
+    Timer1->stop();
+    draw(m_turn.deal());
+    data::Status status = data::Status::success();
+    const SolverIndex& index = ctx.words.index(m_adodc1, status);
+    if (!status) {
+        dictionaryFailed(status.error());
+        return;
     }
+    ListView1->solutions().setSolutions(m_turn.solve(index));
+    ctx.host.close(ScreenId::frm_lade);
+    ctx.host.show(ScreenId::frm_main);
+    tmr_fakemischen->start();
+    tmr_fakemischstop->start();
+}
+
+void frm_main::tick_fakemischen() {
+    draw(m_turn.shuffle());
+}
+
+void frm_main::tick_fakemischstop() {
+    tmr_fakemischen->stop();
+    tmr_fakemischstop->stop();
+    draw(m_turn.endShuffle());
+}
+
+// ---- selection, check and keys ----
+
+void frm_main::cmd_1_Click(int index) {
+    draw(m_turn.clickCell(index));
+}
+
+void frm_main::txt_reset_Click() {
+    draw(m_turn.clearSelection());
+}
+
+void frm_main::cmd_pruefe_Click() {
+    draw(m_turn.check([this](const QString& word) { return inDictionary(word); }));
+}
+
+void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
+    draw(m_turn.key(virtualKeyCode(qtKey, modifiers),
+                    [this](const QString& word) { return inDictionary(word); }));
 }
 
 void frm_main::keyPressEvent(QKeyEvent* event) {
-    tastendruck(event->key(), event->modifiers());
+    Form_KeyDown(event->key(), event->modifiers());
     event->accept();
 }
 
@@ -462,72 +391,25 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event) {
     // The board sees key presses before the control that has the focus.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        tastendruck(key->key(), key->modifiers());
+        Form_KeyDown(key->key(), key->modifiers());
         return true;
     }
     return Screen::eventFilter(watched, event);
 }
 
-// ---- feedback ----
-
-void frm_main::rueckmeldung(int art) {
-    lbl_ereignis->setText(::rueckmeldung(art, ctx.random));
-}
-
-void frm_main::startFeedback() {
-    Label1->setText(QStringLiteral("0"));
-    m_feedback.start();
-    tmr_ereignis->start();
-}
+// ---- feedback, clock and end of turn ----
 
 void frm_main::tick_ereignis() {
-    if (m_feedback.tick()) {
-        lbl_ereignis->clear();
-        tmr_ereignis->stop();
-    }
-    Label1->setText(QString::number(m_feedback.seconds()));
+    draw(m_turn.feedbackTick());
 }
-
-// ---- clock and end of turn ----
 
 void frm_main::tick_spielzeit() {
-    if (!m_clock || zug_beendet())
-        return;
-    const TurnClock::Tick tick = m_clock->tick();
-    lbl_progressbar->resize(qRound(m_clock->barWidth() / 15.0), lbl_progressbar->height());
-    lbl_minuten->setText(QString::number(m_clock->minuten()));
-    lbl_sekunden->setText(QString::number(m_clock->sekunden()));
-    if (tick == TurnClock::Tick::TimeUp)
-        zeit_abgelaufen();
+    draw(m_turn.clockTick());
 }
 
-void frm_main::zeit_abgelaufen() {
-    tmr_spielzeit->stop();
-    punktevergabe();
-    lbl_progressbar->hide();
-    m_spielVorbei = spieler_weiter(ctx.state);
-    zug_beenden();
-}
-
-void frm_main::punktevergabe() {
-    if (m_check)
-        m_check->punktevergabe();
-}
-
-void frm_main::aufloesen() {
+void frm_main::cmd_aufloesen_Click() {
     lst_richtigwort->hide();
     ListView1->show();
-}
-
-void frm_main::zug_beenden() {
-    cmd_nextPlayer->show();
-    aufloesen();
-    m_selection.setLocked(true);
-    cmd_pruefe->hide();
-    txt_reset->hide();
-    cmd_nextPlayer->setText(naechster_spieler_text(ctx.state, m_spielVorbei));
-    m_selection.restAll();
-    showLooks();
 }
 
 void frm_main::cmd_nextPlayer_Click() {
@@ -535,14 +417,10 @@ void frm_main::cmd_nextPlayer_Click() {
 }
 
 void frm_main::cmd_sende_Click() {
-    mdl_variable& state = ctx.state;
-    if (state.freeplay_klicks == 0) {
-        ListView1->show();
-        zug_beenden();
-        cmd_nextPlayer->hide();
-        ++state.freeplay_klicks;
+    const Turn::Outcome outcome = m_turn.endFreeplay();
+    draw(outcome);
+    if (!outcome.askFreeplayEnd)
         return;
-    }
     MsgRequest request;
     request.title = QStringLiteral("Freeplay beenden");
     request.text = QStringLiteral(
@@ -551,9 +429,10 @@ void frm_main::cmd_sende_Click() {
     request.defaultButton = MsgAnswer::Yes;
     if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
         return;
-    state.zugdaten_leeren();
-    ctx.host.show(ScreenId::frm_anleitung);
-    ctx.host.close(ScreenId::frm_main);
+    if (m_turn.confirmFreeplayEnd().leaveToMenu) {
+        ctx.host.show(ScreenId::frm_anleitung);
+        ctx.host.close(ScreenId::frm_main);
+    }
 }
 
 void frm_main::lbl_beenden_Click() {
@@ -577,20 +456,9 @@ void frm_main::closeEvent(QCloseEvent* event) {
 // ---- solutions ----
 
 void frm_main::ListView1_MouseDown(int item) {
-    if (item < 1 || item > ctx.state.loesungen_anzahl || item >= ctx.state.loesungen.size())
-        return;
-    m_selection.restAll();
-    showLooks();
-    m_reveal.start(ctx.state.loesungen.at(item));
-    tmr_anzeigen->start();
+    draw(m_turn.showSolution(item));
 }
 
 void frm_main::tick_anzeigen() {
-    const std::optional<int> cell = m_reveal.tick();
-    if (!cell) {
-        tmr_anzeigen->stop();
-        return;
-    }
-    m_selection.setLook(*cell, CellLook::Selected);
-    cmd_1[static_cast<std::size_t>(*cell)]->setLook(CellLook::Selected);
+    draw(m_turn.revealTick());
 }

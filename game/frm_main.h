@@ -1,13 +1,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include "data/rowset.h"
-#include "game/board.h"
-#include "game/feedback.h"
-#include "game/reveal.h"
-#include "game/selection.h"
+#include "game/turn.h"
 #include "ui/screen.h"
 
 class LabelButton;
@@ -17,17 +13,16 @@ class QLineEdit;
 class QListWidget;
 class QTimer;
 class SolutionsView;
-class TurnClock;
-class WordCheck;
 
 // The board: one player plays one turn on it. Created afresh for every turn, so all of its own
 // state starts from zero; the game's progress lives in the shared state.
 //
-// Load shows the loading screen and opens the dictionary of the chosen language; the one-shot
-// start-up timer then generates the letters, finds every solution, closes the loading screen,
-// shows the board and starts the two-second shuffle show, after which the turn clock runs
-// (unless in "Freeplay!" mode). Every timer calls a public tick routine of the same name, which
-// tests call directly.
+// The rules of the turn are the Turn's (game/turn.h); this screen builds the controls, forwards
+// clicks, keys and timer ticks to the turn and draws what it reports. Load shows the loading
+// screen and opens the dictionary of the chosen language; the one-shot start-up timer then deals
+// the letters, finds every solution, closes the loading screen, shows the board and starts the
+// two-second shuffle show, after which the turn clock runs (unless in "Freeplay!" mode). Every
+// timer calls a public tick routine of the same name, which tests call directly.
 //
 // A dictionary that cannot be opened or read is reported in a message box and the player is
 // taken back to the main menu; the game's state is left as it was.
@@ -41,9 +36,9 @@ class frm_main : public Screen {
     void leave() override;
 
     // Timer ticks.
-    void tick_Timer1();         // one-shot start-up: generate, solve, hand over
+    void tick_Timer1();         // one-shot start-up: deal, solve, hand over
     void tick_fakemischen();    // one pass of the shuffle show
-    void tick_fakemischstop();  // end of the shuffle show: restore the board, start the clock
+    void tick_fakemischstop();  // end of the shuffle show: the real letters, the clock starts
     void tick_spielzeit();      // the turn clock, every tenth of a second
     void tick_ereignis();       // the feedback display, every second
     void tick_anzeigen();       // draws the next cell of the chosen solution
@@ -55,26 +50,14 @@ class frm_main : public Screen {
     void cmd_nextPlayer_Click();         // on to the next turn or the ceremony
     void cmd_sende_Click();              // "Freeplay beenden"
     void lbl_beenden_Click();            // "Spiel beenden"
+    void cmd_aufloesen_Click();          // hides the found words and shows the solutions
     void ListView1_MouseDown(int item);  // a solution (1-based), drawn on the board
     // A key press seen by the board before the focused control: its virtual-key code alone
     // decides (Shift, Ctrl and Alt do not change it).
-    void tastendruck(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // Ends the turn: next-player button, solutions shown, board locked, resting colours.
-    void zug_beenden();
-    // Hides the found words and shows the solutions.
-    void aufloesen();
-    // Stores the shown points as the current player's points.
-    void punktevergabe();
-    // Shows a random message of kind art (1 right, 2 wrong, 3 already submitted).
-    void rueckmeldung(int art);
-
-    bool zug_beendet() const { return m_selection.locked(); }
-    bool spiel_vorbei() const { return m_spielVorbei; }
-
-    // Tests: puts a known board in place of the generated one (90 capital letters, row by row
-    // from cell 10) and solves it again, as the start-up does. Call after tick_Timer1().
-    void setBoardForTest(const QString& letters);
+    bool zug_beendet() const { return m_turn.zug_beendet(); }
+    bool spiel_vorbei() const { return m_turn.spiel_vorbei(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,25 +66,14 @@ class frm_main : public Screen {
 
   private:
     void buildControls();
-    // Start-up part of the solver: board snapshot, word list, solutions. False when the word
-    // list cannot be read (the failure has then been handled).
-    bool loesungen_suchen();
-    void showLetters();
-    void showLooks();
+    // Draws what a turn operation changed.
+    void draw(const Turn::Outcome& outcome);
     void dictionaryFailed(const QString& reason);
     bool inDictionary(const QString& word);
-    void startFeedback();
-    void zeit_abgelaufen();
 
     data::RowSet m_adodc1;
-    board::Letters m_letters{};
-    Selection m_selection;
-    Reveal m_reveal;
-    FeedbackPeriod m_feedback;
-    std::unique_ptr<WordCheck> m_check;
-    std::unique_ptr<TurnClock> m_clock;
+    Turn m_turn;
     bool m_started = false;
-    bool m_spielVorbei = false;
     bool m_failed = false;
 
     std::array<LetterCell*, 100> cmd_1{};

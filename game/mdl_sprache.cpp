@@ -33,7 +33,7 @@ std::optional<char> buchstabe(const LetterTable& table, double x) {
 void fillLetters(const LetterTable& table, board::Letters& letters,
                  const std::function<float()>& draw) {
     for (int i = board::kFirstCell; i <= board::kLastCell; ++i) {
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < kDrawsPerCell; ++n) {
             const double x = 100.0 * static_cast<double>(draw()) + 1.0;
             if (const std::optional<char> hit = buchstabe(table, x))
                 letters[i] = *hit;
@@ -49,10 +49,14 @@ void mischen_english(board::Letters& letters, RandomSource& random) {
     fillLetters(kEnglishLetters, letters, [&random] { return random.next(); });
 }
 
-void mischen(const QString& sprache, board::Letters& letters, RandomSource& random) {
-    if (sprache == QLatin1String("deutsch")) {
+void mischen(Language sprache, board::Letters& letters, RandomSource& random) {
+    if (sprache == Language::deutsch) {
         mischen_deutsch(letters, random);
     } else {
         mischen_english(letters, random);
     }
+}
+
+void mischen(const QString& sprache, board::Letters& letters, RandomSource& random) {
+    mischen(languageFromText(sprache), letters, random);
 }

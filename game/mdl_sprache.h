@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/board.h"
+#include "state/mdl_variable.h"
 
 class RandomSource;
 
@@ -29,9 +30,11 @@ extern const LetterTable kEnglishLetters;
 // lies in a gap, below 1 or above 100.
 std::optional<char> buchstabe(const LetterTable& table, double x);
 
-// Gives every cell 10..99, in ascending order, 20 draws from draw(): x = 100 * r + 1 as a
-// 64-bit real from the single-precision r in [0, 1). A draw that hits a row sets the cell's
-// letter at once; a miss changes nothing, so a cell whose 20 draws all miss keeps the letter it
+inline constexpr int kDrawsPerCell = 20;
+
+// Gives every cell 10..99, in ascending order, kDrawsPerCell draws from draw(): x = 100 * r + 1 as
+// a 64-bit real from the single-precision r in [0, 1). A draw that hits a row sets the cell's
+// letter at once; a miss changes nothing, so a cell whose draws all miss keeps the letter it
 // had before. Cells 0..9 are left alone.
 void fillLetters(const LetterTable& table, board::Letters& letters,
                  const std::function<float()>& draw);
@@ -40,6 +43,8 @@ void fillLetters(const LetterTable& table, board::Letters& letters,
 void mischen_deutsch(board::Letters& letters, RandomSource& random);
 void mischen_english(board::Letters& letters, RandomSource& random);
 
-// The German table exactly when sprache is "deutsch" (case-sensitive); the English table for
-// any other value.
+// The table of the language.
+void mischen(Language sprache, board::Letters& letters, RandomSource& random);
+// The same for a language given as text (tools): see languageFromText, so exactly "deutsch" is
+// German and any other text English.
 void mischen(const QString& sprache, board::Letters& letters, RandomSource& random);

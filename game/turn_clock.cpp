@@ -1,7 +1,5 @@
 #include "game/turn_clock.h"
 
-#include "state/mdl_variable.h"
-
 TurnClock::TurnClock(int minuten, int sekunden, double barWidth)
     : m_minuten(minuten),
       m_sekunden(sekunden),
@@ -35,24 +33,4 @@ TurnClock::Tick TurnClock::tick() {
     }
     m_finished = true;
     return Tick::TimeUp;
-}
-
-bool spieler_weiter(mdl_variable& state) {
-    if (state.aktueller_spieler >= state.spieleranzahl) {
-        state.aktueller_spieler = 1;
-        ++state.aktuelle_runde;
-        return state.aktuelle_runde == state.rundenzahl + 1;
-    }
-    ++state.aktueller_spieler;
-    return false;
-}
-
-QString naechster_spieler_text(const mdl_variable& state, bool spielVorbei) {
-    if (spielVorbei)
-        return QStringLiteral("Zur Siegerehrung");
-    const int player = state.aktueller_spieler;
-    const QString name = player >= 1 && player <= 4
-                             ? state.spieler[static_cast<std::size_t>(player)].name
-                             : QString();
-    return QStringLiteral("Nächster Spieler: ") + name;
 }

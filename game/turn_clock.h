@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QString>
-
-struct mdl_variable;
-
 // The clock of a timed turn, ticking every tenth of a second. It counts the remaining minutes and
 // seconds down one second every ten ticks and shrinks the time bar by a fixed step per tick. The
 // turn ends on the second step after the clock has shown 0:00, so a turn lasts one second longer
@@ -45,13 +41,3 @@ class TurnClock {
     double m_step;
     bool m_finished = false;
 };
-
-// Time is up for the current player: stores nothing itself (the caller stores the shown points
-// first), then advances to the next player, or to player 1 of the next round after the last
-// player. Returns spiel_vorbei: true when that was the last player of the last round
-// (aktuelle_runde is then rundenzahl + 1).
-bool spieler_weiter(mdl_variable& state);
-
-// Caption of the next-player button after a turn: "Nächster Spieler: " and the name of the player
-// who plays next, or "Zur Siegerehrung" after the last turn of the game.
-QString naechster_spieler_text(const mdl_variable& state, bool spielVorbei);

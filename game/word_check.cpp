@@ -1,12 +1,10 @@
 #include "game/word_check.h"
 
-#include <algorithm>
-
 #include "state/mdl_variable.h"
 
 namespace {
 bool validPlayer(int number) {
-    return number >= 1 && number <= 4;
+    return number >= 1 && number <= limits::kMaxPlayers;
 }
 }  // namespace
 
@@ -18,7 +16,7 @@ WordCheck::WordCheck(mdl_variable& state) : m_state(state) {
         m_punkte = QStringLiteral("0");
 }
 
-int WordCheck::auszeichnung(int punktestufe) {
+int WordCheck::award(int punktestufe) {
     if (punktestufe < 5)
         return 10;
     if (punktestufe == 5)
@@ -30,7 +28,7 @@ int WordCheck::auszeichnung(int punktestufe) {
     return 110;
 }
 
-WordCheck::Result WordCheck::pruefen(const QString& word, const Lookup& inDictionary) {
+WordCheck::Result WordCheck::check(const QString& word, const Lookup& inDictionary) {
     Result result;
     const QString& path = m_state.aktuelles_wort;
     QStringList& submitted = m_state.gepruefte_woerter;
@@ -59,26 +57,22 @@ WordCheck::Result WordCheck::pruefen(const QString& word, const Lookup& inDictio
     }
 
     result.outcome = Outcome::Right;
-    const int count =
-        std::min<int>(m_state.loesungen_anzahl, static_cast<int>(m_state.loesungen.size()) - 1);
+    const int count = m_state.loesungen_anzahl();
     for (int k = 1; k <= count; ++k) {
         if (m_state.loesungen.at(k) == path)
             result.solutions.push_back(k);
     }
     result.feedback = !result.solutions.empty();
-    result.award = auszeichnung(tier);
+    result.award = award(tier);
     m_punkte = QString::number(m_punkte.toLongLong() + result.award);
     return result;
 }
 
 void WordCheck::punktevergabe() {
-    const int player = m_state.aktueller_spieler;
-    if (!validPlayer(player))
-        return;
-    m_state.spieler[static_cast<std::size_t>(player)].punkte = m_punkte;
+    m_state.storePoints(m_punkte);
 }
 
-KeyAction tastenaktion(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet) {
+KeyAction keyAction(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet) {
     if (zugBeendet || keyCode == 0)
         return KeyAction::None;
     if (keyCode == tastePruefen)

@@ -37,7 +37,7 @@ class WordCheck {
 
     // Judges the chain state.aktuelles_wort spelling word. Appends the chain to
     // state.gepruefte_woerter; adds the award to the shown score. Does not clear the selection.
-    Result pruefen(const QString& word, const Lookup& inDictionary);
+    Result check(const QString& word, const Lookup& inDictionary);
 
     // Checks made in this turn, refused ones included.
     int gepruefte_anzahl() const { return m_gepruefteAnzahl; }
@@ -49,7 +49,7 @@ class WordCheck {
     // The award for an accepted word at award tier punktestufe: 10 below 5, 20 at 5, 30 at 6,
     // 50 at 7, 110 from 8 on. The tier is reset after every check and nothing raises it, so every
     // accepted word scores 10.
-    static int auszeichnung(int punktestufe);
+    static int award(int punktestufe);
 
   private:
     mdl_variable& m_state;
@@ -62,4 +62,4 @@ class WordCheck {
 // check wins. Once the turn is over (zug_beendet) the keys do nothing: a check then would change
 // points that were already stored.
 enum class KeyAction { None, Check, Clear };
-KeyAction tastenaktion(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet);
+KeyAction keyAction(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet);

@@ -41,30 +41,30 @@ frm_highscore::frm_highscore(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundHighscore));
 
-    m_Label1 =
-        new QLabel(QStringLiteral("                 Name                         Punkte    "
-                                  "                    Datum                           Zeit"),
-                   this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setFont(arialFont(12));
-    m_Label1->setGeometry(tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
-    whiteText(m_Label1);
+    Label1 = new QLabel(QStringLiteral("                 Name                         Punkte    "
+                                       "                    Datum                           Zeit"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(arialFont(12));
+    Label1->setGeometry(tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
+    whiteText(Label1);
 
-    m_DataGrid1 = new DataGridWidget(m_high, new HighscoreModel(m_high), this);
-    m_DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_DataGrid1->setFont(arialFont(12));
-    m_DataGrid1->horizontalHeader()->hide();
-    m_DataGrid1->verticalHeader()->setDefaultSectionSize(tw(kRowHeight));
+    DataGrid1 = new DataGridWidget(high, new HighscoreModel(high), this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setFont(arialFont(12));
+    DataGrid1->horizontalHeader()->hide();
+    DataGrid1->verticalHeader()->setDefaultSectionSize(tw(kRowHeight));
     // A list to read, not to pick from.
-    m_DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    m_DataGrid1->setFocusPolicy(Qt::NoFocus);
-    dark_style::darkGrid(m_DataGrid1);
+    DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    DataGrid1->setFocusPolicy(Qt::NoFocus);
+    dark_style::darkGrid(DataGrid1);
     // The background's panel frames the list already.
-    m_DataGrid1->setFrameShape(QFrame::NoFrame);
-    m_DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth), tw(kRowHeight) * 10);
+    DataGrid1->setFrameShape(QFrame::NoFrame);
+    DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth),
+                           tw(kRowHeight) * kHighscorePlaces);
     placeColumnsUnderHeader();
 
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kHighscorePlaces; ++i) {
         auto* rank = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
         rank->setObjectName(QStringLiteral("Label2_%1").arg(i));
         rank->setFont(impactFont(14));
@@ -72,7 +72,7 @@ frm_highscore::frm_highscore(ScreenContext& context)
         rank->setGeometry(tw(kRankLeft), tw(kGridTop) + i * tw(kRowHeight), tw(kRankWidth),
                           tw(kRowHeight));
         whiteText(rank);
-        m_Label2[i] = rank;
+        Label2[i] = rank;
     }
 
     auto button = [this](const char* name, const QString& text, int left) {
@@ -83,19 +83,19 @@ frm_highscore::frm_highscore(ScreenContext& context)
         b->setGeometry(tw(left), tw(9900), tw(4500), tw(750));
         return b;
     };
-    m_txt_neu = button("txt_neu", QStringLiteral("Spiel neustarten"), 600);
-    m_txt_anleitung = button("txt_anleitung", QStringLiteral("Zurück zur Anleitung"), 5400);
-    m_cmd_ende = button("cmd_ende", QStringLiteral("Spiel beenden"), 10200);
-    connect(m_txt_neu, &LabelButton::clicked, this, &frm_highscore::txt_neu_click);
-    connect(m_txt_anleitung, &LabelButton::clicked, this, &frm_highscore::txt_anleitung_click);
-    connect(m_cmd_ende, &LabelButton::clicked, this, &frm_highscore::cmd_ende_click);
+    txt_neu = button("txt_neu", QStringLiteral("Spiel neustarten"), 600);
+    txt_anleitung = button("txt_anleitung", QStringLiteral("Zurück zur Anleitung"), 5400);
+    cmd_ende = button("cmd_ende", QStringLiteral("Spiel beenden"), 10200);
+    connect(txt_neu, &LabelButton::clicked, this, &frm_highscore::txt_neu_Click);
+    connect(txt_anleitung, &LabelButton::clicked, this, &frm_highscore::txt_anleitung_Click);
+    connect(cmd_ende, &LabelButton::clicked, this, &frm_highscore::cmd_ende_Click);
 }
 
 // Each column is centred under its word in the header label: column borders lie halfway between
 // the words' centres, and the last column is as wide again on the far side of its word.
 void frm_highscore::placeColumnsUnderHeader() {
-    const QFontMetrics metrics(m_Label1->font());
-    const QString header = m_Label1->text();
+    const QFontMetrics metrics(Label1->font());
+    const QString header = Label1->text();
     QList<int> centres;
     for (const char* word : {"Name", "Punkte", "Datum", "Zeit"}) {
         const qsizetype at = header.indexOf(QLatin1String(word));
@@ -109,18 +109,18 @@ void frm_highscore::placeColumnsUnderHeader() {
         widths << qMax(1, next - border);
         border = next;
     }
-    m_DataGrid1->setColumnWidths(widths);
+    DataGrid1->setColumnWidths(widths);
 }
 
-// The grid reads from m_high: it goes before the row set does.
+// The grid reads from high: it goes before the row set does.
 frm_highscore::~frm_highscore() {
-    delete m_DataGrid1;
+    delete DataGrid1;
 }
 
 void frm_highscore::load() {
-    const data::Status opened = ctx.data.open(m_high, QLatin1String(schema::kHighscore),
+    const data::Status opened = ctx.data.open(high, QLatin1String(schema::kHighscore),
                                               QLatin1String(schema::kHighscoreQuery));
-    m_DataGrid1->refresh();
+    DataGrid1->refresh();
     ctx.host.close(ScreenId::frm_sieger);
 
     if (!opened) {
@@ -136,11 +136,10 @@ void frm_highscore::load() {
     }
 
     if (ctx.state.spiel_beendet) {
-        const EintragErgebnis result =
-            ergebnisse_eintragen(m_high, ctx.state.spieler, ctx.clock.now());
+        const EntryResult result = enterResults(high, ctx.state.spieler, ctx.clock.now());
         // Cleared even after a failed write: entries already made must not be made twice.
-        ctx.state.spiel_beendet = false;
-        m_DataGrid1->refresh();
+        ctx.state.resultsEntered();
+        DataGrid1->refresh();
         if (!result.status) {
             MsgRequest request;
             request.text =
@@ -151,29 +150,24 @@ void frm_highscore::load() {
             ctx.messages.ask(this, request);
         }
     }
-    m_DataGrid1->scrollToTop();
+    DataGrid1->scrollToTop();
 }
 
 void frm_highscore::leave() {
-    m_high.close();
+    high.close();
 }
 
-void frm_highscore::txt_neu_click() {
-    mdl_variable& s = ctx.state;
-    s.loesungen = QStringList{QString()};
-    s.loesungen_anzahl = 0;
-    s.punktestufe = 0;
-    s.aktuelle_runde = 1;
-    for (int i = 1; i <= 4; ++i) s.spieler[i].punkte = QStringLiteral("0");
+void frm_highscore::txt_neu_Click() {
+    ctx.state.restartGame();
     ctx.host.show(ScreenId::frm_einstellungen);
     ctx.host.close(ScreenId::frm_highscore);
 }
 
-void frm_highscore::txt_anleitung_click() {
+void frm_highscore::txt_anleitung_Click() {
     ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_highscore);
 }
 
-void frm_highscore::cmd_ende_click() {
+void frm_highscore::cmd_ende_Click() {
     ctx.host.quit();
 }

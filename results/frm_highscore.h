@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/rowset.h"
+#include "results/highscore_entry.h"
 #include "ui/screen.h"
 
 class QLabel;
@@ -20,17 +21,18 @@ class frm_highscore : public Screen {
     void load() override;
     void leave() override;
 
+    void txt_neu_Click();        // "Spiel neustarten"
+    void txt_anleitung_Click();  // "Zurück zur Anleitung"
+    void cmd_ende_Click();       // "Spiel beenden"
+
   private:
     void placeColumnsUnderHeader();
-    void txt_neu_click();
-    void txt_anleitung_click();
-    void cmd_ende_click();
 
-    data::RowSet m_high;
-    DataGridWidget* m_DataGrid1 = nullptr;
-    QLabel* m_Label1 = nullptr;
-    std::array<QLabel*, 10> m_Label2{};
-    LabelButton* m_txt_neu = nullptr;
-    LabelButton* m_txt_anleitung = nullptr;
-    LabelButton* m_cmd_ende = nullptr;
+    data::RowSet high;
+    DataGridWidget* DataGrid1 = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QLabel*, kHighscorePlaces> Label2{};
+    LabelButton* txt_neu = nullptr;
+    LabelButton* txt_anleitung = nullptr;
+    LabelButton* cmd_ende = nullptr;
 };

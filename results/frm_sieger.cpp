@@ -28,55 +28,55 @@ frm_sieger::frm_sieger(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundCeremony));
 
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= limits::kMaxPlayers; ++i) {
         const int left = kPictureLeft + (i - 1) * kPictureStep;
         auto* picture = new QLabel(this);
         picture->setObjectName(QStringLiteral("sieger_%1").arg(i));
         picture->setGeometry(tw(left), tw(kPictureTop), tw(kPictureWidth), tw(kPictureHeight));
         picture->setScaledContents(true);
-        m_sieger[i] = picture;
+        sieger[i] = picture;
 
         auto* name = new QLabel(this);
         name->setObjectName(QStringLiteral("lbl_name_%1").arg(i));
         name->setGeometry(tw(left - 300), tw(kNameTop), tw(kPictureWidth + 600), tw(kNameHeight));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        name->setTextFormat(Qt::PlainText);
         name->setFont(impactFont(16));
         QPalette p = name->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         name->setPalette(p);
         name->setVisible(false);
-        m_lbl_name[i] = name;
+        lbl_name[i] = name;
     }
 
-    m_cmd_zurhigh = new LabelButton(QStringLiteral("Zur Highscoreliste"), this);
-    m_cmd_zurhigh->setObjectName(QStringLiteral("cmd_zurhigh"));
-    m_cmd_zurhigh->setFont(impactFont(24));
-    m_cmd_zurhigh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_cmd_zurhigh->setGeometry(tw(8400), tw(9600), tw(6300), tw(900));
-    connect(m_cmd_zurhigh, &LabelButton::clicked, this, &frm_sieger::cmd_zurhigh_click);
+    cmd_zurhigh = new LabelButton(QStringLiteral("Zur Highscoreliste"), this);
+    cmd_zurhigh->setObjectName(QStringLiteral("cmd_zurhigh"));
+    cmd_zurhigh->setFont(impactFont(24));
+    cmd_zurhigh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmd_zurhigh->setGeometry(tw(8400), tw(9600), tw(6300), tw(900));
+    connect(cmd_zurhigh, &LabelButton::clicked, this, &frm_sieger::cmd_zurhigh_Click);
 }
 
 void frm_sieger::load() {
     ctx.sound.play(ctx.workingFile(QLatin1String(media::kSoundFanfare)));
     spieler_sortieren(ctx.state.spieler);
 
-    const int ranks = qBound(0, ctx.state.spieleranzahl, 4);
+    const int ranks = qBound(0, ctx.state.spieleranzahl, limits::kMaxPlayers);
     for (int i = 1; i <= ranks; ++i) {
-        const spieler_zeile& zeile = ctx.state.spieler[i];
+        const PlayerRow& row = ctx.state.spieler[i];
         // A missing or unreadable picture leaves the slot empty.
-        const QPixmap picture(ctx.workingFile(zeile.bild));
+        const QPixmap picture(ctx.workingFile(row.bild));
         if (picture.isNull()) {
-            m_sieger[i]->clear();
+            sieger[i]->clear();
         } else {
-            m_sieger[i]->setPixmap(picture);
+            sieger[i]->setPixmap(picture);
         }
         // Name and points on two lines.
-        m_lbl_name[i]->setText(zeile.name + QLatin1Char('\n') + zeile.punkte +
-                               QStringLiteral(" Punkte"));
-        m_lbl_name[i]->setVisible(true);
+        lbl_name[i]->setText(row.name + QLatin1Char('\n') + row.punkte + QStringLiteral(" Punkte"));
+        lbl_name[i]->setVisible(true);
     }
 }
 
-void frm_sieger::cmd_zurhigh_click() {
+void frm_sieger::cmd_zurhigh_Click() {
     ctx.host.show(ScreenId::frm_highscore);
 }

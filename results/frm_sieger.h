@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "state/mdl_variable.h"
 #include "ui/screen.h"
 
 class QLabel;
@@ -17,10 +18,11 @@ class frm_sieger : public Screen {
     explicit frm_sieger(ScreenContext& context);
     void load() override;
 
-  private:
-    void cmd_zurhigh_click();
+    void cmd_zurhigh_Click();  // "Zur Highscoreliste"
 
-    std::array<QLabel*, 5> m_sieger{};    // pictures of ranks 1..4 (index 0 unused)
-    std::array<QLabel*, 5> m_lbl_name{};  // name and points of ranks 1..4 (index 0 unused)
-    LabelButton* m_cmd_zurhigh = nullptr;
+  private:
+    // Ranks 1..kMaxPlayers; index 0 unused.
+    std::array<QLabel*, limits::kMaxPlayers + 1> sieger{};    // companion pictures
+    std::array<QLabel*, limits::kMaxPlayers + 1> lbl_name{};  // name and points
+    LabelButton* cmd_zurhigh = nullptr;
 };

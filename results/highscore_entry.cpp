@@ -4,7 +4,7 @@
 
 namespace schema = data::schema;
 
-qint64 punkte_zahl(const QString& punkte) {
+qint64 pointsValue(const QString& punkte) {
     bool ok = false;
     const qint64 value = punkte.trimmed().toLongLong(&ok);
     return ok ? value : 0;
@@ -12,10 +12,10 @@ qint64 punkte_zahl(const QString& punkte) {
 
 namespace {
 
-data::Status eintragen(data::RowSet& high, const spieler_zeile& zeile, qint64 punkte,
-                       const QDateTime& now) {
-    const QVariantList values{zeile.name, punkte, now.date(), now.time()};
-    if (high.recordCount() < kHighscorePlaetze)
+data::Status enterRow(data::RowSet& high, const PlayerRow& row, qint64 points,
+                      const QDateTime& now) {
+    const QVariantList values{row.name, points, now.date(), now.time()};
+    if (high.recordCount() < kHighscorePlaces)
         return high.addNew(values);
     if (data::Status s = high.moveLast(); !s)
         return s;
@@ -28,31 +28,29 @@ data::Status eintragen(data::RowSet& high, const spieler_zeile& zeile, qint64 pu
 
 }  // namespace
 
-EintragErgebnis ergebnisse_eintragen(data::RowSet& high,
-                                     const std::array<spieler_zeile, 5>& spieler,
-                                     const QDateTime& now) {
-    EintragErgebnis result;
-    for (int i = 1; i <= 4; ++i) {
-        const spieler_zeile& zeile = spieler[i];
-        const qint64 punkte = punkte_zahl(zeile.punkte);
-        if (punkte == 0)
+EntryResult enterResults(data::RowSet& high, const PlayerTable& spieler, const QDateTime& now) {
+    EntryResult result;
+    for (int i = 1; i <= limits::kMaxPlayers; ++i) {
+        const PlayerRow& row = spieler[static_cast<std::size_t>(i)];
+        const qint64 points = pointsValue(row.punkte);
+        if (points == 0)
             continue;
         // While places are free every scoring result enters; a full list is compared with its
         // lowest entry.
-        if (high.recordCount() >= kHighscorePlaetze) {
+        if (high.recordCount() >= kHighscorePlaces) {
             if (data::Status s = high.moveLast(); !s) {
                 result.status = s;
                 return result;
             }
-            const qint64 niedrigste = high.value(schema::kPunkte).toLongLong();
-            if (niedrigste > punkte)
+            const qint64 lowest = high.value(schema::kPunkte).toLongLong();
+            if (lowest > points)
                 continue;
         }
-        if (data::Status s = eintragen(high, zeile, punkte, now); !s) {
+        if (data::Status s = enterRow(high, row, points, now); !s) {
             result.status = s;
             return result;
         }
-        ++result.eintraege;
+        ++result.entries;
         if (data::Status s = high.sortDescending(schema::kPunkte); !s) {
             result.status = s;
             return result;
@@ -61,7 +59,7 @@ EintragErgebnis ergebnisse_eintragen(data::RowSet& high,
     return result;
 }
 
-QString datum_anzeige(const QVariant& datum) {
+QString dateText(const QVariant& datum) {
     QDate date;
     if (datum.typeId() == QMetaType::QDate) {
         date = datum.toDate();
@@ -73,7 +71,7 @@ QString datum_anzeige(const QVariant& datum) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : datum.toString();
 }
 
-QString zeit_anzeige(const QVariant& zeit) {
+QString timeText(const QVariant& zeit) {
     QTime time;
     if (zeit.typeId() == QMetaType::QTime) {
         time = zeit.toTime();

@@ -12,10 +12,10 @@
 // Entering a finished game's results into the highscore list.
 
 // The list keeps this many places; rows are only added while it holds fewer.
-inline constexpr int kHighscorePlaetze = 10;
+inline constexpr int kHighscorePlaces = 10;
 
 // Points from their decimal text; text that is not a whole number counts as 0.
-qint64 punkte_zahl(const QString& punkte);
+qint64 pointsValue(const QString& punkte);
 
 // Enters the results of the player rows 1..4 in this order into the open highscore rows (query
 // order: highest points first). A row qualifies when its points are not 0 and either the list
@@ -26,15 +26,13 @@ qint64 punkte_zahl(const QString& punkte);
 // Date and time of day come from now. Every entry is stored in the file at once. Returns the
 // number of entries made, or the failure of the first data operation that failed (entries
 // made before it stay stored).
-struct EintragErgebnis {
+struct EntryResult {
     data::Status status = data::Status::success();
-    int eintraege = 0;
+    int entries = 0;
 };
-EintragErgebnis ergebnisse_eintragen(data::RowSet& high,
-                                     const std::array<spieler_zeile, 5>& spieler,
-                                     const QDateTime& now);
+EntryResult enterResults(data::RowSet& high, const PlayerTable& spieler, const QDateTime& now);
 
 // Display of the stored date and time as German users read them: "31.12.2026", "14:05:09".
 // Values that are neither a date/time nor ISO text are shown as they stand.
-QString datum_anzeige(const QVariant& datum);
-QString zeit_anzeige(const QVariant& zeit);
+QString dateText(const QVariant& datum);
+QString timeText(const QVariant& zeit);

@@ -13,9 +13,9 @@ QVariant HighscoreModel::data(const QModelIndex& index, int role) const {
 QString HighscoreModel::displayText(int column, const QVariant& value) const {
     switch (column) {
         case data::schema::kDatum:
-            return datum_anzeige(value);
+            return dateText(value);
         case data::schema::kZeit:
-            return zeit_anzeige(value);
+            return timeText(value);
         default:
             return data::RowSetModel::displayText(column, value);
     }

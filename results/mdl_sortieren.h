@@ -9,4 +9,4 @@
 // and exchanges name, points and picture when the upper row has strictly fewer points, until a
 // pass makes no exchange. Rows with equal points therefore keep their order (ties rank by
 // player number). Points are compared as whole numbers; text that is not a number counts as 0.
-void spieler_sortieren(std::array<spieler_zeile, 5>& spieler);
+void spieler_sortieren(PlayerTable& spieler);

@@ -27,7 +27,8 @@ bool CompanionChoice::start() {
 }
 
 bool CompanionChoice::naechste_auswahl() {
-    if (m_auswahlNr != 5) {
+    // After the last possible player auswahl_nr stands one past the player rows.
+    if (m_auswahlNr != limits::kMaxPlayers + 1) {
         // The row after the last player is empty; its prompt is replaced at once by the board.
         const int row = m_auswahlNr < static_cast<int>(m_state.spieler.size()) ? m_auswahlNr : 0;
         m_prompt = companions::prompt(m_state.spieler[row].name);
@@ -46,7 +47,7 @@ CompanionChoice::Outcome CompanionChoice::choose(int index) {
     const int player = m_auswahlNr - 1;
     if (player < 1 || player >= static_cast<int>(m_state.spieler.size()))
         return Outcome::Ignored;
-    m_state.spieler[player].bild = companions::pictureFile(index);
+    m_state.chooseCompanion(player, companions::pictureFile(index));
     m_taken[index] = true;
     return naechste_auswahl() ? Outcome::AllChosen : Outcome::NextPlayer;
 }

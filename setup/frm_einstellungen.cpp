@@ -8,9 +8,9 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
-#include "setup/round_times.h"
 #include "setup/rounds_rules.h"
 #include "state/mdl_variable.h"
+#include "state/round_times.h"
 #include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
@@ -79,7 +79,7 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     txt_rundezahl->setGeometry(120, 360, 90, 38);
 
     label("lbl_rundenzahl_1", QStringLiteral("Spielername(n):"), 560, 100);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < limits::kMaxPlayers; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txt_spieler%1").arg(i + 1));
         box->setMaxLength(kNameLength);
@@ -135,109 +135,123 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     combo_spielerzahl->setCurrentIndex(-1);
 
     connect(combo_spielerzahl, &QComboBox::currentIndexChanged, this,
-            &frm_einstellungen::onPlayerCountChanged);
+            &frm_einstellungen::combo_spielerzahl_Click);
     connect(combo_spielzeit, &QComboBox::currentIndexChanged, this,
-            &frm_einstellungen::onRoundTimeChanged);
-    connect(txt_rundezahl, &QLineEdit::textChanged, this, &frm_einstellungen::onRoundsTextChanged);
+            &frm_einstellungen::combo_spielzeit_Click);
+    connect(txt_rundezahl, &QLineEdit::textChanged, this, &frm_einstellungen::txt_rundezahl_Change);
     connect(op_deutsch, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ctx.state.sprache = QStringLiteral("deutsch");
+            op_deutsch_Click();
     });
     connect(op_english, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ctx.state.sprache = QStringLiteral("english");
+            op_english_Click();
     });
-    connect(cmd_start, &LabelButton::clicked, this, &frm_einstellungen::onStartClicked);
-    connect(cmd_anleitung, &LabelButton::clicked, this, &frm_einstellungen::onBackClicked);
-    connect(cmd_ende, &LabelButton::clicked, this, [this] { ctx.host.quit(); });
-    connect(lbl_tasten, &LabelButton::clicked, this,
-            [this] { captureKey(QStringLiteral("pruefe")); });
+    connect(cmd_start, &LabelButton::clicked, this, &frm_einstellungen::cmd_start_Click);
+    connect(cmd_anleitung, &LabelButton::clicked, this, &frm_einstellungen::cmd_anleitung_Click);
+    connect(cmd_ende, &LabelButton::clicked, this, &frm_einstellungen::cmd_ende_Click);
+    connect(lbl_tasten, &LabelButton::clicked, this, &frm_einstellungen::lbl_tasten_Click);
     connect(lbl_loeschtaste, &LabelButton::clicked, this,
-            [this] { captureKey(QStringLiteral("loesche")); });
+            &frm_einstellungen::lbl_loeschtaste_Click);
 }
 
 void frm_einstellungen::load() {
-    mdl_variable& st = ctx.state;
     combo_spielerzahl->setCurrentIndex(0);
     txt_rundezahl->setText(QStringLiteral("1"));
-    st.sprache = QStringLiteral("deutsch");
+    // German, one player, 0:30, round 1. Nothing shown below depends on the clock or the round,
+    // and the player count is 1 already, so these may all be set before the controls are filled.
+    ctx.state.settingsLoaded();
     einstellungen_anzeigen();
-    st.minuten = 0;
-    st.sekunden = 30;
-    st.aktuelle_runde = 1;
-    st.spieleranzahl = 1;
 }
 
 void frm_einstellungen::einstellungen_anzeigen() {
     const mdl_variable& st = ctx.state;
-    combo_spielzeit->setCurrentIndex(std::clamp(st.zeitwahl, 0, round_times::kFreeplay));
-    combo_spielerzahl->setCurrentIndex(std::clamp(st.spieleranzahl - 1, 0, 3));
-    for (int i = 0; i < 4; ++i) txt_spieler[i]->setText(st.spieler[i + 1].name);
+    combo_spielzeit->setCurrentIndex(std::clamp(st.zeitwahl, 0, limits::kFreeplay));
+    combo_spielerzahl->setCurrentIndex(
+        std::clamp(st.spieleranzahl - 1, 0, limits::kMaxPlayers - 1));
+    for (int i = 0; i < limits::kMaxPlayers; ++i) {
+        txt_spieler[static_cast<std::size_t>(i)]->setText(
+            st.spieler[static_cast<std::size_t>(i + 1)].name);
+    }
     txt_rundezahl->setText(QString::number(st.rundenzahl));
-    if (st.sprache == QLatin1String("deutsch")) {
+    if (st.sprache == Language::deutsch) {
         op_deutsch->setChecked(true);
     } else {
         op_english->setChecked(true);
     }
 }
 
-void frm_einstellungen::onPlayerCountChanged(int item) {
+void frm_einstellungen::combo_spielerzahl_Click(int item) {
     if (item < 0)
         return;
-    if (item >= 1 && combo_spielzeit->currentIndex() == round_times::kFreeplay) {
+    if (item >= 1 && combo_spielzeit->currentIndex() == limits::kFreeplay) {
         combo_spielzeit->setCurrentIndex(0);
     }
-    for (int i = 0; i < 4; ++i) txt_spieler[i]->setVisible(i <= item);
-    ctx.state.spieleranzahl = item + 1;
+    for (int i = 0; i < limits::kMaxPlayers; ++i) {
+        txt_spieler[static_cast<std::size_t>(i)]->setVisible(i <= item);
+    }
+    ctx.state.choosePlayerCount(item + 1);
 }
 
-void frm_einstellungen::onRoundTimeChanged(int item) {
-    if (item != round_times::kFreeplay)
+void frm_einstellungen::combo_spielzeit_Click(int item) {
+    if (item != limits::kFreeplay)
         return;
     txt_rundezahl->setText(QStringLiteral("1"));
     combo_spielerzahl->setCurrentIndex(0);
 }
 
-void frm_einstellungen::onRoundsTextChanged() {
+void frm_einstellungen::txt_rundezahl_Change() {
     const QString text = txt_rundezahl->text();
     const QString fixed =
-        rounds_rules::corrected(text, combo_spielzeit->currentIndex() == round_times::kFreeplay);
+        rounds_rules::corrected(text, combo_spielzeit->currentIndex() == limits::kFreeplay);
     // The replacement raises this handler again, which finds the text settled.
     if (fixed != text)
         txt_rundezahl->setText(fixed);
 }
 
-void frm_einstellungen::onStartClicked() {
-    mdl_variable& st = ctx.state;
-    const int item = combo_spielzeit->currentIndex();
-    if (item >= 0 && item <= round_times::kFreeplay) {
-        st.zeitwahl = item;
-        if (item != round_times::kFreeplay) {
-            st.minuten = round_times::kChoices[item].minuten;
-            st.sekunden = round_times::kChoices[item].sekunden;
-        }
+void frm_einstellungen::op_deutsch_Click() {
+    ctx.state.chooseLanguage(Language::deutsch);
+}
+
+void frm_einstellungen::op_english_Click() {
+    ctx.state.chooseLanguage(Language::english);
+}
+
+void frm_einstellungen::cmd_start_Click() {
+    std::array<QString, limits::kMaxPlayers> names;
+    for (int i = 0; i < limits::kMaxPlayers; ++i) {
+        names[static_cast<std::size_t>(i)] = txt_spieler[static_cast<std::size_t>(i)]->text();
     }
-    st.rundenzahl = rounds_rules::roundsToPlay(txt_rundezahl->text());
-    for (int i = 0; i < 4; ++i) st.spieler[i + 1].name = txt_spieler[i]->text();
-    st.aktueller_spieler = 1;
-    for (int i = 1; i <= 4; ++i) st.spieler[i].punkte = QStringLiteral("0");
+    ctx.state.startGame(combo_spielzeit->currentIndex(),
+                        rounds_rules::roundsToPlay(txt_rundezahl->text()), names);
     ctx.host.show(ScreenId::frm_spielerauswahl);
     ctx.host.close(ScreenId::frm_einstellungen);
 }
 
-void frm_einstellungen::onBackClicked() {
+void frm_einstellungen::cmd_anleitung_Click() {
     ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_einstellungen);
 }
 
-void frm_einstellungen::captureKey(const QString& mode) {
-    ctx.state.tastenmodus = mode;
+void frm_einstellungen::cmd_ende_Click() {
+    ctx.host.quit();
+}
+
+void frm_einstellungen::lbl_tasten_Click() {
+    captureKey(KeyMode::pruefe);
+}
+
+void frm_einstellungen::lbl_loeschtaste_Click() {
+    captureKey(KeyMode::loesche);
+}
+
+void frm_einstellungen::captureKey(KeyMode mode) {
+    ctx.state.chooseKeyMode(mode);
     ctx.host.show(ScreenId::frm_tasten);
 }
 
 void frm_einstellungen::workaround() {
-    QLabel* target =
-        ctx.state.tastenmodus == QLatin1String("pruefe") ? lbl_aktkey : lbl_aktloeschkey;
+    QLabel* target = ctx.state.tastenmodus == KeyMode::pruefe ? lbl_aktkey : lbl_aktloeschkey;
     target->setText(ctx.state.tastenname);
 }
 

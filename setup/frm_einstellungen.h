@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "state/mdl_variable.h"
 #include "ui/screen.h"
 
 class LabelButton;
@@ -24,26 +25,32 @@ class frm_einstellungen : public Screen {
     void load() override;
 
     // Shows the captured key's name (tastenname) in the label of the shortcut being assigned
-    // (tastenmodus "pruefe": lbl_aktkey, otherwise lbl_aktloeschkey).
+    // (tastenmodus pruefe: lbl_aktkey, otherwise lbl_aktloeschkey).
     void workaround();
     // Empties the other shortcut's name label after a clash (checkKey: lbl_aktkey).
     void clearShortcutLabel(bool checkKey);
 
+    // Handlers. A list's handler runs when its selection changes.
+    void combo_spielerzahl_Click(int item);
+    void combo_spielzeit_Click(int item);
+    void txt_rundezahl_Change();
+    void op_deutsch_Click();
+    void op_english_Click();
+    void lbl_tasten_Click();       // capture the check key
+    void lbl_loeschtaste_Click();  // capture the clear key
+    void cmd_start_Click();        // "Spiel starten"
+    void cmd_anleitung_Click();    // "Zurück zur Anleitung"
+    void cmd_ende_Click();         // "Spiel beenden"
+
   private:
     // Fills the controls from the shared state.
     void einstellungen_anzeigen();
-
-    void onPlayerCountChanged(int item);
-    void onRoundTimeChanged(int item);
-    void onRoundsTextChanged();
-    void onStartClicked();
-    void onBackClicked();
-    void captureKey(const QString& mode);
+    void captureKey(KeyMode mode);
 
     QComboBox* combo_spielzeit = nullptr;
     QComboBox* combo_spielerzahl = nullptr;
     QLineEdit* txt_rundezahl = nullptr;
-    std::array<QLineEdit*, 4> txt_spieler{};
+    std::array<QLineEdit*, limits::kMaxPlayers> txt_spieler{};
     QRadioButton* op_deutsch = nullptr;
     QRadioButton* op_english = nullptr;
     QLabel* lbl_aktkey = nullptr;

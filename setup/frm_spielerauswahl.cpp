@@ -105,6 +105,8 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
 
         auto* name = new QLabel(companions::companionName(index), this);
         name->setObjectName(QStringLiteral("lbl_namen_%1").arg(index));
+        // Shows the name the player typed once the companion is taken.
+        name->setTextFormat(Qt::PlainText);
         name->setFont(impactFont(15.75));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         makeWhite(name);
@@ -122,7 +124,7 @@ bool frm_spielerauswahl::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         for (int index = 0; index < companions::kCount; ++index) {
             if (watched == pct_spieler[index] && mouse->button() == Qt::LeftButton) {
-                bild_geklickt(index);
+                pct_spieler_Click(index);
                 return true;
             }
         }
@@ -130,7 +132,7 @@ bool frm_spielerauswahl::eventFilter(QObject* watched, QEvent* event) {
     return Screen::eventFilter(watched, event);
 }
 
-void frm_spielerauswahl::bild_geklickt(int index) {
+void frm_spielerauswahl::pct_spieler_Click(int index) {
     if (index < 0 || index >= companions::kCount || !pct_spieler[index]->isEnabled())
         return;
     const int player = m_choice.playerToChoose();

@@ -17,7 +17,7 @@ class frm_spielerauswahl : public Screen {
     void load() override;
 
     // A click on the picture of companion index (0..4).
-    void bild_geklickt(int index);
+    void pct_spieler_Click(int index);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -57,7 +57,7 @@ void frm_tasten::keyPressEvent(QKeyEvent* event) {
     event->accept();
     const int code = virtualKeyCode(event->key(), event->modifiers());
     if (code != vk::kNone)
-        taste_gedrueckt(code);
+        Form_KeyDown(code);
 }
 
 void frm_tasten::keyReleaseEvent(QKeyEvent* event) {
@@ -67,10 +67,14 @@ void frm_tasten::keyReleaseEvent(QKeyEvent* event) {
     // A key without a code was never taken; its release does not end the capture either.
     if (virtualKeyCode(event->key(), event->modifiers()) == vk::kNone)
         return;
+    Form_KeyUp();
+}
+
+void frm_tasten::Form_KeyUp() {
     taste_uebernehmen();
 }
 
-void frm_tasten::taste_gedrueckt(int code) {
+void frm_tasten::Form_KeyDown(int code) {
     if (m_done)
         return;
     switch (m_capture.press(code, ctx.state)) {
@@ -89,7 +93,7 @@ void frm_tasten::taste_uebernehmen() {
     if (m_done)
         return;
     m_done = true;
-    ctx.state.tastenname = m_capture.markedKeyName();
+    ctx.state.keyCaptured(m_capture.markedKeyName());
     ctx.host.workaround();
     ctx.host.close(ScreenId::frm_tasten);
 }

@@ -14,8 +14,10 @@ class frm_tasten : public Screen {
     explicit frm_tasten(ScreenContext& context);
     void load() override;
 
-    // A key-down of a virtual-key code, as the key handler passes it on.
-    void taste_gedrueckt(int code);
+    // A key-down of a virtual-key code, as the key event passes it on.
+    void Form_KeyDown(int code);
+    // A key release that ends the capture.
+    void Form_KeyUp();
     // Ends the capture: hands the name over and closes the screen.
     void taste_uebernehmen();
 

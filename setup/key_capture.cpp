@@ -9,20 +9,9 @@ QString tastenname_holen(int code) {
 KeyCapture::EmptiedLabel KeyCapture::press(int code, mdl_variable& state) {
     if (code >= 0 && code <= vk::kMaxCode)
         tasten_marken[code] ^= code;
-    if (state.tastenmodus == QLatin1String("pruefe")) {
-        state.taste_pruefen = code;
-        if (code == state.taste_loeschen) {
-            state.taste_loeschen = vk::kNone;
-            return EmptiedLabel::ClearKey;
-        }
-    } else {
-        state.taste_loeschen = code;
-        if (code == state.taste_pruefen) {
-            state.taste_pruefen = vk::kNone;
-            return EmptiedLabel::CheckKey;
-        }
-    }
-    return EmptiedLabel::None;
+    if (!state.assignShortcut(code))
+        return EmptiedLabel::None;
+    return state.tastenmodus == KeyMode::pruefe ? EmptiedLabel::ClearKey : EmptiedLabel::CheckKey;
 }
 
 QString KeyCapture::markedKeyName() const {

@@ -11,7 +11,7 @@ struct mdl_variable;
 // without a name.
 QString tastenname_holen(int code);
 
-// The rules of capturing one shortcut key (tastenmodus "pruefe": the check key, otherwise the
+// The rules of capturing one shortcut key (tastenmodus pruefe: the check key, otherwise the
 // clear key). Every key-down marks its key by XOR with its code, so the keyboard's auto-repeat
 // toggles the mark of a held key between its code and 0; the shortcut always gets the code of
 // the key pressed last, and the other shortcut is switched off (code 0) when it had that code.

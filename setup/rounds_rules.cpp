@@ -11,8 +11,8 @@ QString corrected(const QString& text, bool freeplay) {
         return QStringLiteral("1");
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (ok && value > kMaxRounds)
-        return QString::number(kMaxRounds);
+    if (ok && value > limits::kMaxRounds)
+        return QString::number(limits::kMaxRounds);
     if (text == QLatin1String("01"))
         return QStringLiteral("1");
     return text;
@@ -23,7 +23,7 @@ int roundsToPlay(const QString& text) {
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
         return 1;
-    return std::clamp(value, 1, kMaxRounds);
+    return std::clamp(value, 1, limits::kMaxRounds);
 }
 
 }  // namespace rounds_rules

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class BoardDealer;
 class Clock;
 class MessageBoxes;
 class PasswordCheckRunner;
@@ -15,14 +16,15 @@ class DataFiles;
 }
 
 // What every screen is handed: the shared state, the owner of the screens and the seams to the
-// outside world (message boxes, sound, chance, the clock, the database files, the password
-// checks).
+// outside world (message boxes, sound, chance and the boards it deals, the clock, the database
+// files, the password checks).
 struct ScreenContext {
     mdl_variable& state;
     ScreenHost& host;
     MessageBoxes& messages;
     SoundPlayer& sound;
     RandomSource& random;
+    BoardDealer& dealer;  // the letters of each new board
     const Clock& clock;
     data::DataFiles& data;  // the working folder's databases
     WordCache& words;       // the word list and solver index last read, shared between turns

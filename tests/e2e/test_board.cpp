@@ -243,8 +243,8 @@ class BoardTest : public QObject {
             QCOMPARE(s.brett[index % 10][index / 10], d.cell(index)->text());
             QVERIFY(d.cell(index)->text().at(0).isUpper());
         }
-        QCOMPARE(s.loesungen_anzahl, solutionsView(d)->solutions().rowCount());
-        QCOMPARE(s.loesungen.size(), s.loesungen_anzahl + 1);
+        QCOMPARE(s.loesungen_anzahl(), solutionsView(d)->solutions().rowCount());
+        QCOMPARE(s.loesungen.at(0), QString());
 
         // A second tick does not prepare the board again.
         const QStringList paths = s.loesungen;
@@ -265,12 +265,12 @@ class BoardTest : public QObject {
         BoardDriver d;
         d.setGame({QStringLiteral("Anna")}, 1, zeitwahl);
         frm_main* board = d.load();
+        d.dealNext(BoardDriver::kBoard);
         board->tick_Timer1();
-        board->setBoardForTest(BoardDriver::kBoard);
         const mdl_variable& s = d.state();
         QCOMPARE(s.loesungen,
                  (QStringList{"", "10 11 ", "10 11 12 ", "10 20 ", "12 11 10 ", "12 11 10 20 "}));
-        QCOMPARE(s.loesungen_anzahl, 5);
+        QCOMPARE(s.loesungen_anzahl(), 5);
         QCOMPARE(solutionWords(d), (QStringList{"TO", "TOR", "TO", "ROT", "ROTO"}));
         for (int i = 0; i < 5; ++i) board->tick_fakemischen();
         QVERIFY(boardLetters(d) != BoardDriver::kBoard);
@@ -312,7 +312,9 @@ class BoardTest : public QObject {
         QVERIFY(d.messages.asked().isEmpty());
     }
 
-    // Selecting, taking back, refused clicks, checks by button and keys, and the score.
+    // What a turn's clicks, checks and keys show on the board: the found words, the score, the
+    // red solutions, the word field, the cells and the message. The rules behind them are the
+    // turn's (unit.turn has every case); these rows cover each control that shows a result.
     void turn_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("pool");
@@ -329,10 +331,6 @@ class BoardTest : public QObject {
                                              << "4"
                                              << ""
                                              << "";
-        QTest::newRow("same chain twice") << "c10 c11 B c10 c11 B" << 3 << QStringList{"TO"} << "50"
-                                          << "1"
-                                          << ""
-                                          << "";
         QTest::newRow("same word along two chains")
             << "c10 c11 B c10 c20 B" << 1 << QStringList{"TO", "TO"} << "60"
             << "1 3"
@@ -342,19 +340,6 @@ class BoardTest : public QObject {
                                     << ""
                                     << ""
                                     << "";
-        QTest::newRow("wrong word again is a repeat")
-            << "c10 c21 B c10 c21 B" << 3 << QStringList{} << "40"
-            << ""
-            << ""
-            << "";
-        QTest::newRow("empty check") << "B" << 3 << QStringList{} << "40"
-                                     << ""
-                                     << ""
-                                     << "";
-        QTest::newRow("clear key") << "c10 c11 L" << 0 << QStringList{} << "40"
-                                   << ""
-                                   << ""
-                                   << "";
         QTest::newRow("clear key with Shift") << "c10 c11 SL" << 0 << QStringList{} << "40"
                                               << ""
                                               << ""
@@ -372,11 +357,6 @@ class BoardTest : public QObject {
             << ""
             << "TO"
             << "10 11 ";
-        QTest::newRow("take back then check")
-            << "c10 c11 c12 c12 P" << 1 << QStringList{"TO"} << "50"
-            << "1"
-            << ""
-            << "";
     }
     void turn() {
         QFETCH(QString, script);
@@ -596,7 +576,7 @@ class BoardTest : public QObject {
             d.click(QStringLiteral("cmd_sende"));
             QCOMPARE(d.messages.asked().size(), no);
             QCOMPARE(d.board(), board);
-            QCOMPARE(d.state().loesungen_anzahl, 5);
+            QCOMPARE(d.state().loesungen_anzahl(), 5);
         }
         const MsgRequest& asked = d.messages.last();
         QCOMPARE(asked.title, QStringLiteral("Freeplay beenden"));
@@ -611,7 +591,7 @@ class BoardTest : public QObject {
         QVERIFY(d.game().screens().find(ScreenId::frm_anleitung)->isVisible());
         QCOMPARE(d.state().loesungen, QStringList{QString()});
         QCOMPARE(d.state().gepruefte_woerter, QStringList{QString()});
-        QCOMPARE(d.state().loesungen_anzahl, 0);
+        QCOMPARE(d.state().loesungen_anzahl(), 0);
         QCOMPARE(d.state().aktuelles_wort, QString());
         QCOMPARE(d.state().spieler[1].punkte, QStringLiteral("70"));
     }

@@ -52,8 +52,8 @@ class TestEditorFlow : public QObject, public GameDriver {
         auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
         if (!board)
             return nullptr;
+        dealNext(kBoard);
         board->tick_Timer1();
-        board->setBoardForTest(kBoard);
         board->tick_fakemischstop();
         return board;
     }

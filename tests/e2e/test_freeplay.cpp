@@ -50,8 +50,8 @@ class FreeplayTest : public QObject, public GameDriver {
 
     void play() {
         auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
+        dealNext(QStringLiteral("TORQQQQQQQO") + QString(79, QLatin1Char('Q')));
         board->tick_Timer1();
-        board->setBoardForTest(QStringLiteral("TORQQQQQQQO") + QString(79, QLatin1Char('Q')));
         board->tick_fakemischstop();
         QVERIFY(child<QWidget>(ScreenId::frm_main, QStringLiteral("cmd_sende"))->isVisible());
         QVERIFY(
@@ -92,7 +92,7 @@ class FreeplayTest : public QObject, public GameDriver {
         const mdl_variable& st = state();
         QCOMPARE(st.loesungen, QStringList{QString()});
         QCOMPARE(st.gepruefte_woerter, QStringList{QString()});
-        QCOMPARE(st.loesungen_anzahl, 0);
+        QCOMPARE(st.loesungen_anzahl(), 0);
         QVERIFY(st.aktuelles_wort.isEmpty());
         QCOMPARE(st.taste_pruefen, 80);
         QCOMPARE(st.taste_loeschen, 76);

@@ -49,8 +49,8 @@ class TestResultsGame : public QObject, public GameDriver {
         auto* board = game().screens().screen<frm_main>(ScreenId::frm_main);
         QVERIFY(board);
         QCOMPARE(child<QLabel>(ScreenId::frm_main, "lbl_name")->text(), player);
+        dealNext(QStringLiteral("TORQQQQQQQO") + QString(79, QLatin1Char('Q')));
         board->tick_Timer1();
-        board->setBoardForTest(QStringLiteral("TORQQQQQQQO") + QString(79, QLatin1Char('Q')));
         board->tick_fakemischstop();
         for (const QString& path : paths) {
             for (const QString& cell : path.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

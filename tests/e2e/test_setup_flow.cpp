@@ -51,7 +51,7 @@ class SetupFlowTest : public QObject, public GameDriver {
         QCOMPARE(st.zeitwahl, 0);
         QCOMPARE(st.minuten, 0);
         QCOMPARE(st.sekunden, 30);
-        QCOMPARE(st.sprache, QStringLiteral("deutsch"));
+        QCOMPARE(st.sprache, Language::deutsch);
         QCOMPARE(st.spieler[1].name, QStringLiteral("Anna"));
         QCOMPARE(st.spieler[2].name, QStringLiteral("Ben"));
         QVERIFY(screen(ScreenId::frm_einstellungen) == nullptr);
@@ -96,11 +96,10 @@ class SetupFlowTest : public QObject, public GameDriver {
             QCOMPARE(child<QLabel>(ScreenId::frm_main, QStringLiteral("lbl_rundenzahl"))->text(),
                      QString::number(turn.round));
 
+            if (number == 1)
+                dealNext(QStringLiteral("TORQQQQQQQO") + QString(79, QLatin1Char('Q')));
             board->tick_Timer1();
             QVERIFY(board->isVisible());
-            if (number == 1)
-                board->setBoardForTest(QStringLiteral("TORQQQQQQQO") +
-                                       QString(79, QLatin1Char('Q')));
             board->tick_fakemischstop();
             if (number == 1) {
                 // Anna finds TOR in her first turn.

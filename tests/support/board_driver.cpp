@@ -31,7 +31,7 @@ GameDriverOptions boardOptions(const QStringList& words, const QString& sprache,
 BoardDriver::BoardDriver(const QStringList& words, const QString& sprache, bool withDictionary)
     : GameDriver(boardOptions(words, sprache, withDictionary)) {
     mdl_variable& s = state();
-    s.sprache = sprache;
+    s.sprache = languageFromText(sprache);
     s.taste_pruefen = 80;
     s.taste_loeschen = 76;
     setGame({QStringLiteral("Anna")}, 1);
@@ -62,11 +62,12 @@ frm_main* BoardDriver::play(const QString& letters) {
     frm_main* b = board() ? board() : load();
     if (!b)
         return nullptr;
+    if (!letters.isEmpty())
+        dealNext(letters);
     b->tick_Timer1();
     b = board();
     if (!b)
         return nullptr;
-    b->setBoardForTest(letters);
     b->tick_fakemischstop();
     return b;
 }

@@ -35,8 +35,8 @@ class BoardDriver : public GameDriver {
 
     // Loads the board for the current player; its start-up has not run yet.
     frm_main* load();
-    // Runs the start-up of the loaded board, puts letters in place of the random board and ends
-    // the shuffle show, so the turn is in play.
+    // Runs the start-up of the loaded board on a board of these letters (empty: a random board)
+    // and ends the shuffle show, so the turn is in play.
     frm_main* play(const QString& letters = kBoard);
     // The board screen, or nullptr.
     frm_main* board() const;

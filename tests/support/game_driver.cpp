@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QTest>
 
+#include "game/board_dealer.h"
+#include "game/board_text.h"
+
 QStringList tableRows(const QAbstractItemModel& model, const QString& separator) {
     QStringList rows;
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -59,4 +62,12 @@ void GameDriver::click(ScreenId id, const QString& name) {
 
 void GameDriver::flush() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void GameDriver::dealNext(const QString& letters) {
+    QString error;
+    const std::optional<board::Letters> board = board::fromText({letters}, error);
+    if (!board)
+        qFatal("not a board: %s", qPrintable(error));
+    m_game->dealer().fixNext(*board);
 }

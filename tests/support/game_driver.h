@@ -114,6 +114,9 @@ class GameDriver {
     void click(ScreenId id, const QString& name);
     // Deletes the screens that were closed.
     static void flush();
+    // The next board dealt has these 90 letters (A..Z, row by row from cell 10) instead of
+    // random ones; later boards are random again.
+    void dealNext(const QString& letters);
 
     FakeMessageBoxes messages;
     FakeSound sound;

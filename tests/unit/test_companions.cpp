@@ -18,7 +18,7 @@ class CompanionsTest : public QObject {
                              .withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})
                              .preparing(writePictures)) {
             mdl_variable& st = state();
-            st.sprache = QStringLiteral("deutsch");
+            st.sprache = Language::deutsch;
             st.spieleranzahl = int(names.size());
             st.rundenzahl = 1;
             st.aktuelle_runde = 1;

@@ -47,8 +47,8 @@ QStringList ladder(const QList<int>& points) {
     return entries;
 }
 
-std::array<spieler_zeile, 5> players(const QStringList& points) {
-    std::array<spieler_zeile, 5> t;
+PlayerTable players(const QStringList& points) {
+    PlayerTable t;
     for (int i = 1; i <= 4; ++i) {
         t[i].name = QStringLiteral("S%1").arg(i);
         t[i].punkte = points.value(i - 1, QStringLiteral("0"));
@@ -173,9 +173,9 @@ void TestHighscoreEntry::entersResults() {
                                            QLatin1String(data::schema::kHighscoreQuery));
     QVERIFY2(opened.ok(), qPrintable(opened.error()));
 
-    const EintragErgebnis result = ergebnisse_eintragen(high, players(points), kNow);
+    const EntryResult result = enterResults(high, players(points), kNow);
     QVERIFY2(result.status.ok(), qPrintable(result.status.error()));
-    QCOMPARE(result.eintraege, entries);
+    QCOMPARE(result.entries, entries);
     QCOMPARE(openRows(high), expected);
     QCOMPARE(fileRows(dir.path()), sortedByPointsThenName(expected));
 }
@@ -189,7 +189,7 @@ void TestHighscoreEntry::stampsNewEntriesOnly() {
     data::RowSet high;
     QVERIFY(files.open(high, QStringLiteral("highscore"),
                        QLatin1String(data::schema::kHighscoreQuery)));
-    QVERIFY(ergebnisse_eintragen(high, players({"70", "0", "0", "0"}), kNow).status.ok());
+    QVERIFY(enterResults(high, players({"70", "0", "0", "0"}), kNow).status.ok());
 
     data::DataFiles fresh(dir.path());
     data::RowSet reread;
@@ -213,9 +213,9 @@ void TestHighscoreEntry::missingFileIsReported() {
     QVERIFY(!opened.ok());
     QVERIFY(opened.error().contains(QStringLiteral("highscore")));
     // Entering into rows that could not be opened fails cleanly and creates nothing.
-    const EintragErgebnis result = ergebnisse_eintragen(high, players({"70", "0", "0", "0"}), kNow);
+    const EntryResult result = enterResults(high, players({"70", "0", "0", "0"}), kNow);
     QVERIFY(!result.status.ok());
-    QCOMPARE(result.eintraege, 0);
+    QCOMPARE(result.entries, 0);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("highscore.mdb"))));
 }
 
@@ -240,8 +240,8 @@ void TestHighscoreEntry::displaysGermanDateAndTime() {
     QFETCH(QVariant, zeit);
     QFETCH(QString, datumText);
     QFETCH(QString, zeitText);
-    QCOMPARE(datum_anzeige(datum), datumText);
-    QCOMPARE(zeit_anzeige(zeit), zeitText);
+    QCOMPARE(dateText(datum), datumText);
+    QCOMPARE(timeText(zeit), zeitText);
 }
 
 QTEST_GUILESS_MAIN(TestHighscoreEntry)

@@ -153,7 +153,6 @@ void TestHighscoreScreen::buttons() {
     f.state().rundenzahl = 3;
     f.state().loesungen =
         QStringList{QString(), QStringLiteral("11 12 "), QStringLiteral("13 14 ")};
-    f.state().loesungen_anzahl = 2;
     f.state().punktestufe = 3;
     QVERIFY(f.open());
     QTest::mouseClick(f.child<LabelButton>(button.toLatin1().constData()), Qt::LeftButton);
@@ -168,7 +167,7 @@ void TestHighscoreScreen::buttons() {
     QVERIFY(shown && shown->isVisible());
     const bool restart = button == QLatin1String("txt_neu");
     QCOMPARE(f.state().aktuelle_runde, restart ? 1 : 4);
-    QCOMPARE(f.state().loesungen_anzahl, restart ? 0 : 2);
+    QCOMPARE(f.state().loesungen_anzahl(), restart ? 0 : 2);
     QCOMPARE(f.state().loesungen.size(), restart ? 1 : 3);
     QCOMPARE(f.state().punktestufe, restart ? 0 : 3);
     QCOMPARE(f.state().spieler[1].punkte, restart ? QStringLiteral("0") : QStringLiteral("100"));

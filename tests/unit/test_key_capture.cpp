@@ -181,7 +181,7 @@ class KeyCaptureTest : public QObject {
     // The marks alone, without the screen: the highest marked code names the key.
     void marks() {
         mdl_variable st;
-        st.tastenmodus = QStringLiteral("pruefe");
+        st.tastenmodus = KeyMode::pruefe;
         st.taste_loeschen = 76;
         KeyCapture capture;
         QCOMPARE(capture.markedKeyName(), QString());

@@ -232,7 +232,7 @@ class MenuTest : public QObject {
         QFETCH(bool, ceremony);
         Fixture f;
         mdl_variable& st = f.state();
-        st.sprache = QStringLiteral("deutsch");
+        st.sprache = Language::deutsch;
         st.spieleranzahl = 2;
         st.rundenzahl = 2;
         st.aktuelle_runde = runde;
@@ -246,7 +246,6 @@ class MenuTest : public QObject {
             st.spieler[i].bild = QStringLiteral("%1.jpg").arg(i);
         }
         st.loesungen = {QString(), QStringLiteral("11 12 ")};
-        st.loesungen_anzahl = 1;
         st.gepruefte_woerter = {QString(), QStringLiteral("11 12 ")};
         st.aktuelles_wort = QStringLiteral("11 ");
         st.punktestufe = 2;
@@ -254,7 +253,7 @@ class MenuTest : public QObject {
         QCOMPARE(st.loesungen, QStringList{QString()});
         QCOMPARE(st.gepruefte_woerter, QStringList{QString()});
         QCOMPARE(st.aktuelles_wort, QString());
-        QCOMPARE(st.loesungen_anzahl, 0);
+        QCOMPARE(st.loesungen_anzahl(), 0);
         QCOMPARE(st.punktestufe, 0);
         QCOMPARE(f.screen(ScreenId::frm_main) != nullptr, !ceremony);
         QCOMPARE(f.screen(ScreenId::frm_sieger) != nullptr, ceremony);
@@ -284,7 +283,7 @@ class MenuTest : public QObject {
         QFETCH(QString, caption);
         Fixture f;
         mdl_variable& st = f.state();
-        st.sprache = QStringLiteral("deutsch");
+        st.sprache = Language::deutsch;
         st.spieleranzahl = 1;
         st.rundenzahl = 1;
         st.aktuelle_runde = 1;

@@ -28,6 +28,9 @@ class SettingsTest : public QObject {
     static void click(Screen* s, const char* name) {
         QTest::mouseClick(control<LabelButton>(s, name), Qt::LeftButton);
     }
+    static KeyMode keyMode(const QString& name) {
+        return name == QLatin1String("pruefe") ? KeyMode::pruefe : KeyMode::loesche;
+    }
 
   private slots:
     // The first visit after program start offers the defaults.
@@ -44,7 +47,7 @@ class SettingsTest : public QObject {
         QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
         QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
         QCOMPARE(control<QLabel>(s, "lbl_aktloeschkey")->text(), QStringLiteral("L"));
-        QCOMPARE(f.state().sprache, QStringLiteral("deutsch"));
+        QCOMPARE(f.state().sprache, Language::deutsch);
         QCOMPARE(f.state().spieleranzahl, 1);
         QCOMPARE(f.state().minuten, 0);
         QCOMPARE(f.state().sekunden, 30);
@@ -58,7 +61,7 @@ class SettingsTest : public QObject {
         f.state().zeitwahl = 3;
         f.state().rundenzahl = 5;
         f.state().spieleranzahl = 3;
-        f.state().sprache = QStringLiteral("english");
+        f.state().sprache = Language::english;
         f.state().taste_pruefen = 81;
         f.state().aktuelle_runde = 4;
         const QStringList names{"Anna", "Ben", "Cem", "Dora"};
@@ -73,7 +76,7 @@ class SettingsTest : public QObject {
             QCOMPARE(box(s, i)->isVisible(), i == 1);
         }
         QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
-        QCOMPARE(f.state().sprache, QStringLiteral("deutsch"));
+        QCOMPARE(f.state().sprache, Language::deutsch);
         QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
         QCOMPARE(f.state().taste_pruefen, 81);
         QCOMPARE(f.state().aktuelle_runde, 1);
@@ -241,7 +244,7 @@ class SettingsTest : public QObject {
         QTest::mouseClick(control<QRadioButton>(s, "op_english"), Qt::LeftButton);
         click(s, "cmd_start");
         QCOMPARE(f.state().spieleranzahl, 2);
-        QCOMPARE(f.state().sprache, QStringLiteral("english"));
+        QCOMPARE(f.state().sprache, Language::english);
         QCOMPARE(f.state().spieler[1].name, QStringLiteral("Anna"));
         QCOMPARE(f.state().spieler[2].name, QStringLiteral("Ben"));
         QCOMPARE(f.state().aktueller_spieler, 1);
@@ -292,7 +295,7 @@ class SettingsTest : public QObject {
         Fixture f;
         Screen* s = f.open();
         click(s, qPrintable(label));
-        QCOMPARE(f.state().tastenmodus, mode);
+        QCOMPARE(f.state().tastenmodus, keyMode(mode));
         QVERIFY(f.screen(ScreenId::frm_tasten) != nullptr);
         QCOMPARE(f.screen(ScreenId::frm_einstellungen), s);
     }
@@ -314,7 +317,7 @@ class SettingsTest : public QObject {
         QFETCH(QString, aktloeschkey);
         Fixture f;
         auto* s = qobject_cast<frm_einstellungen*>(f.open());
-        f.state().tastenmodus = mode;
+        f.state().tastenmodus = keyMode(mode);
         f.state().tastenname = QStringLiteral("F5");
         s->workaround();
         QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), aktkey);

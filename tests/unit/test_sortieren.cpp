@@ -12,8 +12,8 @@ class TestSortieren : public QObject {
 };
 
 namespace {
-std::array<spieler_zeile, 5> table(const QStringList& points) {
-    std::array<spieler_zeile, 5> t;
+PlayerTable table(const QStringList& points) {
+    PlayerTable t;
     for (int i = 1; i <= 4; ++i) {
         t[i].name = QStringLiteral("P%1").arg(i);
         t[i].punkte = points.value(i - 1, QStringLiteral("0"));

@@ -1,9 +1,8 @@
 #include <QtTest>
 
 #include "game/turn_clock.h"
-#include "state/mdl_variable.h"
 
-// The turn clock: exact tick counts, the time bar, and the advance of player and round.
+// The turn clock: exact tick counts and the time bar.
 class TurnClockTest : public QObject {
     Q_OBJECT
   private slots:
@@ -79,70 +78,6 @@ class TurnClockTest : public QObject {
         QCOMPARE(clock.barWidth(), 0.0);
         clock.tick();
         QCOMPARE(clock.barWidth(), 0.0);
-    }
-
-    void advance_data() {
-        QTest::addColumn<int>("spieleranzahl");
-        QTest::addColumn<int>("rundenzahl");
-        QTest::addColumn<int>("spieler");
-        QTest::addColumn<int>("runde");
-        QTest::addColumn<int>("nextSpieler");
-        QTest::addColumn<int>("nextRunde");
-        QTest::addColumn<bool>("vorbei");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("not the last player") << 3 << 2 << 2 << 1 << 3 << 1 << false
-                                             << QString::fromUtf8(
-                                                    "N\xc3\xa4"
-                                                    "chster Spieler: Cem");
-        QTest::newRow("last player, not last round") << 3 << 2 << 3 << 1 << 1 << 2 << false
-                                                     << QString::fromUtf8(
-                                                            "N\xc3\xa4"
-                                                            "chster Spieler: Anna");
-        QTest::newRow("last player of the last round")
-            << 3 << 2 << 3 << 2 << 1 << 3 << true << "Zur Siegerehrung";
-        QTest::newRow("one player, one round")
-            << 1 << 1 << 1 << 1 << 1 << 2 << true << "Zur Siegerehrung";
-    }
-    void advance() {
-        QFETCH(int, spieleranzahl);
-        QFETCH(int, rundenzahl);
-        QFETCH(int, spieler);
-        QFETCH(int, runde);
-        QFETCH(int, nextSpieler);
-        QFETCH(int, nextRunde);
-        QFETCH(bool, vorbei);
-        QFETCH(QString, caption);
-        mdl_variable state;
-        state.spieler[1].name = QStringLiteral("Anna");
-        state.spieler[2].name = QStringLiteral("Ben");
-        state.spieler[3].name = QStringLiteral("Cem");
-        state.spieleranzahl = spieleranzahl;
-        state.rundenzahl = rundenzahl;
-        state.aktueller_spieler = spieler;
-        state.aktuelle_runde = runde;
-        const bool spielVorbei = spieler_weiter(state);
-        QCOMPARE(state.aktueller_spieler, nextSpieler);
-        QCOMPARE(state.aktuelle_runde, nextRunde);
-        QCOMPARE(spielVorbei, vorbei);
-        QCOMPARE(naechster_spieler_text(state, spielVorbei), caption);
-    }
-
-    // Two players, two rounds: 1, 2, 1, 2, and only the fourth turn ends the game.
-    void twoPlayersTwoRounds() {
-        mdl_variable state;
-        state.spieleranzahl = 2;
-        state.rundenzahl = 2;
-        state.aktueller_spieler = 1;
-        state.aktuelle_runde = 1;
-        QList<int> players;
-        QList<bool> ends;
-        for (int turn = 0; turn < 4; ++turn) {
-            players.append(state.aktueller_spieler);
-            ends.append(spieler_weiter(state));
-        }
-        QCOMPARE(players, (QList<int>{1, 2, 1, 2}));
-        QCOMPARE(ends, (QList<bool>{false, false, false, true}));
-        QCOMPARE(state.aktuelle_runde, 3);
     }
 };
 

@@ -19,7 +19,6 @@ mdl_variable fixtureState(const QString& startPoints) {
     state.spieler[2] = {QStringLiteral("Ben"), QStringLiteral("7"), QStringLiteral("1.jpg")};
     state.loesungen = QStringList{QString(), QStringLiteral("11 12 "), QStringLiteral("13 12 "),
                                   QStringLiteral("11 12 23 ")};
-    state.loesungen_anzahl = 3;
     return state;
 }
 
@@ -93,7 +92,7 @@ class WordCheckTest : public QObject {
         for (const QString& step : checks) {
             state.aktuelles_wort = step.section(QLatin1Char('|'), 0, 0);
             const WordCheck::Result result =
-                check.pruefen(step.section(QLatin1Char('|'), 1), inFixtureDictionary);
+                check.check(step.section(QLatin1Char('|'), 1), inFixtureDictionary);
             switch (result.outcome) {
                 case WordCheck::Outcome::Right:
                     gotOutcomes += u'R';
@@ -125,7 +124,7 @@ class WordCheckTest : public QObject {
         state.gepruefte_woerter = QStringList{QString(), QStringLiteral("11 12 ")};
         WordCheck check(state);
         state.aktuelles_wort = QStringLiteral("11 12 ");
-        QCOMPARE(check.pruefen(QStringLiteral("AB"), inFixtureDictionary).outcome,
+        QCOMPARE(check.check(QStringLiteral("AB"), inFixtureDictionary).outcome,
                  WordCheck::Outcome::Right);
     }
 
@@ -135,7 +134,7 @@ class WordCheckTest : public QObject {
         WordCheck check(state);
         state.punktestufe = 3;
         state.aktuelles_wort = QStringLiteral("11 12 ");
-        check.pruefen(QStringLiteral("AB"), inFixtureDictionary);
+        check.check(QStringLiteral("AB"), inFixtureDictionary);
         QCOMPARE(state.punktestufe, 0);
         check.punktevergabe();
         QCOMPARE(state.spieler[1].punkte, QStringLiteral("40"));
@@ -156,7 +155,7 @@ class WordCheckTest : public QObject {
     void awards() {
         QFETCH(int, tier);
         QFETCH(int, award);
-        QCOMPARE(WordCheck::auszeichnung(tier), award);
+        QCOMPARE(WordCheck::award(tier), award);
     }
 };
 
@@ -187,7 +186,7 @@ class ShortcutTest : public QObject {
         QFETCH(int, loeschen);
         QFETCH(bool, zugBeendet);
         QFETCH(int, action);
-        QCOMPARE(int(tastenaktion(code, pruefen, loeschen, zugBeendet)), action);
+        QCOMPARE(int(keyAction(code, pruefen, loeschen, zugBeendet)), action);
     }
 };
 

@@ -161,7 +161,7 @@ void walk(Shooter& s) {
         s.shoot(ScreenId::frm_anleitung, QStringLiteral("02_menu_intro_traced"));
     }
     if (menu)
-        menu->intro_beenden();
+        menu->endIntro();
     s.shoot(ScreenId::frm_anleitung, QStringLiteral("03_menu"));
 
     // Settings with three players named.
@@ -189,10 +189,10 @@ void walk(Shooter& s) {
     s.shoot(ScreenId::frm_spielerauswahl, QStringLiteral("06_spielerauswahl"));
     auto* companions = qobject_cast<frm_spielerauswahl*>(s.screen(ScreenId::frm_spielerauswahl));
     if (companions) {
-        companions->bild_geklickt(0);
-        companions->bild_geklickt(4);
+        companions->pct_spieler_Click(0);
+        companions->pct_spieler_Click(4);
         s.shoot(ScreenId::frm_spielerauswahl, QStringLiteral("07_spielerauswahl_gewaehlt"));
-        companions->bild_geklickt(2);  // the last choice loads the board
+        companions->pct_spieler_Click(2);  // the last choice loads the board
     }
     Shooter::flush();
 

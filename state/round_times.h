@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "state/mdl_variable.h"
 
 // The round-time choices of the settings screen by list position (zeitwahl). Each turn starts
 // its clock at minuten:sekunden and ends one second after the clock shows 0:00. The last
-// choice, "Freeplay!", has no clock and leaves minuten and sekunden as they are.
+// choice, "Freeplay!" (limits::kFreeplay), has no clock and leaves minuten and sekunden as they
+// are.
 namespace round_times {
 
 struct RoundTime {
@@ -13,9 +17,7 @@ struct RoundTime {
     int sekunden;
 };
 
-inline constexpr int kFreeplay = 6;
-
-inline constexpr std::array<RoundTime, 7> kChoices{{
+inline constexpr std::array<RoundTime, limits::kFreeplay + 1> kChoices{{
     {"00:30 Minuten", 0, 30},
     {"01:00 Minuten", 0, 59},
     {"01:30 Minuten", 1, 29},

@@ -1,0 +1,239 @@
+#include "game/turn.h"
+
+#include "game/board_dealer.h"
+#include "game/mdl_sprache.h"
+#include "state/mdl_variable.h"
+#include "state/random_source.h"
+
+QString nextPlayerCaption(const mdl_variable& state, bool spielVorbei) {
+    if (spielVorbei)
+        return QStringLiteral("Zur Siegerehrung");
+    const int player = state.aktueller_spieler;
+    const QString name = player >= 1 && player <= limits::kMaxPlayers
+                             ? state.spieler[static_cast<std::size_t>(player)].name
+                             : QString();
+    return QStringLiteral("Nächster Spieler: ") + name;
+}
+
+Turn::Turn(mdl_variable& state, RandomSource& random, BoardDealer& dealer)
+    : m_state(state), m_random(random), m_dealer(dealer), m_selection(state.aktuelles_wort) {
+    // Before the first board is dealt every cell shows "A".
+    m_letters.fill('A');
+    m_shown.fill('A');
+}
+
+Turn::Opening Turn::open() {
+    mdl_variable& state = m_state;
+    state.freeplay_klicks = 0;
+    m_random.seedFromClock();
+    m_selection.setLocked(false);
+    m_check.emplace(state);
+    state.balkenschritt =
+        TurnClock::balkenschritt(TurnClock::kBarWidth, state.minuten, state.sekunden);
+    // A "Freeplay!" turn has no clock: it ends only by "Freeplay beenden".
+    if (state.zeitwahl != limits::kFreeplay) {
+        m_clock.emplace(state.minuten, state.sekunden);
+        m_clock->setStep(state.balkenschritt);
+    }
+
+    Opening opening;
+    const int player = state.aktueller_spieler;
+    const PlayerRow row = player >= 1 && player <= limits::kMaxPlayers
+                              ? state.spieler[static_cast<std::size_t>(player)]
+                              : PlayerRow{};
+    opening.name = row.name;
+    opening.round = QString::number(state.aktuelle_runde);
+    opening.points = m_check->punkte();
+    opening.picture = row.bild;
+    opening.minuten = QString::number(state.minuten);
+    opening.sekunden = QString::number(state.sekunden);
+    opening.freeplay = state.zeitwahl == limits::kFreeplay;
+    return opening;
+}
+
+Turn::Outcome Turn::deal() {
+    m_dealer.deal(m_state.sprache, m_letters, m_random);
+    for (int row = 1; row <= board::kRows; ++row) {
+        for (int column = 0; column < board::kColumns; ++column) {
+            m_state.brett[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
+                QString(QLatin1Char(letter(board::zellindex(row, column))));
+        }
+    }
+    m_shown = m_letters;
+    Outcome outcome;
+    outcome.letters = true;
+    return outcome;
+}
+
+SolutionList Turn::solve(const SolverIndex& index) {
+    SolutionList solutions = loesungen_finden(m_letters, index);
+    // Entry k of the solutions belongs to item k of the list; entry 0 stays empty.
+    QStringList paths;
+    paths.reserve(solutions.size() + 1);
+    paths.append(QString());
+    for (std::int32_t k = 0; k < solutions.size(); ++k) paths.append(solutions.path(k));
+    m_state.loesungen = std::move(paths);
+    return solutions;
+}
+
+Turn::Outcome Turn::shuffle() {
+    mischen(m_state.sprache, m_shown, m_random);
+    Outcome outcome;
+    outcome.letters = true;
+    return outcome;
+}
+
+Turn::Outcome Turn::endShuffle() {
+    m_shown = m_letters;
+    Outcome outcome;
+    outcome.letters = true;
+    if (m_state.zeitwahl != limits::kFreeplay)
+        outcome.clock = Timer::Start;
+    return outcome;
+}
+
+Turn::Outcome Turn::clickCell(int cell) {
+    Outcome outcome;
+    if (cell < board::kFirstCell || cell > board::kLastCell)
+        return outcome;
+    // The word is built from the board's real letters: during the shuffle show the captions
+    // flicker, but the board the player plays (and the solver analysed) is the dealt one.
+    const Selection::Click result = m_selection.click(cell, QString(QLatin1Char(letter(cell))));
+    if (result == Selection::Click::Ignored || result == Selection::Click::InPath)
+        return outcome;
+    outcome.word = m_selection.word();
+    outcome.looks = true;
+    return outcome;
+}
+
+void Turn::clear(Outcome& outcome) {
+    m_selection.clear();
+    outcome.word = m_selection.word();
+    outcome.looks = true;
+}
+
+Turn::Outcome Turn::clearSelection() {
+    Outcome outcome;
+    clear(outcome);
+    return outcome;
+}
+
+void Turn::startFeedback(Outcome& outcome, int art) {
+    m_feedback.start();
+    outcome.feedback = Timer::Start;
+    outcome.feedbackSeconds = QString::number(m_feedback.seconds());
+    outcome.message = rueckmeldung(art, m_random);
+}
+
+Turn::Outcome Turn::check(const Lookup& lookup) {
+    Outcome outcome;
+    if (!m_check)
+        return outcome;
+    const QString word = m_selection.word();
+    const WordCheck::Result result = m_check->check(word, lookup);
+    if (result.outcome == WordCheck::Outcome::Right) {
+        outcome.foundWord = word;
+        outcome.markFound = result.solutions;
+        outcome.points = m_check->punkte();
+    }
+    if (result.feedback)
+        startFeedback(outcome, static_cast<int>(result.outcome));
+    clear(outcome);
+    return outcome;
+}
+
+Turn::Outcome Turn::key(int code, const Lookup& lookup) {
+    switch (keyAction(code, m_state.taste_pruefen, m_state.taste_loeschen, zug_beendet())) {
+        case KeyAction::Check:
+            return check(lookup);
+        case KeyAction::Clear:
+            return clearSelection();
+        case KeyAction::None:
+            break;
+    }
+    return {};
+}
+
+Turn::Outcome Turn::feedbackTick() {
+    Outcome outcome;
+    if (m_feedback.tick()) {
+        outcome.message = QString();
+        outcome.feedback = Timer::Stop;
+    }
+    outcome.feedbackSeconds = QString::number(m_feedback.seconds());
+    return outcome;
+}
+
+Turn::Outcome Turn::clockTick() {
+    Outcome outcome;
+    if (!m_clock || zug_beendet())
+        return outcome;
+    const TurnClock::Tick tick = m_clock->tick();
+    outcome.barWidth = m_clock->barWidth();
+    outcome.minuten = QString::number(m_clock->minuten());
+    outcome.sekunden = QString::number(m_clock->sekunden());
+    if (tick != TurnClock::Tick::TimeUp)
+        return outcome;
+    // Time up: the points go to the player who played, before the player advances.
+    outcome.clock = Timer::Stop;
+    if (m_check)
+        m_check->punktevergabe();
+    outcome.barVisible = false;
+    m_spielVorbei = m_state.advancePlayer();
+    zug_beenden(outcome);
+    return outcome;
+}
+
+void Turn::zug_beenden(Outcome& outcome) {
+    outcome.nextPlayerVisible = true;
+    outcome.showSolutions = true;
+    m_selection.setLocked(true);
+    outcome.playButtons = false;
+    outcome.nextPlayerCaption = nextPlayerCaption(m_state, m_spielVorbei);
+    m_selection.restAll();
+    outcome.looks = true;
+}
+
+Turn::Outcome Turn::endFreeplay() {
+    Outcome outcome;
+    if (m_state.freeplay_klicks == 0) {
+        // The board is locked and shows every solution; no points are stored and the player
+        // and round stay, so there is no next player to offer.
+        zug_beenden(outcome);
+        outcome.nextPlayerVisible = false;
+        ++m_state.freeplay_klicks;
+        return outcome;
+    }
+    outcome.askFreeplayEnd = true;
+    return outcome;
+}
+
+Turn::Outcome Turn::confirmFreeplayEnd() {
+    m_state.clearTurnData();
+    Outcome outcome;
+    outcome.leaveToMenu = true;
+    return outcome;
+}
+
+Turn::Outcome Turn::showSolution(int item) {
+    Outcome outcome;
+    if (item < 1 || item > m_state.loesungen_anzahl())
+        return outcome;
+    m_selection.restAll();
+    outcome.looks = true;
+    m_reveal.start(m_state.loesungen.at(item));
+    outcome.reveal = Timer::Start;
+    return outcome;
+}
+
+Turn::Outcome Turn::revealTick() {
+    Outcome outcome;
+    const std::optional<int> cell = m_reveal.tick();
+    if (!cell) {
+        outcome.reveal = Timer::Stop;
+        return outcome;
+    }
+    m_selection.setLook(*cell, CellLook::Selected);
+    outcome.looks = true;
+    return outcome;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "game/board.h"
+#include "game/feedback.h"
+#include "game/mdl_prosuche.h"
+#include "game/reveal.h"
+#include "game/selection.h"
+#include "game/turn_clock.h"
+#include "game/word_check.h"
+
+class BoardDealer;
+class RandomSource;
+class SolverIndex;
+struct mdl_variable;
+
+// Caption of the next-player button after a turn: "Nächster Spieler: " and the name of the
+// current player (who plays next once the clock has advanced), or "Zur Siegerehrung" after the
+// last turn of the game.
+QString nextPlayerCaption(const mdl_variable& state, bool spielVorbei);
+
+// One player's turn on one board: the rules of the board screen, without any widget.
+//
+// The turn starts when the board loads (open), gets its letters (deal) and its solutions
+// (solve), plays the two-second shuffle show (shuffle, endShuffle), and is then played: cell
+// clicks build the selection, checks judge it and score, the clock counts the time down. At
+// time-up the points are stored, the next player or round is chosen and the board is locked with
+// all solutions shown (zug_beenden); a "Freeplay!" turn has no clock and ends in two clicks on
+// "Freeplay beenden". Once the turn is over a pressed solution is drawn on the board cell by cell.
+//
+// Every operation reports what changed as an Outcome, which the board screen draws; the screen
+// itself decides nothing. The turn works on the shared state: the current word, the submitted
+// chains, the solutions, brett and the players' progress.
+class Turn {
+  public:
+    using Lookup = WordCheck::Lookup;
+
+    // A timer of the board: left as it is, started (from the beginning) or stopped.
+    enum class Timer { Keep, Start, Stop };
+
+    // What the board shows when it has loaded, before its letters are dealt.
+    struct Opening {
+        QString name;           // the current player's name
+        QString round;          // the round number
+        QString points;         // the player's stored points
+        QString picture;        // the companion picture file; empty: none
+        QString minuten;        // the clock's start, minutes
+        QString sekunden;       // the clock's start, seconds
+        bool freeplay = false;  // "Freeplay beenden" shown, no time bar
+    };
+
+    // What an operation changed. Fields left empty did not change.
+    struct Outcome {
+        bool letters = false;                    // every cell's caption: see shownLetter()
+        bool looks = false;                      // every cell's look: see look()
+        std::optional<QString> word;             // the word field
+        std::optional<QString> foundWord;        // appended to the found words
+        std::vector<int> markFound;              // solution items (1-based) to show as found
+        std::optional<QString> points;           // the score shown
+        std::optional<QString> message;          // the feedback message; empty: cleared
+        std::optional<QString> feedbackSeconds;  // seconds the message has been shown
+        Timer feedback = Timer::Keep;            // the feedback display's timer (1000 ms)
+        Timer clock = Timer::Keep;               // the turn clock (100 ms)
+        Timer reveal = Timer::Keep;              // the drawing of a solution (400 ms)
+        std::optional<double> barWidth;          // the time bar, in twips
+        std::optional<QString> minuten;          // remaining minutes
+        std::optional<QString> sekunden;         // remaining seconds
+        std::optional<bool> barVisible;
+        std::optional<bool> playButtons;  // "Wort überprüfen" and "Zurücksetzen" shown
+        std::optional<bool> nextPlayerVisible;
+        std::optional<QString> nextPlayerCaption;
+        bool showSolutions = false;   // the solutions list replaces the found words
+        bool askFreeplayEnd = false;  // ask before leaving the "Freeplay!" board
+        bool leaveToMenu = false;     // the "Freeplay!" board is left for the main menu
+    };
+
+    // state, random and dealer must outlive the turn.
+    Turn(mdl_variable& state, RandomSource& random, BoardDealer& dealer);
+
+    // The board has loaded: the "Freeplay!" click count starts again, the random source is
+    // seeded, the score starts from the player's stored points and the clock (none in
+    // "Freeplay!" mode) from minuten and sekunden; balkenschritt is computed for the bar's full
+    // width.
+    Opening open();
+
+    // Deals the board's letters for the chosen language and fixes them in brett. The letters do
+    // not change again during the turn; the shuffle show only changes what is shown.
+    Outcome deal();
+    // Every word of index that can be traced on the board: loesungen gets their paths after its
+    // empty entry 0, in solver order; the list is returned for the solutions list.
+    SolutionList solve(const SolverIndex& index);
+
+    // One pass of the shuffle show: random letters over the board.
+    Outcome shuffle();
+    // The end of the shuffle show: the board's letters again; the clock starts unless in
+    // "Freeplay!" mode.
+    Outcome endShuffle();
+
+    // A click on cell 10..99 (ignored once the turn is over).
+    Outcome clickCell(int cell);
+    // Checks the selection: a repeat, a wrong word or an accepted one that scores; the selection
+    // is cleared afterwards. lookup says whether the dictionary holds a word.
+    Outcome check(const Lookup& lookup);
+    // Clears the selection.
+    Outcome clearSelection();
+    // A key press with its virtual-key code: the check key checks, the clear key clears; nothing
+    // once the turn is over.
+    Outcome key(int code, const Lookup& lookup);
+    // One second of the feedback display; the fifth clears the message.
+    Outcome feedbackTick();
+
+    // One tenth of a second of the clock; time-up ends the turn (points stored, next player).
+    // Nothing before open(), in "Freeplay!" mode or once the turn is over.
+    Outcome clockTick();
+    // "Freeplay beenden": the first click ends the turn without storing points; later clicks
+    // ask (askFreeplayEnd) before confirmFreeplayEnd.
+    Outcome endFreeplay();
+    // The player confirmed leaving the "Freeplay!" board: the turn's lists are emptied.
+    Outcome confirmFreeplayEnd();
+
+    // A press on solution item (1-based): the board is cleared and the chain drawn cell by cell.
+    // Items that do not exist change nothing.
+    Outcome showSolution(int item);
+    // Draws the next cell of the chosen solution; after the last one the drawing stops.
+    Outcome revealTick();
+
+    bool zug_beendet() const { return m_selection.locked(); }
+    bool spiel_vorbei() const { return m_spielVorbei; }
+    // The board's letter in cell 10..99.
+    char letter(int cell) const { return m_letters[static_cast<std::size_t>(cell)]; }
+    // The letter shown in a cell (during the shuffle show a random one).
+    char shownLetter(int cell) const { return m_shown[static_cast<std::size_t>(cell)]; }
+    CellLook look(int cell) const { return m_selection.look(cell); }
+    const Selection& selection() const { return m_selection; }
+
+  private:
+    // The end of the turn: next-player button, solutions shown, board locked, play buttons
+    // hidden, every cell at rest. The word and the path stay.
+    void zug_beenden(Outcome& outcome);
+    void startFeedback(Outcome& outcome, int art);
+    void clear(Outcome& outcome);
+
+    mdl_variable& m_state;
+    RandomSource& m_random;
+    BoardDealer& m_dealer;
+    board::Letters m_letters{};
+    board::Letters m_shown{};
+    Selection m_selection;
+    Reveal m_reveal;
+    FeedbackPeriod m_feedback;
+    std::optional<WordCheck> m_check;
+    std::optional<TurnClock> m_clock;
+    bool m_spielVorbei = false;
+};
