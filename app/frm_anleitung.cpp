@@ -15,8 +15,9 @@
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
-#include "ui/rtf_reader.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/rtf_reader.h"
 
 namespace {
 
@@ -68,13 +69,13 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     swf1->setObjectName(QStringLiteral("swf1"));
     swf1->setGeometry(0, 0, width(), tw(10920));
 
-    RichTextBox1 = new QLabel(this);
+    RichTextBox1 = new PlainLabel(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setGeometry(tw(120), tw(10950), tw(2160), tw(420));
     RichTextBox1->setCursor(Qt::PointingHandCursor);
     RichTextBox1->installEventFilter(this);
 
-    Label1 = new QLabel(this);
+    Label1 = new PlainLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoFillBackground(true);
     QPalette track = Label1->palette();
@@ -82,7 +83,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     Label1->setPalette(track);
     Label1->setGeometry(tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
 
-    pct_lunte = new QLabel(this);
+    pct_lunte = new PlainLabel(this);
     pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
     pct_lunte->setAutoFillBackground(true);
     QPalette fuse = pct_lunte->palette();

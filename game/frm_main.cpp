@@ -22,6 +22,7 @@
 #include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -161,7 +162,7 @@ void frm_main::buildControls() {
 
     auto label = [this](const char* name, const QString& text, QRect geometry, const QColor& fg,
                         const std::optional<QColor>& bg) {
-        auto* l = new QLabel(text, this);
+        auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(geometry);
         setColours(l, fg, bg);

@@ -16,6 +16,7 @@
 #include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/screen_host.h"
+#include "ui/plain_label.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     const QFont textFont = impactFont(15.75);
     const QFont buttonFont = impactFont(20);
     auto label = [&](const char* name, const QString& text, int x, int y) {
-        auto* l = new QLabel(text, this);
+        auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(textFont);
         makeWhite(l);
