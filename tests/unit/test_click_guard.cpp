@@ -4,6 +4,7 @@
 #include <QStyleHints>
 #include <QtTest>
 
+#include "app/frm_anleitung.h"
 #include "support/game_driver.h"
 
 // A quick multi-click on a label-button that opens another screen must not click on into the
@@ -93,6 +94,27 @@ class ClickGuardTest : public QObject {
             f.press(ScreenId::frm_spielerauswahl, "pct_spieler_3");
         QCOMPARE(f.state().spieler[1].bild == QLatin1String("3.jpg"), chosen);
         QCOMPARE(f.screen(ScreenId::frm_spielerauswahl) == nullptr, chosen);
+    }
+
+    // A click on the intro ends it and uncovers the menu entries: the rest of a quick
+    // multi-click must not land on "Spiel beenden" below it.
+    void introToMenu_data() {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("second click at once") << 100 << false;
+        QTest::newRow("click after the interval") << 1000 << true;
+    }
+    void introToMenu() {
+        QFETCH(int, after);
+        QFETCH(bool, ends);
+        Fixture f;
+        auto* menu = f.game().screens().screen<frm_anleitung>(ScreenId::frm_anleitung);
+        f.at(100000);
+        f.press(ScreenId::frm_anleitung, "swf1");
+        QVERIFY(menu->introEnded());
+        f.at(100000 + after);
+        f.press(ScreenId::frm_anleitung, "txt_ende");
+        QCOMPARE(f.quit(), ends);
     }
 
     // A button held down across the appearance is swallowed whole: its release, even after
