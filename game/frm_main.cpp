@@ -439,10 +439,17 @@ void frm_main::cmd_sende_Click() {
 void frm_main::lbl_beenden_Click() {
     MsgRequest request;
     request.title = QStringLiteral("Spiel beenden");
+#ifdef Q_OS_WIN
     request.text =
         QStringLiteral("Wollen Sie das Spiel komplett beenden und zu Windows zurückkehren?");
+#else
+    request.text =
+        QStringLiteral("Wollen Sie das Spiel komplett beenden und zum Desktop zurückkehren?");
+#endif
     request.buttons = MsgButtons::YesNo;
-    request.defaultButton = MsgAnswer::Yes;
+    // A Return pressed out of habit must not end a running game: "Nein" is the default, and
+    // Escape answers "Nein" too.
+    request.defaultButton = MsgAnswer::No;
     if (ctx.messages.ask(this, request) == MsgAnswer::Yes)
         ctx.host.quit();
 }
