@@ -23,13 +23,13 @@ class ClickGuard : public QObject {
     // this filter runs before the screen's own filters).
     void appeared(QWidget* root);
 
-    // Whether a press now would start a click.
-    bool settled() const;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Whether a press now would start a click.
+    bool settled() const;
+
     const Clock& m_clock;
     qint64 m_appearedAt = 0;
     bool m_pressTaken = false;  // a press since the screen appeared was let through
