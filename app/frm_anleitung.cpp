@@ -1,6 +1,7 @@
 #include "app/frm_anleitung.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/rtf_reader.h"
 #include "ui/screen_host.h"
 
@@ -29,6 +31,16 @@ constexpr int kTrackTop = 11010;
 constexpr int kTrackWidth = 12750;
 constexpr int kTrackHeight = 240;
 constexpr int kFuseInset = 45;
+
+// The instructions are a few kilobytes. A far larger file is not ours (or is damaged): laying it
+// out would hold up the start for minutes, so it is refused without being read.
+constexpr qint64 kMaxInstructionsBytes = 2 * 1024 * 1024;
+
+// Keys that end the intro, besides a click anywhere on it.
+bool endsIntro(int qtKey) {
+    return qtKey == Qt::Key_Escape || qtKey == Qt::Key_Space || qtKey == Qt::Key_Return ||
+           qtKey == Qt::Key_Enter;
+}
 
 }  // namespace
 
@@ -68,13 +80,12 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     swf1->setObjectName(QStringLiteral("swf1"));
     swf1->setGeometry(0, 0, width(), tw(10920));
 
-    RichTextBox1 = new QLabel(this);
+    RichTextBox1 = new PlainLabel(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setGeometry(tw(120), tw(10950), tw(2160), tw(420));
     RichTextBox1->setCursor(Qt::PointingHandCursor);
-    RichTextBox1->installEventFilter(this);
 
-    Label1 = new QLabel(this);
+    Label1 = new PlainLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoFillBackground(true);
     QPalette track = Label1->palette();
@@ -82,7 +93,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     Label1->setPalette(track);
     Label1->setGeometry(tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
 
-    pct_lunte = new QLabel(this);
+    pct_lunte = new PlainLabel(this);
     pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
     pct_lunte->setAutoFillBackground(true);
     QPalette fuse = pct_lunte->palette();
@@ -91,6 +102,15 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     m_lunteWidth = kTrackWidth - 2 * kFuseInset;
     pct_lunte->setGeometry(tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
                            tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
+
+    // A click anywhere on the intro ends it: the animation, the skip box, the fuse and its track.
+    for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
+                          static_cast<QWidget*>(Label1), static_cast<QWidget*>(pct_lunte)}) {
+        part->installEventFilter(this);
+    }
+    // The instructions view may hold the keyboard focus; the keys that end the intro reach the
+    // screen first.
+    rtbAnleitung->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -103,19 +123,24 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     connect(txt_ende, &LabelButton::clicked, this, &frm_anleitung::txt_ende_Click);
 }
 
+void frm_anleitung::openFromMenu(ScreenId id) {
+    ctx.host.show(id);
+    // A screen whose load failed (the highscore list without a readable file) has reported it,
+    // brought the menu back and closed itself: the menu then stays.
+    if (ctx.host.find(id))
+        ctx.host.hide(ScreenId::frm_anleitung);
+}
+
 void frm_anleitung::txt_start_Click() {
-    ctx.host.show(ScreenId::frm_einstellungen);
-    ctx.host.hide(ScreenId::frm_anleitung);
+    openFromMenu(ScreenId::frm_einstellungen);
 }
 
 void frm_anleitung::cmd_high_Click() {
-    ctx.host.show(ScreenId::frm_highscore);
-    ctx.host.hide(ScreenId::frm_anleitung);
+    openFromMenu(ScreenId::frm_highscore);
 }
 
 void frm_anleitung::cmd_db_Click() {
-    ctx.host.show(ScreenId::frm_login);
-    ctx.host.hide(ScreenId::frm_anleitung);
+    openFromMenu(ScreenId::frm_login);
 }
 
 void frm_anleitung::txt_ende_Click() {
@@ -165,7 +190,8 @@ void frm_anleitung::loadInstructions() {
             QStringLiteral("Die Spielanleitung (anleitung.rtf) wurde nicht gefunden."));
         return;
     }
-    if (!readRtf(file.readAll(), *rtbAnleitung->document())) {
+    if (file.size() > kMaxInstructionsBytes ||
+        !readRtf(file.readAll(), *rtbAnleitung->document())) {
         rtbAnleitung->setPlainText(
             QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
     }
@@ -196,11 +222,32 @@ void frm_anleitung::endIntro() {
     Timer1->stop();
     Label1->hide();
     pct_lunte->hide();
+    // The rest of a quick multi-click on the intro must not land on the menu entries below it.
+    controlsUncovered();
+}
+
+bool frm_anleitung::introKey(int qtKey) {
+    if (m_introEnded || !endsIntro(qtKey))
+        return false;
+    endIntro();
+    return true;
+}
+
+void frm_anleitung::keyPressEvent(QKeyEvent* event) {
+    if (introKey(event->key())) {
+        event->accept();
+        return;
+    }
+    Screen::keyPressEvent(event);
 }
 
 bool frm_anleitung::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == RichTextBox1 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::KeyPress && watched == rtbAnleitung &&
+        introKey(static_cast<QKeyEvent*>(event)->key())) {
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched != rtbAnleitung &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_introEnded) {
         RichTextBox1_Click();
         return true;
     }

@@ -12,7 +12,9 @@ class QTimer;
 // and shown again. Its load step sets the program-wide defaults (shortcut keys P and L, the
 // editor password, no finished game waiting) and starts the intro, which plays once per run:
 // the animation with a burning fuse along the bottom edge, ended by the fuse (tick 848 of
-// Timer1) or by a click on "SKIP INTRO". The right half shows the instructions.
+// Timer1), by a click anywhere on it ("SKIP INTRO" included) or by Escape, Space or Return. The
+// right half shows the instructions; a file far larger than instructions are (over 2 MB) is not
+// read and the view says it cannot be read.
 class frm_anleitung : public Screen {
     Q_OBJECT
   public:
@@ -33,7 +35,10 @@ class frm_anleitung : public Screen {
     void cmd_high_Click();      // "Highscore"
     void cmd_db_Click();        // "Creator-Mode"
     void txt_ende_Click();      // "Spiel beenden"
-    void RichTextBox1_Click();  // "SKIP INTRO"
+    void RichTextBox1_Click();  // "SKIP INTRO", or a click anywhere on the intro
+    // A key pressed on the menu: Escape, Space and Return end a running intro. True when the
+    // key ended it.
+    bool introKey(int qtKey);
 
     int lunte_ticks() const { return m_lunteTicks; }
     int lunte_breite() const { return m_lunteBreite; }
@@ -46,8 +51,11 @@ class frm_anleitung : public Screen {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Shows another screen and hides the menu, unless that screen closed itself at once.
+    void openFromMenu(ScreenId id);
     void loadInstructions();
 
     LabelButton* txt_start = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace schema = data::schema;
@@ -55,7 +56,7 @@ frm_db::frm_db(ScreenContext& context)
             sprache_oeffnen(QLatin1String(schema::kEnglish));
     });
 
-    m_Label1 = new QLabel(QStringLiteral("Neues Wort:"), this);
+    m_Label1 = new PlainLabel(QStringLiteral("Neues Wort:"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     m_Label1->setFont(impactFont(16));
     m_Label1->setGeometry(tw(900), tw(3000), tw(2400), tw(500));

@@ -10,6 +10,7 @@
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -39,7 +40,7 @@ frm_login::frm_login(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
 
-    m_Label1 = new QLabel(QStringLiteral("Datenbank LOGIN"), this);
+    m_Label1 = new PlainLabel(QStringLiteral("Datenbank LOGIN"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     m_Label1->setFont(impactFont(40));
     m_Label1->setAlignment(Qt::AlignCenter);
@@ -72,13 +73,13 @@ frm_login::frm_login(ScreenContext& context)
 
     // Shown only when the stored password record is missing or damaged.
     m_recordNotice =
-        new QLabel(QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
-                                  "fehlt oder ist beschädigt; der Editor bleibt "
-                                  "gesperrt.\n"
-                                  "Neues Kennwort setzen: im Arbeitsordner des Spiels\n"
-                                  "./pelunar-admin password\n"
-                                  "ausführen und Pelunar neu starten."),
-                   this);
+        new PlainLabel(QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
+                                      "fehlt oder ist beschädigt; der Editor bleibt "
+                                      "gesperrt.\n"
+                                      "Neues Kennwort setzen: im Arbeitsordner des Spiels\n"
+                                      "./pelunar-admin password\n"
+                                      "ausführen und Pelunar neu starten."),
+                       this);
     m_recordNotice->setObjectName(QStringLiteral("recordNotice"));
     m_recordNotice->setTextFormat(Qt::PlainText);
     m_recordNotice->setWordWrap(true);

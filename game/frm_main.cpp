@@ -22,6 +22,7 @@
 #include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -161,7 +162,7 @@ void frm_main::buildControls() {
 
     auto label = [this](const char* name, const QString& text, QRect geometry, const QColor& fg,
                         const std::optional<QColor>& bg) {
-        auto* l = new QLabel(text, this);
+        auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(geometry);
         setColours(l, fg, bg);
@@ -438,10 +439,17 @@ void frm_main::cmd_sende_Click() {
 void frm_main::lbl_beenden_Click() {
     MsgRequest request;
     request.title = QStringLiteral("Spiel beenden");
+#ifdef Q_OS_WIN
     request.text =
         QStringLiteral("Wollen Sie das Spiel komplett beenden und zu Windows zurückkehren?");
+#else
+    request.text =
+        QStringLiteral("Wollen Sie das Spiel komplett beenden und zum Desktop zurückkehren?");
+#endif
     request.buttons = MsgButtons::YesNo;
-    request.defaultButton = MsgAnswer::Yes;
+    // A Return pressed out of habit must not end a running game: "Nein" is the default, and
+    // Escape answers "Nein" too.
+    request.defaultButton = MsgAnswer::No;
     if (ctx.messages.ask(this, request) == MsgAnswer::Yes)
         ctx.host.quit();
 }

@@ -15,6 +15,7 @@
 #include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace schema = data::schema;
@@ -41,9 +42,10 @@ frm_highscore::frm_highscore(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundHighscore));
 
-    Label1 = new QLabel(QStringLiteral("                 Name                         Punkte    "
-                                       "                    Datum                           Zeit"),
-                        this);
+    Label1 =
+        new PlainLabel(QStringLiteral("                 Name                         Punkte    "
+                                      "                    Datum                           Zeit"),
+                       this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(arialFont(12));
     Label1->setGeometry(tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
@@ -65,7 +67,7 @@ frm_highscore::frm_highscore(ScreenContext& context)
     placeColumnsUnderHeader();
 
     for (int i = 0; i < kHighscorePlaces; ++i) {
-        auto* rank = new QLabel(QStringLiteral("%1.").arg(i + 1), this);
+        auto* rank = new PlainLabel(QStringLiteral("%1.").arg(i + 1), this);
         rank->setObjectName(QStringLiteral("Label2_%1").arg(i));
         rank->setFont(impactFont(14));
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

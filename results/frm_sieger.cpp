@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 #include "ui/sound.h"
 
@@ -30,13 +31,13 @@ frm_sieger::frm_sieger(ScreenContext& context)
 
     for (int i = 1; i <= limits::kMaxPlayers; ++i) {
         const int left = kPictureLeft + (i - 1) * kPictureStep;
-        auto* picture = new QLabel(this);
+        auto* picture = new PlainLabel(this);
         picture->setObjectName(QStringLiteral("sieger_%1").arg(i));
         picture->setGeometry(tw(left), tw(kPictureTop), tw(kPictureWidth), tw(kPictureHeight));
         picture->setScaledContents(true);
         sieger[i] = picture;
 
-        auto* name = new QLabel(this);
+        auto* name = new PlainLabel(this);
         name->setObjectName(QStringLiteral("lbl_name_%1").arg(i));
         name->setGeometry(tw(left - 300), tw(kNameTop), tw(kPictureWidth + 600), tw(kNameHeight));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

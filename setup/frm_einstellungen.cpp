@@ -9,12 +9,14 @@
 #include <algorithm>
 
 #include "setup/rounds_rules.h"
+#include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "state/round_times.h"
 #include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -38,7 +40,7 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     const QFont textFont = impactFont(15.75);
     const QFont buttonFont = impactFont(20);
     auto label = [&](const char* name, const QString& text, int x, int y) {
-        auto* l = new QLabel(text, this);
+        auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(textFont);
         makeWhite(l);
@@ -179,6 +181,9 @@ void frm_einstellungen::einstellungen_anzeigen() {
     } else {
         op_english->setChecked(true);
     }
+    // The shortcut keys in force, which a change on an earlier visit may have set.
+    lbl_aktkey->setText(keyDisplayName(st.taste_pruefen));
+    lbl_aktloeschkey->setText(keyDisplayName(st.taste_loeschen));
 }
 
 void frm_einstellungen::combo_spielerzahl_Click(int item) {

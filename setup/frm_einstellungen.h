@@ -12,8 +12,9 @@ class QLineEdit;
 class QRadioButton;
 
 // The settings screen: players and names, round time, rounds, language and the two shortcut
-// keys. Created afresh on every visit, filled from the shared state by its load sequence, and
-// closed when the player starts a game or goes back to the menu.
+// keys. Created afresh on every visit, filled from the shared state by its load sequence (the
+// key labels name the shortcut keys in force), and closed when the player starts a game or goes
+// back to the menu.
 //
 // Its change handlers drive each other: setting a list's selection or the rounds text from code
 // runs that control's handler to completion at that point (Qt emits the change signals

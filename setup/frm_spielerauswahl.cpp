@@ -9,6 +9,7 @@
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr int kPictureTop = 210;
 
 // A companion picture. A taken companion is disabled: its picture stays visible, but darkened
 // and with little colour, so that the children see it is no longer free.
-class CompanionPicture : public QLabel {
+class CompanionPicture : public PlainLabel {
   public:
-    using QLabel::QLabel;
+    using PlainLabel::PlainLabel;
 
   protected:
     void changeEvent(QEvent* event) override {
@@ -82,7 +83,7 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundCompanions));
 
-    lbl_auswahl = new QLabel(this);
+    lbl_auswahl = new PlainLabel(this);
     lbl_auswahl->setObjectName(QStringLiteral("lbl_auswahl"));
     lbl_auswahl->setFont(impactFont(24));
     lbl_auswahl->setTextFormat(Qt::PlainText);
@@ -103,7 +104,7 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
         picture->installEventFilter(this);
         pct_spieler[index] = picture;
 
-        auto* name = new QLabel(companions::companionName(index), this);
+        auto* name = new PlainLabel(companions::companionName(index), this);
         name->setObjectName(QStringLiteral("lbl_namen_%1").arg(index));
         // Shows the name the player typed once the companion is taken.
         name->setTextFormat(Qt::PlainText);

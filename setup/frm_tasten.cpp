@@ -8,6 +8,7 @@
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/media_names.h"
+#include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
 frm_tasten::frm_tasten(ScreenContext& context)
@@ -17,7 +18,8 @@ frm_tasten::frm_tasten(ScreenContext& context)
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundKeys));
     setFocusPolicy(Qt::StrongFocus);
 
-    auto* label = new QLabel(QStringLiteral("!! Bitte drücken Sie jetzt die neue Taste !!"), this);
+    auto* label =
+        new PlainLabel(QStringLiteral("!! Bitte drücken Sie jetzt die neue Taste !!"), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setFont(impactFont(24));
     QPalette p = label->palette();

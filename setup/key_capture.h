@@ -7,8 +7,8 @@
 
 struct mdl_variable;
 
-// The display name of a key code in proper case ("Q", "Umschalt", "F1"); empty for a code
-// without a name.
+// The display name of a key code, the one the settings screen shows ("Q", "Umschalttaste",
+// "F1"; keyDisplayName); empty for a code without a name.
 QString tastenname_holen(int code);
 
 // The rules of capturing one shortcut key (tastenmodus pruefe: the check key, otherwise the

@@ -124,52 +124,54 @@ struct NameEntry {
     const char* name;  // UTF-8
 };
 
-// Names of the keys whose name is not simply their character.
+// Keys whose name is not simply their character, in whole words a child can read and find on
+// the keyboard: a key whose cap carries an abbreviation is named by it ("Strg-Taste"), and the
+// small punctuation keys by their word ("Komma").
 constexpr std::array kNames{
-    NameEntry{8, "RÜCK"},
-    NameEntry{9, "TABULATOR"},
-    NameEntry{12, "NUM 5"},
-    NameEntry{13, "EINGABE"},
-    NameEntry{16, "UMSCHALT"},
-    NameEntry{17, "STRG"},
-    NameEntry{18, "ALT"},
-    NameEntry{19, "PAUSE"},
-    NameEntry{20, "FESTSTELL"},
-    NameEntry{27, "ESC"},
-    NameEntry{32, "LEER"},
-    NameEntry{33, "BILD-NACH-OBEN"},
-    NameEntry{34, "BILD-NACH-UNTEN"},
-    NameEntry{35, "ENDE"},
-    NameEntry{36, "POS1"},
-    NameEntry{37, "NACH-LINKS"},
-    NameEntry{38, "NACH-OBEN"},
-    NameEntry{39, "NACH-RECHTS"},
-    NameEntry{40, "NACH-UNTEN"},
-    NameEntry{44, "DRUCK"},
-    NameEntry{45, "EINFG"},
-    NameEntry{46, "ENTF"},
-    NameEntry{91, "WINDOWS LINKS"},
-    NameEntry{92, "WINDOWS RECHTS"},
-    NameEntry{93, "ANWENDUNG"},
-    NameEntry{106, "NUM *"},
-    NameEntry{107, "NUM +"},
-    NameEntry{109, "NUM -"},
-    NameEntry{110, "NUM ,"},
-    NameEntry{111, "NUM /"},
-    NameEntry{144, "NUM-FESTSTELL"},
-    NameEntry{145, "ROLLEN-FESTSTELL"},
+    NameEntry{8, "Rücktaste"},
+    NameEntry{9, "Tabulator"},
+    NameEntry{12, "Ziffernblock 5"},
+    NameEntry{13, "Eingabetaste"},
+    NameEntry{16, "Umschalttaste"},
+    NameEntry{17, "Strg-Taste"},
+    NameEntry{18, "Alt-Taste"},
+    NameEntry{19, "Pause-Taste"},
+    NameEntry{20, "Feststelltaste"},
+    NameEntry{27, "Esc-Taste"},
+    NameEntry{32, "Leertaste"},
+    NameEntry{33, "Bild-auf-Taste"},
+    NameEntry{34, "Bild-ab-Taste"},
+    NameEntry{35, "Ende-Taste"},
+    NameEntry{36, "Pos1-Taste"},
+    NameEntry{37, "Pfeil links"},
+    NameEntry{38, "Pfeil hoch"},
+    NameEntry{39, "Pfeil rechts"},
+    NameEntry{40, "Pfeil runter"},
+    NameEntry{44, "Druck-Taste"},
+    NameEntry{45, "Einfg-Taste"},
+    NameEntry{46, "Entf-Taste"},
+    NameEntry{91, "Windows-Taste links"},
+    NameEntry{92, "Windows-Taste rechts"},
+    NameEntry{93, "Menütaste"},
+    NameEntry{106, "Ziffernblock Mal"},
+    NameEntry{107, "Ziffernblock Plus"},
+    NameEntry{109, "Ziffernblock Minus"},
+    NameEntry{110, "Ziffernblock Komma"},
+    NameEntry{111, "Ziffernblock Geteilt"},
+    NameEntry{144, "Num-Taste"},
+    NameEntry{145, "Rollen-Taste"},
     NameEntry{186, "Ü"},
-    NameEntry{187, "+"},
-    NameEntry{188, ","},
-    NameEntry{189, "-"},
-    NameEntry{190, "."},
-    NameEntry{191, "#"},
+    NameEntry{187, "Plus"},
+    NameEntry{188, "Komma"},
+    NameEntry{189, "Minus"},
+    NameEntry{190, "Punkt"},
+    NameEntry{191, "Raute"},
     NameEntry{192, "Ö"},
     NameEntry{219, "ß"},
-    NameEntry{220, "^"},
-    NameEntry{221, "´"},
+    NameEntry{220, "^-Taste"},
+    NameEntry{221, "´-Taste"},
     NameEntry{222, "Ä"},
-    NameEntry{226, "<"},
+    NameEntry{226, "<-Taste"},
 };
 
 }  // namespace
@@ -192,11 +194,11 @@ int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     return vk::kNone;
 }
 
-QString virtualKeyName(int code) {
+QString keyDisplayName(int code) {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
         return QString(QChar(code));
     if (code >= 96 && code <= 105)
-        return QStringLiteral("NUM %1").arg(code - 96);
+        return QStringLiteral("Ziffernblock %1").arg(code - 96);
     if (code >= vk::kF1 && code < vk::kF1 + 24)
         return QStringLiteral("F%1").arg(code - vk::kF1 + 1);
     for (const NameEntry& entry : kNames) {
@@ -204,25 +206,4 @@ QString virtualKeyName(int code) {
             return QString::fromUtf8(entry.name);
     }
     return QString();
-}
-
-QString properCase(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    bool wordStart = true;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            wordStart = true;
-            result.append(c);
-            continue;
-        }
-        // Character by character, so that "ß" stays one letter.
-        result.append(wordStart ? c.toUpper() : c.toLower());
-        wordStart = false;
-    }
-    return result;
-}
-
-QString keyDisplayName(int code) {
-    return properCase(virtualKeyName(code));
 }

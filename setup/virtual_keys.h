@@ -40,14 +40,8 @@ inline constexpr int kMaxCode = 256;
 // whatever modifier is held. Returns vk::kNone for keys without a code.
 int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// The key's name as the system reports it for a German keyboard, in capitals for named keys
-// ("UMSCHALT", "STRG", "EINGABE"), the character itself for character keys ("Q", "7", "Ü").
-// Empty for a code without a name.
-QString virtualKeyName(int code);
-
-// The first letter of every blank-separated word upper case, all other letters lower case:
-// "UMSCHALT" -> "Umschalt", "BILD-NACH-OBEN" -> "Bild-nach-oben"; a single letter stays a capital.
-QString properCase(const QString& text);
-
-// The display name of a key code: properCase(virtualKeyName(code)).
+// The name of a key code as the settings screen shows it: the character of a letter or digit
+// key ("Q", "7", "Ü"), "F1".."F24", and whole German words for every other key ("Leertaste",
+// "Umschalttaste", "Pfeil links", "Ziffernblock 4"). Empty for a code without a name (0, the
+// switched-off shortcut, among them).
 QString keyDisplayName(int code);

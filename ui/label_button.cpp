@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 
-LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent) {
+LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setTextColour(QColor(255, 255, 255));

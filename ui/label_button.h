@@ -7,7 +7,8 @@
 
 // A label that acts as a button. Its text turns pure red while the pointer is over it; the
 // screen turns every label-button white when the pointer crosses its background (Screen).
-// Before that it shows its design colour.
+// Before that it shows its design colour. Its caption is plain text: a caption that carries a
+// player's name shows the name as typed.
 class LabelButton : public QLabel {
     Q_OBJECT
   public:

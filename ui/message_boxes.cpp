@@ -6,6 +6,8 @@
 MsgAnswer QtMessageBoxes::ask(QWidget* parent, const MsgRequest& request) {
     QMessageBox box(parent);
     box.setWindowTitle(request.title.isEmpty() ? QStringLiteral("Pelunar") : request.title);
+    // Messages may quote what a user typed: shown as it stands, never as rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     switch (request.icon) {
         case MsgIcon::None:

@@ -8,11 +8,15 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "ui/click_guard.h"
 #include "ui/label_button.h"
 #include "ui/screen_host.h"
 
 Screen::Screen(ScreenContext& context, ScreenId id, const QString& caption, QWidget* parent)
-    : QWidget(parent, Qt::Window), ctx(context), m_id(id) {
+    : QWidget(parent, Qt::Window),
+      ctx(context),
+      m_id(id),
+      m_clickGuard(new ClickGuard(context.clock, this)) {
     setWindowTitle(caption);
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -61,6 +65,15 @@ void Screen::paintEvent(QPaintEvent* event) {
         return;
     }
     QWidget::paintEvent(event);
+}
+
+void Screen::controlsUncovered() {
+    m_clickGuard->appeared(this);
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_clickGuard->appeared(this);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

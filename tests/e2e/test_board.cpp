@@ -645,10 +645,16 @@ class BoardTest : public QObject {
         d.click(QStringLiteral("lbl_beenden"));
         const MsgRequest& asked = d.messages.last();
         QCOMPARE(asked.title, QStringLiteral("Spiel beenden"));
+#ifdef Q_OS_WIN
         QCOMPARE(asked.text, QStringLiteral("Wollen Sie das Spiel komplett beenden und zu Windows "
                                             "zurückkehren?"));
+#else
+        QCOMPARE(asked.text, QStringLiteral("Wollen Sie das Spiel komplett beenden und zum Desktop "
+                                            "zurückkehren?"));
+#endif
         QCOMPARE(asked.buttons, MsgButtons::YesNo);
         QCOMPARE(asked.icon, MsgIcon::None);
+        QCOMPARE(asked.defaultButton, MsgAnswer::No);
         QCOMPARE(d.board(), board);
         QCOMPARE(d.state().aktuelles_wort, QStringLiteral("10 11 "));
         QVERIFY(timerActive(d, "tmr_spielzeit"));
@@ -659,6 +665,12 @@ class BoardTest : public QObject {
         board->close();
         QCOMPARE(d.messages.asked().size(), 2);
         QCOMPARE(d.messages.last().title, QStringLiteral("Spiel beenden"));
+        QCOMPARE(d.board(), board);
+        QVERIFY(!d.game().screens().quitRequested());
+
+        // Return out of habit takes the default answer: the game goes on.
+        d.click(QStringLiteral("lbl_beenden"));
+        QCOMPARE(d.messages.asked().size(), 3);
         QCOMPARE(d.board(), board);
         QVERIFY(!d.game().screens().quitRequested());
 

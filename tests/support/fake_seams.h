@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "state/clock.h"
 #include "ui/message_boxes.h"
@@ -12,7 +13,7 @@
 // Message boxes answered by the test: answers are taken from the queue in order; with an empty
 // queue a box gets its default button. Every request is recorded.
 class FakeMessageBoxes : public MessageBoxes {
-public:
+  public:
     MsgAnswer ask(QWidget* parent, const MsgRequest& request) override;
 
     void answerNext(MsgAnswer answer) { m_answers.append(answer); }
@@ -25,23 +26,31 @@ public:
     // Called with each request before it is answered (for example to look at the screen).
     std::function<void(const MsgRequest&)> onAsk;
 
-private:
+  private:
     QList<MsgRequest> m_asked;
     QList<MsgAnswer> m_answers;
 };
 
 // Records what would have been played.
 class FakeSound : public SoundPlayer {
-public:
+  public:
     void play(const QString& path) override { played.append(path); }
     void stop() override { ++stops; }
     QStringList played;
     int stops = 0;
 };
 
+// The date and time stand at `at`. The steady time moves a second with every reading, so the
+// test's clicks come long after each screen appeared, as a pupil's do; a test that sets `steady`
+// holds it there and moves it itself.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(QDateTime at) : at(std::move(at)) {}
     QDateTime now() const override { return at; }
+    qint64 steadyMsecs() const override { return steady ? *steady : (m_stepping += 1000); }
     QDateTime at;
+    std::optional<qint64> steady;
+
+  private:
+    mutable qint64 m_stepping = 0;
 };

@@ -98,11 +98,13 @@ class KeyCaptureTest : public QObject {
             << "L" << false;
         QTest::newRow("F1") << "pruefe" << QStringList{"+F1", "-F1"} << 112 << 76 << "F1"
                             << "L" << true;
-        QTest::newRow("Escape") << "pruefe" << QStringList{"+Esc", "-Esc"} << 27 << 76 << "Esc"
+        QTest::newRow("Escape") << "pruefe" << QStringList{"+Esc", "-Esc"} << 27 << 76
+                                << "Esc-Taste"
                                 << "L" << true;
         QTest::newRow("Enter") << "loesche" << QStringList{"+Enter", "-Enter"} << 80 << 13 << "P"
-                               << "Eingabe" << true;
-        QTest::newRow("Space") << "pruefe" << QStringList{"+Space", "-Space"} << 32 << 76 << "Leer"
+                               << "Eingabetaste" << true;
+        QTest::newRow("Space") << "pruefe" << QStringList{"+Space", "-Space"} << 32 << 76
+                               << "Leertaste"
                                << "L" << true;
         // Tab is a key to capture, not a focus move.
         QTest::newRow("Tab") << "pruefe" << QStringList{"+Tab", "-Tab"} << 9 << 76 << "Tabulator"
@@ -142,8 +144,8 @@ class KeyCaptureTest : public QObject {
         Fixture f;
         f.openCapture(QStringLiteral("pruefe"));
         play(f, {"+Shift", "-Shift"});
-        QCOMPARE(f.state().tastenname, QStringLiteral("Umschalt"));
-        QCOMPARE(f.label("lbl_aktkey"), QStringLiteral("Umschalt"));
+        QCOMPARE(f.state().tastenname, QStringLiteral("Umschalttaste"));
+        QCOMPARE(f.label("lbl_aktkey"), QStringLiteral("Umschalttaste"));
     }
 
     // Every key must reach the window: it has nothing that could take the focus.
@@ -193,7 +195,7 @@ class KeyCaptureTest : public QObject {
         QCOMPARE(st.taste_pruefen, 17);
         capture.press(81, st);
         QCOMPARE(capture.mark(81), 0);
-        QCOMPARE(capture.markedKeyName(), QStringLiteral("Strg"));
+        QCOMPARE(capture.markedKeyName(), QStringLiteral("Strg-Taste"));
     }
 };
 

@@ -143,6 +143,71 @@ class MenuTest : public QObject {
         QCOMPARE(f.menu->lunteWidth(), width);
     }
 
+    // Besides "SKIP INTRO", a click anywhere on the intro ends it, and so do Escape, Space and
+    // Return, also while the instructions view has the keyboard focus.
+    void endIntro_data() {
+        QTest::addColumn<QString>("target");  // the control that gets the key or the click
+        QTest::addColumn<int>("key");         // 0: a left click
+        QTest::addColumn<bool>("ends");
+        const QString screen = QStringLiteral("frm_anleitung");
+        const QString view = QStringLiteral("rtbAnleitung");
+        QTest::newRow("Escape") << screen << int(Qt::Key_Escape) << true;
+        QTest::newRow("Space") << screen << int(Qt::Key_Space) << true;
+        QTest::newRow("Return") << screen << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter") << screen << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space in the instructions") << view << int(Qt::Key_Space) << true;
+        QTest::newRow("Return in the instructions") << view << int(Qt::Key_Return) << true;
+        QTest::newRow("another key") << screen << int(Qt::Key_A) << false;
+        QTest::newRow("click on the animation") << "swf1" << 0 << true;
+        QTest::newRow("click on the fuse") << "pct_lunte" << 0 << true;
+        QTest::newRow("click on the fuse's track") << "Label1" << 0 << true;
+    }
+    void endIntro() {
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, ends);
+        Fixture f;
+        f.ticks(100);
+        QWidget* widget = target == QLatin1String("frm_anleitung")
+                              ? static_cast<QWidget*>(f.menu)
+                              : f.child<QWidget>(qPrintable(target));
+        if (key == 0)
+            QTest::mouseClick(widget, Qt::LeftButton);
+        else
+            QTest::keyClick(widget, Qt::Key(key));
+        QCOMPARE(f.introGone(), ends);
+        QCOMPARE(f.introShowing(), !ends);
+        f.ticks(3);
+        QCOMPARE(f.menu->lunte_ticks(), ends ? 100 : 103);
+    }
+
+    // "Highscore" with a list file that is missing or cannot be read: after the message the
+    // menu stays on screen, the one window left.
+    void highscoreUnreadable_data() {
+        QTest::addColumn<QByteArray>("content");  // null: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("Dies ist keine Datenbank.\n").repeated(200);
+    }
+    void highscoreUnreadable() {
+        QFETCH(QByteArray, content);
+        Fixture f;
+        const QString path = f.filePath(QStringLiteral("highscore.mdb"));
+        QVERIFY(QFile::remove(path));
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QTest::mouseClick(f.child<LabelButton>("cmd_high"), Qt::LeftButton);
+        f.flush();
+        QCOMPARE(f.messages.asked().size(), 1);
+        QVERIFY(f.messages.last().text.contains(QStringLiteral("Highscoreliste")));
+        QVERIFY(f.screen(ScreenId::frm_highscore) == nullptr);
+        QCOMPARE(f.screen(ScreenId::frm_anleitung), f.menu);
+        QVERIFY(f.menu->isVisible());
+        QVERIFY(!f.game().screens().quitRequested());
+    }
+
     void entries_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("target");
@@ -206,6 +271,14 @@ class MenuTest : public QObject {
                                    << "Zeile 200";
         QTest::newRow("missing") << QByteArray() << "nicht gefunden";
         QTest::newRow("not rich text") << QByteArray("plain words") << "nicht gelesen";
+        // Far larger than instructions are: not read at all (laying out tens of megabytes held
+        // up the start for minutes). The blanks after the text would be read without harm.
+        const QByteArray text("{\\rtf1\\ansi Willkommen bei Pelunar\\par}");
+        const qsizetype limit = 2 * 1024 * 1024;
+        QTest::newRow("2 MB") << text + QByteArray(limit - text.size(), ' ')
+                              << "Willkommen bei Pelunar";
+        QTest::newRow("over 2 MB")
+            << text + QByteArray(limit - text.size() + 1, ' ') << "nicht gelesen";
     }
     void instructions() {
         QFETCH(QByteArray, file);

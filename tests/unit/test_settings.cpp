@@ -55,7 +55,7 @@ class SettingsTest : public QObject {
     }
 
     // A later visit takes round time, rounds and names from the previous game but always
-    // starts with one player, German, and the default key names on the labels.
+    // starts with one player and German; the key labels name the keys in force.
     void laterVisit() {
         Fixture f;
         f.state().zeitwahl = 3;
@@ -77,7 +77,7 @@ class SettingsTest : public QObject {
         }
         QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
         QCOMPARE(f.state().sprache, Language::deutsch);
-        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("P"));
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("Q"));
         QCOMPARE(f.state().taste_pruefen, 81);
         QCOMPARE(f.state().aktuelle_runde, 1);
         QCOMPARE(f.state().spieleranzahl, 1);
@@ -85,6 +85,56 @@ class SettingsTest : public QObject {
         // The hidden names are stored again.
         click(s, "cmd_start");
         for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].name, names[i - 1]);
+    }
+
+    // The key labels name the shortcut keys in force, in words a child can read; a key switched
+    // off by a clash leaves its label empty.
+    void keysInForce_data() {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<int>("clear");
+        QTest::addColumn<QString>("checkName");
+        QTest::addColumn<QString>("clearName");
+        QTest::newRow("defaults") << 80 << 76 << "P"
+                                  << "L";
+        QTest::newRow("clear key switched off") << 76 << 0 << "L"
+                                                << "";
+        QTest::newRow("named keys") << 32 << 16 << "Leertaste"
+                                    << "Umschalttaste";
+        QTest::newRow("arrow and enter") << 37 << 13 << "Pfeil links"
+                                         << "Eingabetaste";
+    }
+    void keysInForce() {
+        QFETCH(int, check);
+        QFETCH(int, clear);
+        QFETCH(QString, checkName);
+        QFETCH(QString, clearName);
+        Fixture f;
+        f.state().taste_pruefen = check;
+        f.state().taste_loeschen = clear;
+        Screen* s = f.open();
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), checkName);
+        QCOMPARE(control<QLabel>(s, "lbl_aktloeschkey")->text(), clearName);
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->textFormat(), Qt::PlainText);
+    }
+
+    // A key captured on one visit is still named on the next, though the settings screen was
+    // built afresh in between.
+    void capturedKeyOnNextVisit() {
+        Fixture f;
+        Screen* s = f.open();
+        click(s, "lbl_tasten");
+        QWidget* capture = f.screen(ScreenId::frm_tasten);
+        QVERIFY(capture);
+        QTest::keyPress(capture, Qt::Key_Space);
+        QTest::keyRelease(capture, Qt::Key_Space);
+        f.flush();
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("Leertaste"));
+        click(s, "cmd_anleitung");
+        f.flush();
+        s = f.open();
+        QCOMPARE(f.state().taste_pruefen, 32);
+        QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("Leertaste"));
+        QCOMPARE(control<QLabel>(s, "lbl_aktloeschkey")->text(), QStringLiteral("L"));
     }
 
     // A visit after a "Freeplay!" game: the load forces one round and one player.

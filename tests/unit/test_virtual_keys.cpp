@@ -84,21 +84,31 @@ class VirtualKeysTest : public QObject {
         }
     }
 
+    // Key names are whole words a child can read; letters, digits and F-keys stay as printed
+    // on the key.
     void names_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("name");
         QTest::newRow("letter stays a capital") << 81 << "Q";
         QTest::newRow("digit") << 55 << "7";
-        QTest::newRow("shift") << 16 << "Umschalt";
-        QTest::newRow("ctrl") << 17 << "Strg";
-        QTest::newRow("alt") << 18 << "Alt";
-        QTest::newRow("enter") << 13 << "Eingabe";
-        QTest::newRow("escape") << 27 << "Esc";
-        QTest::newRow("space") << 32 << "Leer";
+        QTest::newRow("backspace") << 8 << QString::fromUtf8("Rücktaste");
+        QTest::newRow("tab") << 9 << "Tabulator";
+        QTest::newRow("enter") << 13 << "Eingabetaste";
+        QTest::newRow("shift") << 16 << "Umschalttaste";
+        QTest::newRow("ctrl") << 17 << "Strg-Taste";
+        QTest::newRow("alt") << 18 << "Alt-Taste";
+        QTest::newRow("escape") << 27 << "Esc-Taste";
+        QTest::newRow("space") << 32 << "Leertaste";
+        QTest::newRow("page up") << 33 << "Bild-auf-Taste";
+        QTest::newRow("left") << 37 << "Pfeil links";
+        QTest::newRow("down") << 40 << "Pfeil runter";
+        QTest::newRow("delete") << 46 << "Entf-Taste";
         QTest::newRow("F1") << 112 << "F1";
         QTest::newRow("F11") << 122 << "F11";
-        QTest::newRow("keypad 4") << 100 << "Num 4";
-        QTest::newRow("page up") << 33 << "Bild-nach-oben";
+        QTest::newRow("keypad 4") << 100 << "Ziffernblock 4";
+        QTest::newRow("keypad plus") << 107 << "Ziffernblock Plus";
+        QTest::newRow("comma") << 188 << "Komma";
+        QTest::newRow("less than") << 226 << "<-Taste";
         QTest::newRow("umlaut") << 222 << QString::fromUtf8("Ä");
         QTest::newRow("sharp s") << 219 << QString::fromUtf8("ß");
         QTest::newRow("no key") << 0 << "";
@@ -110,28 +120,15 @@ class VirtualKeysTest : public QObject {
         QCOMPARE(keyDisplayName(code), name);
     }
 
-    void properCase_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("capitals") << "UMSCHALT"
-                                  << "Umschalt";
-        QTest::newRow("two words") << "WINDOWS LINKS"
-                                   << "Windows Links";
-        QTest::newRow("hyphen is inside a word") << "NACH-OBEN"
-                                                 << "Nach-oben";
-        QTest::newRow("small letters") << "leer"
-                                       << "Leer";
-        QTest::newRow("single letter") << "q"
-                                       << "Q";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("sharp s stays one letter")
-            << QString::fromUtf8("ß") << QString::fromUtf8("ß");
-    }
-    void properCase() {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(::properCase(text), expected);
+    // Every code a key can produce has a name to show.
+    void everyKeyHasAName() {
+        for (int key = 0; key < 0x10000; ++key) {
+            for (const auto modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
+                const int code = virtualKeyCode(key, modifiers);
+                if (code != vk::kNone)
+                    QVERIFY2(!keyDisplayName(code).isEmpty(), qPrintable(QString::number(code)));
+            }
+        }
     }
 };
 

@@ -48,6 +48,12 @@ class Silence : public SoundPlayer {
 class FixedTime : public Clock {
   public:
     QDateTime now() const override { return QDateTime(QDate(2024, 6, 3), QTime(10, 15)); }
+    // Every reading a second after the last: the tool clicks at once, and the screens must not
+    // take that for the rest of a multi-click.
+    qint64 steadyMsecs() const override { return m_steady += 1000; }
+
+  private:
+    mutable qint64 m_steady = 0;
 };
 
 QTextStream& out() {
