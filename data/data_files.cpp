@@ -178,8 +178,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
             impl.count = snap.store->rows();
             impl.sortedMask = snap.store->sortedMaskAtLoad;
             impl.snapshotId = snap.id;
-            if (impl.listener)
-                impl.listener();
+            impl.notify();
             return Status::success();
         }
         m_cache->snapshots.erase(it);
@@ -243,8 +242,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     impl.count = store->rows();
     impl.sortedMask = sorted;
     impl.snapshotId = snap.id;
-    if (impl.listener)
-        impl.listener();
+    impl.notify();
     return Status::success();
 }
 

@@ -1,0 +1,94 @@
+#include "data/storage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+namespace data::detail {
+
+namespace {
+std::atomic<std::uint64_t> g_snapshotCounter{0};
+}  // namespace
+
+std::uint64_t nextSnapshotId() {
+    return ++g_snapshotCounter;
+}
+
+bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
+    const std::uint32_t row = std::uint32_t(rows());
+    for (int n = 0; n < fieldCount; ++n) {
+        const int col = firstColumn + n;
+        const int type = sqlite3_column_type(stmt, col);
+        const char* bytes = nullptr;
+        int size = 0;
+        if (type == SQLITE_BLOB) {
+            bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            size = sqlite3_column_bytes(stmt, col);
+        } else if (type != SQLITE_NULL) {
+            bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            size = sqlite3_column_bytes(stmt, col);
+        }
+        if (text.size() + std::size_t(size) > std::numeric_limits<std::uint32_t>::max()) {
+            cellStart.resize(std::size_t(row) * fieldCount + 1);
+            text.resize(cellStart.back());
+            if (!allText)
+                cellTypes.resize(std::size_t(row) * fieldCount);
+            return false;
+        }
+        if (size > 0)
+            text.append(bytes, std::size_t(size));
+        cellStart.push_back(std::uint32_t(text.size()));
+        if (type != SQLITE_TEXT && allText) {
+            cellTypes.assign(std::size_t(row) * fieldCount + n, std::uint8_t(SQLITE_TEXT));
+            allText = false;
+        }
+        if (!allText)
+            cellTypes.push_back(std::uint8_t(type));
+    }
+    return true;
+}
+
+void Storage::appendRowid(std::int64_t rowid) {
+    if (rowidWide.empty() && (rowid < 0 || rowid > std::numeric_limits<std::uint32_t>::max())) {
+        rowidWide.assign(rowidNarrow.begin(), rowidNarrow.end());
+        rowidNarrow.clear();
+        rowidNarrow.shrink_to_fit();
+    }
+    if (rowidWide.empty()) {
+        rowidNarrow.push_back(std::uint32_t(rowid));
+    } else {
+        rowidWide.push_back(rowid);
+    }
+}
+
+void Storage::reserveForFile(std::int64_t fileSize) {
+    // A dictionary file holds every word twice (table and index) with a few bytes of overhead
+    // per copy, and pages are not full: a third of the file is a close upper estimate of the
+    // text, and a word takes about ten bytes of it. Reserving up front saves copying the
+    // buffers as they grow.
+    const std::size_t estimate = std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3;
+    text.reserve(estimate);
+    cellStart.reserve(estimate / 10 + 1);
+}
+
+void Storage::shrink() {
+    // Only worth a copy when much of the reserve was not used.
+    auto shrinkIfLoose = [](auto& container) {
+        if (container.capacity() > container.size() + container.size() / 4 + 1024) {
+            container.shrink_to_fit();
+        }
+    };
+    shrinkIfLoose(text);
+    shrinkIfLoose(cellStart);
+    shrinkIfLoose(cellTypes);
+    shrinkIfLoose(rowidNarrow);
+    shrinkIfLoose(rowidWide);
+}
+
+std::size_t Storage::bytesHeld() const {
+    return sizeof(Storage) + text.capacity() + cellStart.capacity() * sizeof(std::uint32_t) +
+           cellTypes.capacity() + rowidNarrow.capacity() * sizeof(std::uint32_t) +
+           rowidWide.capacity() * sizeof(std::int64_t);
+}
+
+}  // namespace data::detail
