@@ -179,7 +179,10 @@ void BM_WordListFromRows(benchmark::State& state) {
     }
     WordList words;
     for (auto _ : state) {
-        woerterbuch_laden(rows, words);
+        if (const data::Status status = woerterbuch_laden(rows, words); !status) {
+            state.SkipWithError(qPrintable(status.error()));
+            break;
+        }
         benchmark::DoNotOptimize(words.size());
     }
     state.counters["words"] = words.size();
@@ -201,8 +204,15 @@ void BM_WordCacheUnchanged(benchmark::State& state) {
     cache.index(rows, status);
     for (auto _ : state) {
         data::RowSet again;
-        files.open(again, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery));
-        benchmark::DoNotOptimize(&cache.index(again, status));
+        if (status)
+            status = files.open(again, QStringLiteral("deutsch"),
+                                QLatin1String(data::schema::kWortQuery));
+        if (status)
+            benchmark::DoNotOptimize(&cache.index(again, status));
+        if (!status) {
+            state.SkipWithError(qPrintable(status.error()));
+            break;
+        }
     }
     state.counters["loads"] = cache.loads();
 }

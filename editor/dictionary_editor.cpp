@@ -42,7 +42,9 @@ void DictionaryEditor::search(const QString& typed) {
         return;
     if (!m_rows.moveFirst())
         return;
-    m_rows.find(kWortFeld, data::Match::Prefix, convert(typed));
+    // From the first row of an open row set the search cannot fail: the field exists and a row
+    // is current. Without a match the position is past the end, which is the search's answer.
+    (void)m_rows.find(kWortFeld, data::Match::Prefix, convert(typed));
 }
 
 DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
@@ -86,9 +88,10 @@ DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
         return result;
     }
 
-    if (m_rows.recordCount() > 0)
-        m_rows.moveLast();
-    if (data::Status status = m_rows.addNew({result.word}); !status) {
+    data::Status status = m_rows.recordCount() > 0 ? m_rows.moveLast() : data::Status::success();
+    if (status)
+        status = m_rows.addNew({result.word});
+    if (!status) {
         result.outcome = AddOutcome::Failed;
         result.text = status.error();
         result.title = QStringLiteral("Fehler beim Speichern");
@@ -109,7 +112,7 @@ data::Status DictionaryEditor::deleteCurrent() {
         return data::Status::success();
     if (data::Status status = m_rows.deleteCurrent(); !status)
         return status;
-    m_rows.update();
-    m_rows.moveNext();
-    return data::Status::success();
+    if (data::Status status = m_rows.update(); !status)
+        return status;
+    return m_rows.moveNext();
 }
