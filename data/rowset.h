@@ -65,6 +65,13 @@ class RowSet {
     // position is past the end. Fails when the position is already past the end.
     Status find(int n, Match kind, const QString& value);
 
+    // Whether a row holds exactly value in field n (by character code, as an Exact find from
+    // the first row), and the 0-based ordinal of the first such row in the current order (-1
+    // when there is none). Neither moves the current row nor calls the listener; a row set that
+    // is not open, or a bad n, holds nothing.
+    bool contains(int n, const QString& value) const { return indexOf(n, value) >= 0; }
+    int indexOf(int n, const QString& value) const;
+
     // The value of field n of the current row; fails without a current row or a bad n.
     Status field(int n, QVariant& out) const;
     // Convenience: the value, or a null QVariant without a current row.

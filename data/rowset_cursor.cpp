@@ -120,6 +120,15 @@ Status RowSet::find(int n, Match kind, const QString& value) {
     return Status::success();
 }
 
+int RowSet::indexOf(int n, const QString& value) const {
+    if (!d->requireField(n))
+        return -1;
+    const QByteArray utf8 = value.toUtf8();
+    const int row =
+        firstMatch(*d, 0, n, Match::Exact, std::string_view(utf8.constData(), utf8.size()));
+    return row < d->count ? row : -1;
+}
+
 Status RowSet::field(int n, QVariant& out) const {
     out = QVariant();
     if (Status field = d->requireField(n); !field)

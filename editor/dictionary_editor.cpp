@@ -80,8 +80,10 @@ DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
     }
     result.word = *word;
 
-    if (m_rows.recordCount() > 0 && m_rows.moveFirst() &&
-        m_rows.find(kWortFeld, data::Match::Exact, result.word) && !m_rows.atEnd()) {
+    if (const int stored = m_rows.indexOf(kWortFeld, result.word); stored >= 0) {
+        // The stored word becomes current, so that the grid shows it. The row was just found in
+        // the open rows, so the move cannot fail.
+        (void)m_rows.moveTo(stored);
         result.outcome = AddOutcome::Duplicate;
         result.text = QStringLiteral("Dieses Wort ist bereits in der Datenbank enthalten");
         result.title = QStringLiteral("Bereits enthaltenes Wort");
