@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -63,6 +64,14 @@ bool dataVersion(sqlite3* db, std::int64_t& version, int& rc) {
         return false;
     version = sqlite3_column_int64(pragma.get(), 0);
     return true;
+}
+
+// The rows the query will give, to size the buffers; 0 when unknown (they then grow).
+int rowCount(sqlite3* db, const char* countSql) {
+    Statement count(db, countSql);
+    if (!count.ok() || count.step() != SQLITE_ROW)
+        return 0;
+    return int(std::min<sqlite3_int64>(sqlite3_column_int64(count.get(), 0), 1 << 30));
 }
 
 }  // namespace
@@ -134,6 +143,10 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
         const int rc = detail::openExisting(path, &db);
         if (rc != SQLITE_OK)
             return Status::failure(detail::sqliteMessage(nullptr, rc, fileName));
+        // The rows are read once into memory and changes are single rows: SQLite's own page
+        // cache only needs to be small (its default of 2 MB would fill up with the pages of a
+        // whole dictionary read, and stay). Should the setting fail, the default serves.
+        detail::execConstant(db, "PRAGMA cache_size = -256");
         conn = std::make_shared<detail::Connection>();
         conn->db = db;
         conn->path = path;
@@ -196,7 +209,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     }
     auto store = std::make_shared<detail::Storage>();
     store->fieldCount = def->fieldCount;
-    store->reserveForFile(stamp.size);
+    store->reserveRows(rowCount(conn->db, def->countSql), def->selectHasRowid, stamp.size);
     while ((rc = select.step()) == SQLITE_ROW) {
         if (!store->appendCells(select.get(), def->selectHasRowid ? 1 : 0)) {
             return Status::failure(

@@ -15,31 +15,31 @@ std::uint64_t nextSnapshotId() {
 }
 
 bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
-    const std::uint32_t row = std::uint32_t(rows());
+    const std::size_t firstCell = cellStart.size() - 1;  // the row's first cell
     for (int n = 0; n < fieldCount; ++n) {
         const int col = firstColumn + n;
         const int type = sqlite3_column_type(stmt, col);
         const char* bytes = nullptr;
-        int size = 0;
+        std::size_t size = 0;
         if (type == SQLITE_BLOB) {
             bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-            size = sqlite3_column_bytes(stmt, col);
+            size = std::size_t(sqlite3_column_bytes(stmt, col));
         } else if (type != SQLITE_NULL) {
             bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-            size = sqlite3_column_bytes(stmt, col);
+            size = std::size_t(sqlite3_column_bytes(stmt, col));
         }
-        if (text.size() + std::size_t(size) > std::numeric_limits<std::uint32_t>::max()) {
-            cellStart.resize(std::size_t(row) * fieldCount + 1);
+        if (text.size() + size > std::numeric_limits<std::uint32_t>::max()) {
+            cellStart.resize(firstCell + 1);
             text.resize(cellStart.back());
             if (!allText)
-                cellTypes.resize(std::size_t(row) * fieldCount);
+                cellTypes.resize(firstCell);
             return false;
         }
         if (size > 0)
-            text.append(bytes, std::size_t(size));
+            text.append(bytes, size);
         cellStart.push_back(std::uint32_t(text.size()));
         if (type != SQLITE_TEXT && allText) {
-            cellTypes.assign(std::size_t(row) * fieldCount + n, std::uint8_t(SQLITE_TEXT));
+            cellTypes.assign(firstCell + std::size_t(n), std::uint8_t(SQLITE_TEXT));
             allText = false;
         }
         if (!allText)
@@ -61,14 +61,15 @@ void Storage::appendRowid(std::int64_t rowid) {
     }
 }
 
-void Storage::reserveForFile(std::int64_t fileSize) {
+void Storage::reserveRows(int rows, bool withRowids, std::int64_t fileSize) {
+    const std::size_t count = std::size_t(std::max(rows, 0));
+    cellStart.reserve(count * std::size_t(fieldCount) + 1);
+    if (withRowids)
+        rowidNarrow.reserve(count);
     // A dictionary file holds every word twice (table and index) with a few bytes of overhead
     // per copy, and pages are not full: a third of the file is a close upper estimate of the
-    // text, and a word takes about ten bytes of it. Reserving up front saves copying the
-    // buffers as they grow.
-    const std::size_t estimate = std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3;
-    text.reserve(estimate);
-    cellStart.reserve(estimate / 10 + 1);
+    // text.
+    text.reserve(std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3);
 }
 
 void Storage::shrink() {

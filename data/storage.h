@@ -46,7 +46,9 @@ struct Storage {
     bool appendCells(sqlite3_stmt* stmt, int firstColumn);
     // Records the rowid of the row appended last (every row from rowidBase on has one).
     void appendRowid(std::int64_t rowid);
-    void reserveForFile(std::int64_t fileSize);
+    // Room for rows rows (with their rowids when withRowids) read from a file of fileSize bytes,
+    // so that the buffers are not copied as they grow.
+    void reserveRows(int rows, bool withRowids, std::int64_t fileSize);
     void shrink();  // gives back reserved memory that was not used
     std::size_t bytesHeld() const;
 };
