@@ -151,6 +151,20 @@ std::string_view RowSet::textAt(int row, int n) const {
     return d->store->cell(d->storageRow(row), n);
 }
 
+TextColumn RowSet::textColumn(int n) const {
+    TextColumn column;
+    if (!isOpen() || n < 0 || n >= fieldCount())
+        return column;
+    const detail::Storage& store = *d->store;
+    column.m_text = store.text.data();
+    column.m_starts = store.cellStart.data();
+    column.m_order = d->identity ? nullptr : d->order.data();
+    column.m_fieldCount = store.fieldCount;
+    column.m_field = n;
+    column.m_count = d->count;
+    return column;
+}
+
 QVariant RowSet::valueAt(int row, int n) const {
     if (!isOpen() || row < 0 || row >= d->count || n < 0 || n >= fieldCount())
         return {};
