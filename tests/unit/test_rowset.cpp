@@ -219,6 +219,29 @@ class RowSetTest : public QObject {
         QCOMPARE(rows.contains(0, word), false);
     }
 
+    // The bulk column reads the rows in their current order, also after changes reordered the
+    // row set's own rows.
+    void textColumnFollowsRows_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("as read") << QStringList{};
+        QTest::newRow("after an append") << QStringList{"add:AAL"};
+        QTest::newRow("after a delete") << QStringList{"find:BAUM", "delete"};
+        QTest::newRow("after an overwrite") << QStringList{"find:HAUS", "set:0:HAUT", "add:B"};
+    }
+    void textColumnFollowsRows() {
+        QFETCH(QStringList, steps);
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        for (const QString& step : steps) QVERIFY(apply(rows, step).ok());
+        const data::TextColumn column = rows.textColumn(0);
+        QStringList read;
+        for (int i = 0; i < column.size(); ++i)
+            read << QString::fromUtf8(column[i].data(), qsizetype(column[i].size()));
+        QCOMPARE(read, allWords(rows));
+        QCOMPARE(rows.textColumn(1).size(), 0);  // no such field
+    }
+
     // Operations that need a current row or a valid field fail with a message, never crash.
     void refusedOperations_data() {
         QTest::addColumn<QStringList>("words");
