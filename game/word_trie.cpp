@@ -28,10 +28,10 @@ struct Child {
 // runs' hashes; the table is only needed while building.
 class RunTable {
   public:
-    RunTable() : m_slots(1u << 8) {}
+    RunTable() : m_slots(kFirstSize), m_mask(kFirstSize - 1) {}
 
-    // The start of a run in nodes equal to children[0..count), stored at the end of nodes when
-    // there is none yet.
+    // The start of a run in nodes equal to children[0..count), count > 0, stored at the end of
+    // nodes when there is none yet.
     std::uint32_t store(std::vector<Node>& nodes, const Child* children, std::uint32_t count) {
         std::uint64_t h = count;
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -40,33 +40,32 @@ class RunTable {
             h ^= h >> 29;
         }
         const auto hash = static_cast<std::uint32_t>(h ^ (h >> 32));
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t at = hash & mask;
-        for (; m_slots[at].count != 0; at = (at + 1) & mask) {
+        std::size_t at = hash & m_mask;
+        for (; m_slots[at].count != 0; at = (at + 1) & m_mask) {
             const Slot& slot = m_slots[at];
             if (slot.hash == hash && slot.count == count &&
-                sameRun(nodes, slot.start, children, count)) {
+                sameRun(nodes.data() + slot.start, children, count)) {
                 return slot.start;
             }
         }
         const auto start = static_cast<std::uint32_t>(nodes.size());
         for (std::uint32_t i = 0; i < count; ++i) nodes.push_back(children[i].node);
         m_slots[at] = {start, count, hash};
-        if (++m_used * 2 > m_slots.size())
+        if (++m_used * 2 > m_mask)
             grow();
         return start;
     }
 
   private:
+    static constexpr std::size_t kFirstSize = 256;
+
     struct Slot {
         std::uint32_t start = 0;
         std::uint32_t count = 0;  // 0: empty
         std::uint32_t hash = 0;
     };
 
-    static bool sameRun(const std::vector<Node>& nodes, std::uint32_t start, const Child* children,
-                        std::uint32_t count) {
-        const Node* stored = nodes.data() + start;
+    static bool sameRun(const Node* stored, const Child* children, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
             if (!(stored[i] == children[i].node))
                 return false;
@@ -77,17 +76,18 @@ class RunTable {
     void grow() {
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
-        const std::size_t mask = m_slots.size() - 1;
+        m_mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
             if (slot.count == 0)
                 continue;
-            std::size_t at = slot.hash & mask;
-            while (m_slots[at].count != 0) at = (at + 1) & mask;
+            std::size_t at = slot.hash & m_mask;
+            while (m_slots[at].count != 0) at = (at + 1) & m_mask;
             m_slots[at] = slot;
         }
     }
 
     std::vector<Slot> m_slots;
+    std::size_t m_mask;
     std::size_t m_used = 0;
 };
 
@@ -111,14 +111,12 @@ class Builder {
         const char* b = m_previous.data();
         const std::size_t shorter = std::min(word.size(), m_previous.size());
         std::size_t common = 0;
-        while (common + 8 <= shorter) {
-            std::uint64_t x;
-            std::uint64_t y;
+        // Eight letters at a time while they agree: neighbouring words share long prefixes.
+        for (std::uint64_t x = 0, y = 0; common + 8 <= shorter; common += 8) {
             std::memcpy(&x, a + common, 8);
             std::memcpy(&y, b + common, 8);
             if (x != y)
                 break;
-            common += 8;
         }
         while (common < shorter && a[common] == b[common]) ++common;
         if (common < shorter
@@ -140,11 +138,12 @@ class Builder {
             return true;
         if (m_open.size() <= word.size())
             m_open.resize(std::max(word.size() + 1, m_open.size() * 2));
-        for (std::size_t i = m_depth; i < word.size(); ++i) {
-            m_open[++m_depth] = {m_childCount, a[i], false};
-        }
-        if (!m_open[m_depth].word) {
-            m_open[m_depth].word = true;
+        Open* open = m_open.data();
+        for (std::size_t i = m_depth; i < word.size(); ++i)
+            open[i + 1] = {m_childCount, a[i], false};
+        m_depth = word.size();
+        if (!open[m_depth].word) {
+            open[m_depth].word = true;
             ++m_words;
         }
         return true;
@@ -153,8 +152,13 @@ class Builder {
     // Closes every node and writes the root; the number of distinct words.
     std::int32_t finish() {
         while (m_depth > 0) close();
-        std::uint32_t height = 0;
-        m_nodes[SolverIndex::kRoot] = finished(m_open[0], height);
+        const std::uint32_t count = m_childCount;
+        std::uint32_t mask = m_open[0].word ? SolverIndex::kWordFlag : 0;
+        for (std::uint32_t i = 0; i < count; ++i) mask |= 1u << (m_children[i].letter - 'A');
+        // Stored first: storing may move the nodes, and with them the root's place.
+        const std::uint32_t first =
+            count == 0 ? 0 : m_runs.back().store(m_nodes, m_children.data(), count);
+        m_nodes[SolverIndex::kRoot] = Node{mask, first};
         return m_words;
     }
 
@@ -165,38 +169,31 @@ class Builder {
         bool word;
     };
 
-    // The node entry of an open node whose children are all finished, and its height.
-    Node finished(const Open& open, std::uint32_t& height) {
-        std::uint32_t mask = open.word ? SolverIndex::kWordFlag : 0;
-        std::uint32_t first = 0;
-        height = 0;
-        const std::uint32_t count = m_childCount - open.childStart;
-        if (count > 0) {
-            const Child* children = m_children.data() + open.childStart;
+    // The deepest open node is finished: its children are stored (or found stored) as its run,
+    // and its entry takes their place in the array of finished children, as a child of its
+    // parent.
+    void close() {
+        const Open& open = m_open[m_depth--];
+        const std::uint32_t start = open.childStart;
+        const std::uint32_t count = m_childCount - start;
+        Node node{open.word ? SolverIndex::kWordFlag : 0, 0};
+        std::uint32_t height = 0;
+        if (count == 0) {
+            if (m_childCount == m_children.size())
+                m_children.resize(m_children.size() * 2);
+        } else {
+            const Child* children = m_children.data() + start;
             for (std::uint32_t i = 0; i < count; ++i) {
-                mask |= 1u << (children[i].letter - 'A');
+                node.mask |= 1u << (children[i].letter - 'A');
                 height = std::max(height, children[i].height + 1);
             }
             // Equal runs have equal heights: each height looks in a table of its own, so the
             // many lookups of short endings stay within a small, warm table.
-            RunTable& runs = m_runs[std::min<std::size_t>(height, m_runs.size() - 1)];
-            first = runs.store(m_nodes, m_children.data() + open.childStart, count);
+            node.first = m_runs[std::min<std::size_t>(height, m_runs.size() - 1)].store(
+                m_nodes, children, count);
         }
-        m_childCount = open.childStart;
-        return Node{mask, first};
-    }
-
-    void close() {
-        const Open open = m_open[m_depth--];
-        std::uint32_t height = 0;
-        const Node node = finished(open, height);
-        ensureChildRoom();
-        m_children[m_childCount++] = {node, open.letter, height};
-    }
-
-    void ensureChildRoom() {
-        if (m_childCount == m_children.size())
-            m_children.resize(m_children.size() * 2);
+        m_children[start] = {node, open.letter, height};
+        m_childCount = start + 1;
     }
 
     std::vector<Node>& m_nodes;
