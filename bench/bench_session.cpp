@@ -1,8 +1,9 @@
 // One game session in a process of its own, for the figures that other benchmarks in the same
 // process would disturb. The session goes the player's way: main menu, "Spiel starten", the
 // settings (two players, German), the companions, then turns. It prints the process's memory
-// (peak resident size from getrusage, current resident size from /proc/self/statm) at each
-// stage, and the time from the click that starts a turn to the board painted (wall clock and the
+// (peak resident size from getrusage, current resident size from /proc/self/statm, and how the
+// current size divides into anonymous memory, mapped files and the heap in use) at each stage, and
+// the time from the click that starts a turn to the board painted (wall clock and the
 // user-interface thread's processor time), for the first turn of the process and later turns.
 //
 // Run as `pelunar-bench --session [TURNS]` (default 5 turns); the run folder is PELUNAR_RUN_DIR
@@ -11,6 +12,7 @@
 // the game on a desktop. The sound is the game's own player.
 #include "bench_session.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,8 +58,44 @@ double currentMb() {
     return double(fields.at(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Where the current resident memory lies: anonymous pages (the heap and other private memory)
+// and pages of mapped files (program, libraries, fonts), from /proc/self/smaps_rollup; and the
+// bytes malloc has handed out and not got back.
+struct MemoryParts {
+    double anonymousMb = -1;
+    double filesMb = -1;
+    double heapInUseMb = -1;
+};
+
+MemoryParts memoryParts() {
+    MemoryParts parts;
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        double rss = -1;
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 2)
+                continue;
+            const double mb = fields.at(1).toDouble() / 1024.0;
+            if (fields.at(0) == "Rss:")
+                rss = mb;
+            else if (fields.at(0) == "Anonymous:")
+                parts.anonymousMb = mb;
+        }
+        if (rss >= 0 && parts.anonymousMb >= 0)
+            parts.filesMb = rss - parts.anonymousMb;
+    }
+    const struct mallinfo2 info = mallinfo2();
+    parts.heapInUseMb = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return parts;
+}
+
 void report(const char* stage) {
-    std::printf("%-28s peak %7.1f MB   current %7.1f MB\n", stage, peakMb(), currentMb());
+    const MemoryParts parts = memoryParts();
+    std::printf(
+        "%-28s peak %7.1f MB   current %7.1f MB   (anonymous %5.1f, files %5.1f, heap in use "
+        "%5.1f)\n",
+        stage, peakMb(), currentMb(), parts.anonymousMb, parts.filesMb, parts.heapInUseMb);
     std::fflush(stdout);
 }
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace data::detail {
 
@@ -12,6 +16,71 @@ std::atomic<std::uint64_t> g_snapshotCounter{0};
 
 std::uint64_t nextSnapshotId() {
     return ++g_snapshotCounter;
+}
+
+TextBuffer::TextBuffer(const TextBuffer& other) {
+    // A copy is taken to be changed: a little room for the words added next.
+    reserve(other.m_size + other.m_size / 64 + 64);
+    append(other.m_data, other.m_size);
+}
+
+TextBuffer& TextBuffer::operator=(const TextBuffer& other) {
+    if (this != &other) {
+        TextBuffer copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TextBuffer::TextBuffer(TextBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(m_data);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+TextBuffer::~TextBuffer() {
+    std::free(m_data);
+}
+
+void TextBuffer::setCapacity(std::size_t capacity) {
+    if (capacity == 0) {
+        std::free(m_data);
+        m_data = nullptr;
+    } else {
+        void* block = std::realloc(m_data, capacity);
+        if (!block)
+            throw std::bad_alloc();
+        m_data = static_cast<char*>(block);
+    }
+    m_capacity = capacity;
+}
+
+void TextBuffer::reserve(std::size_t capacity) {
+    if (capacity > m_capacity)
+        setCapacity(capacity);
+}
+
+void TextBuffer::append(const char* bytes, std::size_t count) {
+    if (count == 0)
+        return;
+    if (m_size + count > m_capacity)
+        setCapacity(std::max(m_size + count, m_capacity + m_capacity / 4));
+    std::memcpy(m_data + m_size, bytes, count);
+    m_size += count;
+}
+
+void TextBuffer::shrinkToFit() {
+    if (m_capacity > m_size)
+        setCapacity(m_size);
 }
 
 bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
@@ -33,13 +102,12 @@ bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
         }
         if (text.size() + size > std::numeric_limits<std::uint32_t>::max()) {
             cellStart.resize(firstCell + 1);
-            text.resize(cellStart.back());
+            text.truncate(cellStart.back());
             if (!allText)
                 cellTypes.resize(firstCell);
             return false;
         }
-        if (size > 0)
-            text.append(bytes, size);
+        text.append(bytes, size);
         cellStart.push_back(std::uint32_t(text.size()));
         if (type != SQLITE_TEXT && allText) {
             cellTypes.assign(firstCell + std::size_t(n), std::uint8_t(SQLITE_TEXT));
@@ -76,13 +144,13 @@ void Storage::reserveRows(int rows, bool withRowids, std::int64_t fileSize) {
 }
 
 void Storage::shrink() {
-    // Only worth a copy when much of the reserve was not used.
+    // The vectors are copied to shrink: only worth it when much of the reserve was not used.
     auto shrinkIfLoose = [](auto& container) {
         if (container.capacity() > container.size() + container.size() / 4 + 1024) {
             container.shrink_to_fit();
         }
     };
-    shrinkIfLoose(text);
+    text.shrinkToFit();  // in place
     shrinkIfLoose(cellStart);
     shrinkIfLoose(cellTypes);
     shrinkIfLoose(rowidNarrow);

@@ -4,12 +4,41 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace data::detail {
+
+// Bytes in one block from malloc. Unlike a std::string, giving back the unused end of the block
+// (shrinkToFit) leaves the bytes in place instead of copying them to a new block, so the generous
+// reserve made before reading a file costs nothing once the file is read.
+class TextBuffer {
+  public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer& other);
+    TextBuffer& operator=(const TextBuffer& other);
+    TextBuffer(TextBuffer&& other) noexcept;
+    TextBuffer& operator=(TextBuffer&& other) noexcept;
+    ~TextBuffer();
+
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    void reserve(std::size_t capacity);
+    void append(const char* bytes, std::size_t count);
+    // Drops the bytes from size on (size <= size()).
+    void truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
+    void shrinkToFit();
+
+  private:
+    void setCapacity(std::size_t capacity);
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 // The rows of a query as read, in query order: all cell texts in one UTF-8 buffer with start
 // offsets (cell c of storage row r is cells r*fieldCount + c, its end is the next cell's start).
@@ -17,7 +46,7 @@ namespace data::detail {
 // order. Shared between row sets while none changes it.
 struct Storage {
     int fieldCount = 0;
-    std::string text;
+    TextBuffer text;
     std::vector<std::uint32_t> cellStart{0};
     bool allText = true;                  // every cell is TEXT; cellTypes is then unused
     std::vector<std::uint8_t> cellTypes;  // SQLite types of the cells unless allText
