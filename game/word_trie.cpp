@@ -41,16 +41,17 @@ class RunTable {
         }
         const auto hash = static_cast<std::uint32_t>(h ^ (h >> 32));
         std::size_t at = hash & m_mask;
-        for (; m_slots[at].count != 0; at = (at + 1) & m_mask) {
+        for (; m_slots[at].start != 0; at = (at + 1) & m_mask) {
+            // Any stored stretch equal to the children serves, wherever its run ends.
             const Slot& slot = m_slots[at];
-            if (slot.hash == hash && slot.count == count &&
+            if (slot.hash == hash && slot.start + count <= nodes.size() &&
                 sameRun(nodes.data() + slot.start, children, count)) {
                 return slot.start;
             }
         }
         const auto start = static_cast<std::uint32_t>(nodes.size());
         for (std::uint32_t i = 0; i < count; ++i) nodes.push_back(children[i].node);
-        m_slots[at] = {start, count, hash};
+        m_slots[at] = {start, hash};
         if (++m_used * 2 > m_mask)
             grow();
         return start;
@@ -60,9 +61,8 @@ class RunTable {
     static constexpr std::size_t kFirstSize = 256;
 
     struct Slot {
-        std::uint32_t start = 0;
-        std::uint32_t count = 0;  // 0: empty
-        std::uint32_t hash = 0;
+        std::uint32_t start = 0;  // 0: empty (no run starts at the root's place)
+        std::uint32_t hash = 0;   // of the run's entries and their count
     };
 
     static bool sameRun(const Node* stored, const Child* children, std::uint32_t count) {
@@ -78,10 +78,10 @@ class RunTable {
         old.swap(m_slots);
         m_mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
-            if (slot.count == 0)
+            if (slot.start == 0)
                 continue;
             std::size_t at = slot.hash & m_mask;
-            while (m_slots[at].count != 0) at = (at + 1) & m_mask;
+            while (m_slots[at].start != 0) at = (at + 1) & m_mask;
             m_slots[at] = slot;
         }
     }
@@ -211,6 +211,8 @@ class Builder {
 // distinct words. Input out of byte order is sorted first.
 template <typename Words>
 std::int32_t build(std::vector<Node>& nodes, const Words& words, int count) {
+    // A German or English dictionary ends with about one node for every two words.
+    nodes.reserve(static_cast<std::size_t>(count) / 2 + 64);
     {
         Builder builder(nodes);
         int k = 0;
