@@ -66,14 +66,6 @@ bool dataVersion(sqlite3* db, std::int64_t& version, int& rc) {
     return true;
 }
 
-// The rows the query will give, to size the buffers; 0 when unknown (they then grow).
-int rowCount(sqlite3* db, const char* countSql) {
-    Statement count(db, countSql);
-    if (!count.ok() || count.step() != SQLITE_ROW)
-        return 0;
-    return int(std::min<sqlite3_int64>(sqlite3_column_int64(count.get(), 0), 1 << 30));
-}
-
 }  // namespace
 
 struct DataFiles::Cache {
@@ -209,7 +201,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     }
     auto store = std::make_shared<detail::Storage>();
     store->fieldCount = def->fieldCount;
-    store->reserveRows(rowCount(conn->db, def->countSql), def->selectHasRowid, stamp.size);
+    store->reserveForFile(stamp.size, def->selectHasRowid);
     while ((rc = select.step()) == SQLITE_ROW) {
         if (!store->appendCells(select.get(), def->selectHasRowid ? 1 : 0)) {
             return Status::failure(

@@ -23,8 +23,7 @@ const QueryDef kQueryDefs[] = {
      "INSERT INTO wort(Woerter) VALUES(?1)",
      "DELETE FROM wort WHERE rowid = ?1",
      {"UPDATE wort SET Woerter = ?1 WHERE rowid = ?2"},
-     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wort' COLLATE NOCASE",
-     "SELECT count(*) FROM wort"},
+     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wort' COLLATE NOCASE"},
     {schema::kHighscoreQuery,
      "highscore",
      4,
@@ -41,8 +40,7 @@ const QueryDef kQueryDefs[] = {
       "UPDATE highscore SET Punkte = ?1 WHERE rowid = ?2",
       "UPDATE highscore SET Datum = ?1 WHERE rowid = ?2",
       "UPDATE highscore SET Zeit = ?1 WHERE rowid = ?2"},
-     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'highscore' COLLATE NOCASE",
-     "SELECT count(*) FROM highscore"},
+     "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'highscore' COLLATE NOCASE"},
 };
 
 }  // namespace

@@ -37,7 +37,6 @@ struct QueryDef {
     const char* deleteSql;              // ?1 = rowid
     const char* updateSql[kMaxFields];  // ?1 = value, ?2 = rowid
     const char* tableExistsSql;
-    const char* countSql;  // the number of rows the select gives
 };
 
 // The definition for one of the schema's query texts (compared without regard to case), or

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <new>
-#include <utility>
 
 namespace data::detail {
 
@@ -16,71 +12,6 @@ std::atomic<std::uint64_t> g_snapshotCounter{0};
 
 std::uint64_t nextSnapshotId() {
     return ++g_snapshotCounter;
-}
-
-TextBuffer::TextBuffer(const TextBuffer& other) {
-    // A copy is taken to be changed: a little room for the words added next.
-    reserve(other.m_size + other.m_size / 64 + 64);
-    append(other.m_data, other.m_size);
-}
-
-TextBuffer& TextBuffer::operator=(const TextBuffer& other) {
-    if (this != &other) {
-        TextBuffer copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-TextBuffer::TextBuffer(TextBuffer&& other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)),
-      m_size(std::exchange(other.m_size, 0)),
-      m_capacity(std::exchange(other.m_capacity, 0)) {}
-
-TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
-    if (this != &other) {
-        std::free(m_data);
-        m_data = std::exchange(other.m_data, nullptr);
-        m_size = std::exchange(other.m_size, 0);
-        m_capacity = std::exchange(other.m_capacity, 0);
-    }
-    return *this;
-}
-
-TextBuffer::~TextBuffer() {
-    std::free(m_data);
-}
-
-void TextBuffer::setCapacity(std::size_t capacity) {
-    if (capacity == 0) {
-        std::free(m_data);
-        m_data = nullptr;
-    } else {
-        void* block = std::realloc(m_data, capacity);
-        if (!block)
-            throw std::bad_alloc();
-        m_data = static_cast<char*>(block);
-    }
-    m_capacity = capacity;
-}
-
-void TextBuffer::reserve(std::size_t capacity) {
-    if (capacity > m_capacity)
-        setCapacity(capacity);
-}
-
-void TextBuffer::append(const char* bytes, std::size_t count) {
-    if (count == 0)
-        return;
-    if (m_size + count > m_capacity)
-        setCapacity(std::max(m_size + count, m_capacity + m_capacity / 4));
-    std::memcpy(m_data + m_size, bytes, count);
-    m_size += count;
-}
-
-void TextBuffer::shrinkToFit() {
-    if (m_capacity > m_size)
-        setCapacity(m_size);
 }
 
 bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
@@ -101,7 +32,7 @@ bool Storage::appendCells(sqlite3_stmt* stmt, int firstColumn) {
             size = std::size_t(sqlite3_value_bytes(value));
         }
         if (text.size() + size > std::numeric_limits<std::uint32_t>::max()) {
-            cellStart.resize(firstCell + 1);
+            cellStart.truncate(firstCell + 1);
             text.truncate(cellStart.back());
             if (!allText)
                 cellTypes.resize(firstCell);
@@ -132,26 +63,29 @@ void Storage::appendRowid(std::int64_t rowid) {
     }
 }
 
-void Storage::reserveRows(int rows, bool withRowids, std::int64_t fileSize) {
-    const std::size_t count = std::size_t(std::max(rows, 0));
-    cellStart.reserve(count * std::size_t(fieldCount) + 1);
-    if (withRowids)
-        rowidNarrow.reserve(count);
+void Storage::reserveForFile(std::int64_t fileSize, bool withRowids) {
     // A dictionary file holds every word twice (table and index) with a few bytes of overhead
     // per copy, and pages are not full: a third of the file is a close upper estimate of the
-    // text.
-    text.reserve(std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3);
+    // text, and no dictionary's words are shorter than eight bytes on average. What is not used
+    // is given back in place after the read (shrink()).
+    const std::size_t textBytes = std::size_t(std::max<std::int64_t>(fileSize, 0)) / 3;
+    const std::size_t cells = textBytes / 8 + 1;
+    text.reserve(textBytes);
+    cellStart.reserve(cells + 1);
+    if (withRowids)
+        rowidNarrow.reserve(cells / std::size_t(std::max(fieldCount, 1)) + 1);
 }
 
 void Storage::shrink() {
-    // The vectors are copied to shrink: only worth it when much of the reserve was not used.
+    // The text and its offsets give back their unused reserve in place. The vectors are copied
+    // to shrink: only worth it when much of their reserve was not used.
     auto shrinkIfLoose = [](auto& container) {
         if (container.capacity() > container.size() + container.size() / 4 + 1024) {
             container.shrink_to_fit();
         }
     };
-    text.shrinkToFit();  // in place
-    shrinkIfLoose(cellStart);
+    text.shrinkToFit();
+    cellStart.shrinkToFit();
     shrinkIfLoose(cellTypes);
     shrinkIfLoose(rowidNarrow);
     shrinkIfLoose(rowidWide);

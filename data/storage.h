@@ -4,38 +4,95 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace data::detail {
 
-// Bytes in one block from malloc. Unlike a std::string, giving back the unused end of the block
-// (shrinkToFit) leaves the bytes in place instead of copying them to a new block, so the generous
-// reserve made before reading a file costs nothing once the file is read.
-class TextBuffer {
-  public:
-    TextBuffer() = default;
-    TextBuffer(const TextBuffer& other);
-    TextBuffer& operator=(const TextBuffer& other);
-    TextBuffer(TextBuffer&& other) noexcept;
-    TextBuffer& operator=(TextBuffer&& other) noexcept;
-    ~TextBuffer();
+// Plain values (bytes, offsets) in one block from malloc. Unlike a std::string or std::vector,
+// giving back the unused end of the block (shrinkToFit) leaves the values in place instead of
+// copying them to a new block, so the generous reserve made before reading a file costs nothing
+// once the file is read.
+template <typename T>
+class PodBuffer {
+    static_assert(std::is_trivially_copyable_v<T>);
 
-    const char* data() const { return m_data; }
+  public:
+    PodBuffer() = default;
+    PodBuffer(const PodBuffer& other) {
+        // A copy is taken to be changed: a little room for the rows added next.
+        reserve(other.m_size + other.m_size / 64 + 16);
+        append(other.m_data, other.m_size);
+    }
+    PodBuffer& operator=(const PodBuffer& other) {
+        if (this != &other)
+            *this = PodBuffer(other);
+        return *this;
+    }
+    PodBuffer(PodBuffer&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)),
+          m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)) {}
+    PodBuffer& operator=(PodBuffer&& other) noexcept {
+        if (this != &other) {
+            std::free(m_data);
+            m_data = std::exchange(other.m_data, nullptr);
+            m_size = std::exchange(other.m_size, 0);
+            m_capacity = std::exchange(other.m_capacity, 0);
+        }
+        return *this;
+    }
+    ~PodBuffer() { std::free(m_data); }
+
+    const T* data() const { return m_data; }
     std::size_t size() const { return m_size; }
     std::size_t capacity() const { return m_capacity; }
-    void reserve(std::size_t capacity);
-    void append(const char* bytes, std::size_t count);
-    // Drops the bytes from size on (size <= size()).
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    const T& back() const { return m_data[m_size - 1]; }
+
+    void reserve(std::size_t capacity) {
+        if (capacity > m_capacity)
+            setCapacity(capacity);
+    }
+    void push_back(const T& value) { append(&value, 1); }
+    void append(const T* values, std::size_t count) {
+        if (count == 0)
+            return;
+        if (m_size + count > m_capacity)
+            setCapacity(std::max(m_size + count, m_capacity + m_capacity / 4 + 16));
+        std::memcpy(m_data + m_size, values, count * sizeof(T));
+        m_size += count;
+    }
+    // Drops the values from size on (size <= size()).
     void truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
-    void shrinkToFit();
+    void shrinkToFit() {
+        if (m_capacity > m_size)
+            setCapacity(m_size);
+    }
 
   private:
-    void setCapacity(std::size_t capacity);
+    void setCapacity(std::size_t capacity) {
+        if (capacity == 0) {
+            std::free(m_data);
+            m_data = nullptr;
+        } else {
+            void* block = std::realloc(m_data, capacity * sizeof(T));
+            if (!block)
+                throw std::bad_alloc();
+            m_data = static_cast<T*>(block);
+        }
+        m_capacity = capacity;
+    }
 
-    char* m_data = nullptr;
+    T* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
@@ -45,9 +102,16 @@ class TextBuffer {
 // Rows are only ever appended; a row set's order says which storage rows are live and in which
 // order. Shared between row sets while none changes it.
 struct Storage {
+    // The offsets begin with the start of the first cell.
+    static PodBuffer<std::uint32_t> firstCellStart() {
+        PodBuffer<std::uint32_t> starts;
+        starts.push_back(0);
+        return starts;
+    }
+
     int fieldCount = 0;
-    TextBuffer text;
-    std::vector<std::uint32_t> cellStart{0};
+    PodBuffer<char> text;
+    PodBuffer<std::uint32_t> cellStart = firstCellStart();
     bool allText = true;                  // every cell is TEXT; cellTypes is then unused
     std::vector<std::uint8_t> cellTypes;  // SQLite types of the cells unless allText
     // Rows below rowidBase were read without their rowid; the vectors hold the rowids of the
@@ -75,9 +139,9 @@ struct Storage {
     bool appendCells(sqlite3_stmt* stmt, int firstColumn);
     // Records the rowid of the row appended last (every row from rowidBase on has one).
     void appendRowid(std::int64_t rowid);
-    // Room for rows rows (with their rowids when withRowids) read from a file of fileSize bytes,
-    // so that the buffers are not copied as they grow.
-    void reserveRows(int rows, bool withRowids, std::int64_t fileSize);
+    // Room for the rows of a file of fileSize bytes (with their rowids when withRowids), so that
+    // the buffers are not copied as they grow.
+    void reserveForFile(std::int64_t fileSize, bool withRowids);
     void shrink();  // gives back reserved memory that was not used
     std::size_t bytesHeld() const;
 };
