@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <algorithm>
 #include <map>
 #include <utility>
 
