@@ -1,7 +1,10 @@
 // From the next-player click to the board being visible: loading screen, letter generation, word
 // list, solve, solutions list filled and the board painted once. Measured for the first turn of a
-// program run (the dictionary is read and indexed) and for later turns (the unchanged dictionary
-// is reused), plus one pass of the shuffle show. Runs offscreen with the full German dictionary
+// program run (the dictionary is read and indexed, the pictures decoded) and for later turns (the
+// unchanged dictionary is reused, the old board deleted), plus one pass of the shuffle show. The
+// start-up timer's 10 ms wait is not counted. The first turn of a real process also pays for
+// loading fonts and code for the first time: `pelunar-bench --session` measures that in a process
+// of its own. Runs offscreen with the full German dictionary
 // of the run folder (PELUNAR_RUN_DIR, default build/run); without it the dictionary is imported
 // once from /usr/share/dict/ngerman into a temporary folder; without either the benchmarks skip.
 #include <benchmark/benchmark.h>
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -126,7 +130,8 @@ bool setUp(benchmark::State& state, QString& folder) {
     return true;
 }
 
-// First turn of a program run: a fresh game, so the dictionary file is read and indexed.
+// First turn of a program run: a fresh game, so the dictionary file is read and indexed, and
+// with the process's picture cache emptied, so the pictures are decoded as in a first turn.
 void BM_BoardFirstTurn(benchmark::State& state) {
     QString folder;
     if (!setUp(state, folder))
@@ -134,6 +139,7 @@ void BM_BoardFirstTurn(benchmark::State& state) {
     double solutions = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        QPixmapCache::clear();
         auto session = std::make_unique<Session>(folder);
         Session::flush();
         state.ResumeTiming();
@@ -155,7 +161,9 @@ BENCHMARK(BM_BoardFirstTurn)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Later turns: the next-player button reloads the board; the dictionary is unchanged.
+// Later turns: the next-player button reloads the board; the dictionary is unchanged. The old
+// board is deleted before the new one starts, as the event loop does between the click and the
+// start-up timer.
 void BM_BoardLaterTurn(benchmark::State& state) {
     QString folder;
     if (!setUp(state, folder))
@@ -168,6 +176,7 @@ void BM_BoardLaterTurn(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         session.board()->cmd_nextPlayer_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         solutions = session.prepareAndPaint();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         state.PauseTiming();

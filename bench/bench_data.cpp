@@ -20,6 +20,18 @@ void openGerman(data::DataFiles& files, data::RowSet& rows, benchmark::State& st
         state.SkipWithError(qPrintable(status.error()));
 }
 
+// A search from the first row, as the word check and the editor's search run it; false after
+// marking the benchmark skipped when a step fails.
+bool searchFromFirst(benchmark::State& state, data::RowSet& rows, data::Match kind,
+                     const QString& text) {
+    data::Status status = rows.moveFirst();
+    if (status)
+        status = rows.find(0, kind, text);
+    if (!status)
+        state.SkipWithError(qPrintable(status.error()));
+    return status.ok();
+}
+
 // Words spread over the list, found by the exact search.
 const QString kWords[] = {QStringLiteral("AACHEN"), QStringLiteral("HAUSTUER"),
                           QStringLiteral("SCHIFFFAHRT"), QStringLiteral("ZYPRESSE"),
@@ -72,8 +84,8 @@ void BM_FindExactGerman(benchmark::State& state) {
     openGerman(files, rows, state);
     std::size_t i = 0;
     for (auto _ : state) {
-        rows.moveFirst();
-        rows.find(0, data::Match::Exact, kWords[i++ % std::size(kWords)]);
+        if (!searchFromFirst(state, rows, data::Match::Exact, kWords[i++ % std::size(kWords)]))
+            break;
         benchmark::DoNotOptimize(rows.absolutePosition());
     }
 }
@@ -90,8 +102,8 @@ void BM_FindPrefixGerman(benchmark::State& state) {
                                 QStringLiteral("HAUSTU"), QStringLiteral("QX")};
     std::size_t i = 0;
     for (auto _ : state) {
-        rows.moveFirst();
-        rows.find(0, data::Match::Prefix, prefixes[i++ % std::size(prefixes)]);
+        if (!searchFromFirst(state, rows, data::Match::Prefix, prefixes[i++ % std::size(prefixes)]))
+            break;
         benchmark::DoNotOptimize(rows.absolutePosition());
     }
 }
@@ -115,12 +127,12 @@ void BM_FindUnsortedGerman(benchmark::State& state) {
     const bool exact = state.range(0) == 0;
     std::size_t i = 0;
     for (auto _ : state) {
-        rows.moveFirst();
-        if (exact) {
-            rows.find(0, data::Match::Exact, kWords[i++ % std::size(kWords)]);
-        } else {
-            rows.find(0, data::Match::Prefix, QStringLiteral("ZYPR"));
-        }
+        const bool searched =
+            exact
+                ? searchFromFirst(state, rows, data::Match::Exact, kWords[i++ % std::size(kWords)])
+                : searchFromFirst(state, rows, data::Match::Prefix, QStringLiteral("ZYPR"));
+        if (!searched)
+            break;
         benchmark::DoNotOptimize(rows.absolutePosition());
     }
     state.SetLabel(exact ? "exact" : "prefix ZYPR");

@@ -1,5 +1,6 @@
-// Letter generation and the board solver: one generation pass, the index build, a solve of
-// seeded boards against the full German and English lists, and the reference walk for scale.
+// Letter generation and the board solver: one generation pass, the index build (from a word list,
+// and from the row set as the game does it), a solve of seeded boards against the full German
+// and English lists, and the reference walk for scale.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -102,6 +103,34 @@ void BM_IndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The index as the game builds it: from the rows of the dictionary's row set, read in place.
+// Also shows what the dictionary holds in memory in the game: its rows and this index.
+void BM_IndexFromRows(benchmark::State& state) {
+    const QString sprache = kLanguages[state.range(0)];
+    data::DataFiles files(runFolder());
+    data::RowSet rows;
+    if (const data::Status opened =
+            files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
+        !opened) {
+        state.SkipWithError(qPrintable(opened.error()));
+        return;
+    }
+    std::size_t indexBytes = 0;
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        const SolverIndex index(rows, 0);
+        indexBytes = index.memoryBytes();
+        nodes = index.nodeCount();
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["words"] = rows.recordCount();
+    state.counters["rows_MB"] = rows.bytesHeld() / 1e6;
+    state.counters["index_MB"] = indexBytes / 1e6;
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.SetLabel(qPrintable(sprache));
+}
+BENCHMARK(BM_IndexFromRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // One seeded board (seed 1), the figure the goal is stated for.
 void BM_Solve(benchmark::State& state) {
     const QString sprache = kLanguages[state.range(0)];
@@ -179,7 +208,10 @@ void BM_WordListFromRows(benchmark::State& state) {
     }
     WordList words;
     for (auto _ : state) {
-        woerterbuch_laden(rows, words);
+        if (const data::Status status = woerterbuch_laden(rows, words); !status) {
+            state.SkipWithError(qPrintable(status.error()));
+            break;
+        }
         benchmark::DoNotOptimize(words.size());
     }
     state.counters["words"] = words.size();
@@ -201,8 +233,15 @@ void BM_WordCacheUnchanged(benchmark::State& state) {
     cache.index(rows, status);
     for (auto _ : state) {
         data::RowSet again;
-        files.open(again, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery));
-        benchmark::DoNotOptimize(&cache.index(again, status));
+        if (status)
+            status = files.open(again, QStringLiteral("deutsch"),
+                                QLatin1String(data::schema::kWortQuery));
+        if (status)
+            benchmark::DoNotOptimize(&cache.index(again, status));
+        if (!status) {
+            state.SkipWithError(qPrintable(status.error()));
+            break;
+        }
     }
     state.counters["loads"] = cache.loads();
 }

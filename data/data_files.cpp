@@ -134,6 +134,10 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
         const int rc = detail::openExisting(path, &db);
         if (rc != SQLITE_OK)
             return Status::failure(detail::sqliteMessage(nullptr, rc, fileName));
+        // The rows are read once into memory and changes are single rows: SQLite's own page
+        // cache only needs to be small (its default of 2 MB would fill up with the pages of a
+        // whole dictionary read, and stay). Should the setting fail, the default serves.
+        detail::execConstant(db, "PRAGMA cache_size = -256");
         conn = std::make_shared<detail::Connection>();
         conn->db = db;
         conn->path = path;
@@ -178,8 +182,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
             impl.count = snap.store->rows();
             impl.sortedMask = snap.store->sortedMaskAtLoad;
             impl.snapshotId = snap.id;
-            if (impl.listener)
-                impl.listener();
+            impl.notify();
             return Status::success();
         }
         m_cache->snapshots.erase(it);
@@ -197,7 +200,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     }
     auto store = std::make_shared<detail::Storage>();
     store->fieldCount = def->fieldCount;
-    store->reserveForFile(stamp.size);
+    store->reserveForFile(stamp.size, def->selectHasRowid);
     while ((rc = select.step()) == SQLITE_ROW) {
         if (!store->appendCells(select.get(), def->selectHasRowid ? 1 : 0)) {
             return Status::failure(
@@ -243,8 +246,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
     impl.count = store->rows();
     impl.sortedMask = sorted;
     impl.snapshotId = snap.id;
-    if (impl.listener)
-        impl.listener();
+    impl.notify();
     return Status::success();
 }
 

@@ -20,6 +20,30 @@ inline constexpr int kPastEnd = -3;
 class DataFiles;
 struct Snapshot;
 
+// The texts of one field of every row of a row set, in the row set's current order, for bulk
+// reads (such as indexing every word) without a call per row. An empty field reads as an empty
+// text, as with RowSet::textAt. Valid until the next change of the row set it came from.
+class TextColumn {
+  public:
+    int size() const { return m_count; }
+    // The text of row row (0-based), 0 <= row < size().
+    std::string_view operator[](int row) const {
+        const std::uint32_t stored = m_order ? m_order[row] : std::uint32_t(row);
+        const std::size_t cell =
+            std::size_t(stored) * std::size_t(m_fieldCount) + std::size_t(m_field);
+        return std::string_view(m_text + m_starts[cell], m_starts[cell + 1] - m_starts[cell]);
+    }
+
+  private:
+    friend class RowSet;
+    const char* m_text = nullptr;
+    const std::uint32_t* m_starts = nullptr;
+    const std::uint32_t* m_order = nullptr;  // storage row of each ordinal; none: the same
+    int m_fieldCount = 1;
+    int m_field = 0;
+    int m_count = 0;
+};
+
 // The rows of one query on one database file, held on the client side in query order, with a
 // current row. Every change (setField, addNew, deleteCurrent) is written to the file at once,
 // each in its own transaction, and identified in the file by its rowid.
@@ -65,6 +89,13 @@ class RowSet {
     // position is past the end. Fails when the position is already past the end.
     Status find(int n, Match kind, const QString& value);
 
+    // Whether a row holds exactly value in field n (by character code, as an Exact find from
+    // the first row), and the 0-based ordinal of the first such row in the current order (-1
+    // when there is none). Neither moves the current row nor calls the listener; a row set that
+    // is not open, or a bad n, holds nothing.
+    bool contains(int n, const QString& value) const { return indexOf(n, value) >= 0; }
+    int indexOf(int n, const QString& value) const;
+
     // The value of field n of the current row; fails without a current row or a bad n.
     Status field(int n, QVariant& out) const;
     // Convenience: the value, or a null QVariant without a current row.
@@ -72,6 +103,8 @@ class RowSet {
     // Fast read for bulk loads: text field n of the row at ordinal row (0-based, current order),
     // as UTF-8. Valid until the next change of this row set. Empty for a bad row or field.
     std::string_view textAt(int row, int n) const;
+    // Every row's text of field n at once (see TextColumn); no rows for a bad n.
+    TextColumn textColumn(int n) const;
     // The value of field n of the row at ordinal row (0-based), for views; null when out of
     // range. Does not move the current row.
     QVariant valueAt(int row, int n) const;

@@ -7,7 +7,7 @@ namespace data {
 
 // Outcome of a data operation. A failure carries a German message that a screen can show as
 // it stands; success carries nothing.
-class Status {
+class [[nodiscard]] Status {
   public:
     static Status success() { return Status(); }
     static Status failure(QString message) { return Status(std::move(message)); }

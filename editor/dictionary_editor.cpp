@@ -42,7 +42,9 @@ void DictionaryEditor::search(const QString& typed) {
         return;
     if (!m_rows.moveFirst())
         return;
-    m_rows.find(kWortFeld, data::Match::Prefix, convert(typed));
+    // From the first row of an open row set the search cannot fail: the field exists and a row
+    // is current. Without a match the position is past the end, which is the search's answer.
+    (void)m_rows.find(kWortFeld, data::Match::Prefix, convert(typed));
 }
 
 DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
@@ -78,17 +80,20 @@ DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
     }
     result.word = *word;
 
-    if (m_rows.recordCount() > 0 && m_rows.moveFirst() &&
-        m_rows.find(kWortFeld, data::Match::Exact, result.word) && !m_rows.atEnd()) {
+    if (const int stored = m_rows.indexOf(kWortFeld, result.word); stored >= 0) {
+        // The stored word becomes current, so that the grid shows it. The row was just found in
+        // the open rows, so the move cannot fail.
+        (void)m_rows.moveTo(stored);
         result.outcome = AddOutcome::Duplicate;
         result.text = QStringLiteral("Dieses Wort ist bereits in der Datenbank enthalten");
         result.title = QStringLiteral("Bereits enthaltenes Wort");
         return result;
     }
 
-    if (m_rows.recordCount() > 0)
-        m_rows.moveLast();
-    if (data::Status status = m_rows.addNew({result.word}); !status) {
+    data::Status status = m_rows.recordCount() > 0 ? m_rows.moveLast() : data::Status::success();
+    if (status)
+        status = m_rows.addNew({result.word});
+    if (!status) {
         result.outcome = AddOutcome::Failed;
         result.text = status.error();
         result.title = QStringLiteral("Fehler beim Speichern");
@@ -109,7 +114,7 @@ data::Status DictionaryEditor::deleteCurrent() {
         return data::Status::success();
     if (data::Status status = m_rows.deleteCurrent(); !status)
         return status;
-    m_rows.update();
-    m_rows.moveNext();
-    return data::Status::success();
+    if (data::Status status = m_rows.update(); !status)
+        return status;
+    return m_rows.moveNext();
 }

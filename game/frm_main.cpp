@@ -278,11 +278,7 @@ void frm_main::dictionaryFailed(const QString& reason) {
 }
 
 bool frm_main::inDictionary(const QString& word) {
-    if (!m_adodc1.isOpen() || !m_adodc1.moveFirst())
-        return false;
-    if (!m_adodc1.find(0, data::Match::Exact, word))
-        return false;
-    return !m_adodc1.atEnd();
+    return m_adodc1.contains(0, word);
 }
 
 // ---- drawing ----

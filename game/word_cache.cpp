@@ -5,20 +5,19 @@
 WordCache::WordCache() = default;
 WordCache::~WordCache() = default;
 
-const SolverIndex& WordCache::index(data::RowSet& rows, data::Status& status) {
+const SolverIndex& WordCache::index(const data::RowSet& rows, data::Status& status) {
     status = data::Status::success();
     if (m_valid && rows.isOpen() && rows.baseName() == m_baseName &&
         rows.snapshotId() == m_snapshotId) {
         return m_index;
     }
     clear();
-    ++m_loads;
-    status = woerterbuch_laden(rows, m_words);
-    if (!status) {
-        m_words.clear();
+    if (!rows.isOpen()) {
+        status = data::Status::failure(QStringLiteral("Die Wörterliste ist nicht geöffnet."));
         return m_index;
     }
-    m_index = SolverIndex(m_words);
+    ++m_loads;
+    m_index = SolverIndex(rows, 0);
     m_baseName = rows.baseName();
     m_snapshotId = rows.snapshotId();
     m_valid = true;
@@ -26,7 +25,6 @@ const SolverIndex& WordCache::index(data::RowSet& rows, data::Status& status) {
 }
 
 void WordCache::clear() {
-    m_words.clear();
     m_index = SolverIndex();
     m_baseName.clear();
     m_snapshotId = 0;

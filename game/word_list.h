@@ -12,9 +12,11 @@ namespace data {
 class RowSet;
 }
 
-// The solver's word array: every word of a dictionary in row-set order, held as one UTF-8
-// buffer plus offsets so that a 350,000-word list fits in a few megabytes. Entries are compared
-// by byte, which for UTF-8 is the order of character codes.
+// A word array: every word of a dictionary in row-set order, held as one UTF-8 buffer plus
+// offsets so that a 350,000-word list fits in a few megabytes. Entries are compared by byte,
+// which for UTF-8 is the order of character codes. The reference walk and its binary searches
+// work on it; the game itself builds its solver index from the row set's rows and keeps no such
+// copy.
 class WordList {
   public:
     std::int32_t size() const { return static_cast<std::int32_t>(m_ends.size()); }

@@ -2,22 +2,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class WordList;
+namespace data {
+class RowSet;
+}
 
-// The solver's index: a compact trie of the words of a WordList that consist only of the
-// capital letters A..Z (no other word can be traced on a board, whose cells only ever hold
-// A..Z). Each node is 8 bytes: a 26-bit child mask with the word flag in bit 31, and the index
-// of its first child; the children of a node lie side by side in letter order, so child c of a
-// node is at first + popcount(mask & ((1 << c) - 1)).
+// The solver's index: the words of a list that consist only of the capital letters A..Z (no
+// other word can be traced on a board, whose cells only ever hold A..Z), as a compact word graph.
+// Each node is 8 bytes: a 26-bit child mask with the word flag in bit 31, and the index of its
+// first child; the children of a node lie side by side in letter order, so child c of a node is
+// at first + popcount(mask & ((1 << c) - 1)). Nodes whose continuations are the same (the same
+// endings, as in HAUSES and MAUSES) share one run of children, so a large dictionary takes a
+// fraction of the memory of a plain trie; walking it is the same as walking a trie.
+//
+// The build is one pass over the words in byte order (the dictionary query's order; other input
+// is sorted first). Its work and memory grow with the total length of the words, and no step
+// calls itself per letter: a "word" of any length is indexed without risk to the stack.
 class SolverIndex {
   public:
     // An index without words (no node but the root).
     SolverIndex();
-    // Built in one pass over words; sorted input (as the dictionary query delivers it) is used
-    // as it stands, other input is sorted first.
     explicit SolverIndex(const WordList& words);
+    // The texts of field n of every row of rows, read in place (no copy of the rows is made).
+    SolverIndex(const data::RowSet& rows, int n);
 
     static constexpr std::uint32_t kRoot = 0;
     static constexpr std::uint32_t kWordFlag = 1u << 31;
@@ -26,6 +37,7 @@ class SolverIndex {
     struct Node {
         std::uint32_t mask;   // bit c: child for letter 'A' + c; kWordFlag: a word ends here
         std::uint32_t first;  // index of the first child
+        bool operator==(const Node&) const = default;
     };
 
     // The child of node for letter ('A'..'Z'), or -1 when no word continues that way.
@@ -40,6 +52,10 @@ class SolverIndex {
         return n.first + static_cast<std::uint32_t>(__builtin_popcount(n.mask & (bit - 1)));
     }
     bool isWord(std::uint32_t node) const { return (m_nodes[node].mask & kWordFlag) != 0; }
+    // Whether word is one of the indexed words.
+    bool contains(std::string_view word) const;
+    // Every indexed word once, in byte order.
+    std::vector<std::string> words() const;
 
     const std::vector<Node>& nodes() const { return m_nodes; }
     std::size_t nodeCount() const { return m_nodes.size(); }

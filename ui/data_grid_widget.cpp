@@ -90,6 +90,9 @@ void DataGridWidget::selectionMoved(const QModelIndex& current) {
     if (current.row() == m_rows.currentRow())
         return;
     m_following = true;
-    m_rows.moveTo(current.row());
+    const bool moved = m_rows.moveTo(current.row()).ok();
     m_following = false;
+    // A row the row set no longer holds: the selection goes back to where the rows stand.
+    if (!moved)
+        followCurrentRow();
 }

@@ -162,6 +162,86 @@ class RowSetTest : public QObject {
         QCOMPARE(rows.value(0).toString(), current);
     }
 
+    // The direct lookup answers like an exact search from the first row, sorted or not, without
+    // moving the current row or calling the listener.
+    void lookup_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("index");
+        const QStringList none;
+        QTest::newRow("first word") << kWords << none << "AUTO" << 0;
+        QTest::newRow("middle word") << kWords << none << "HAUS" << 3;
+        QTest::newRow("last word") << kWords << none << "ZEBRA" << 5;
+        QTest::newRow("quoted word") << kWords << none << "O'NEIL" << 4;
+        QTest::newRow("a prefix is no match") << kWords << none << "BAU" << -1;
+        QTest::newRow("by character code") << kWords << none << "haus" << -1;
+        QTest::newRow("before every word") << kWords << none << "AAA" << -1;
+        QTest::newRow("after every word") << kWords << none << "ZEBRAS" << -1;
+        QTest::newRow("equal words: the first")
+            << QStringList{"HAUS", "BAUM", "HAUS"} << none << "HAUS" << 1;
+        QTest::newRow("unsorted: the appended word")
+            << kWords << QStringList{"add:AAL"} << "AAL" << 6;
+        QTest::newRow("unsorted: a word before it")
+            << kWords << QStringList{"add:AAL"} << "HAUS" << 3;
+        QTest::newRow("deleted word")
+            << kWords << QStringList{"find:BAUM", "delete"} << "BAUM" << -1;
+        QTest::newRow("no rows") << none << none << "AUTO" << -1;
+    }
+    void lookup() {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, word);
+        QFETCH(int, index);
+        writeDictionary(folder(), QStringLiteral("deutsch"), words);
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        for (const QString& step : steps) QVERIFY(apply(rows, step).ok());
+        int calls = 0;
+        rows.setListener([&calls] { ++calls; });
+        const int position = rows.absolutePosition();
+
+        QCOMPARE(rows.indexOf(0, word), index);
+        QCOMPARE(rows.contains(0, word), index >= 0);
+        QCOMPARE(rows.absolutePosition(), position);
+        QCOMPARE(calls, 0);
+        if (index >= 0)
+            QCOMPARE(allWords(rows).at(index), word);
+        // The same answer as the exact search from the first row.
+        if (!words.isEmpty()) {
+            QVERIFY(rows.moveFirst().ok());
+            QVERIFY(rows.find(0, Match::Exact, word).ok());
+            QCOMPARE(rows.currentRow(), index);
+        }
+        QCOMPARE(rows.contains(1, word), false);  // no such field
+        rows.close();
+        QCOMPARE(rows.contains(0, word), false);
+    }
+
+    // The bulk column reads the rows in their current order, also after changes reordered the
+    // row set's own rows.
+    void textColumnFollowsRows_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("as read") << QStringList{};
+        QTest::newRow("after an append") << QStringList{"add:AAL"};
+        QTest::newRow("after a delete") << QStringList{"find:BAUM", "delete"};
+        QTest::newRow("after an overwrite") << QStringList{"find:HAUS", "set:0:HAUT", "add:B"};
+    }
+    void textColumnFollowsRows() {
+        QFETCH(QStringList, steps);
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        for (const QString& step : steps) QVERIFY(apply(rows, step).ok());
+        const data::TextColumn column = rows.textColumn(0);
+        QStringList read;
+        for (int i = 0; i < column.size(); ++i)
+            read << QString::fromUtf8(column[i].data(), qsizetype(column[i].size()));
+        QCOMPARE(read, allWords(rows));
+        QCOMPARE(rows.textColumn(1).size(), 0);  // no such field
+    }
+
     // Operations that need a current row or a valid field fail with a message, never crash.
     void refusedOperations_data() {
         QTest::addColumn<QStringList>("words");

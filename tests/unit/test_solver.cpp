@@ -227,6 +227,90 @@ class SolverTest : public QObject {
         QCOMPARE(asLines(found.all()), (QStringList{"AB|11 12 ", "B|12 ", "CD|13 14 "}));
     }
 
+    // The index holds exactly the words of capitals A..Z, each once, whatever the list's order.
+    void indexHoldsTheWords_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("held");  // in byte order
+        const QStringList abc{"A", "AB", "ABC", "B"};
+        QTest::newRow("sorted") << abc << abc;
+        QTest::newRow("unsorted") << QStringList{"B", "ABC", "A", "AB"} << abc;
+        QTest::newRow("equal words count once")
+            << QStringList{"AB", "AB", "B", "B"} << QStringList{"AB", "B"};
+        QTest::newRow("other characters left out")
+            << QStringList{"A'B", "AB", "Ab", "ÄB", "ab", "A B"} << QStringList{"AB"};
+        QTest::newRow("word with other characters inside a prefix")
+            << QStringList{"AB", "AB'C", "ABD", "AB-"} << QStringList{"AB", "ABD"};
+        QTest::newRow("shared endings")
+            << QStringList{"HAUS", "HAUSES", "LAUSEN", "MAUS", "MAUSES"}
+            << QStringList{"HAUS", "HAUSES", "LAUSEN", "MAUS", "MAUSES"};
+        QTest::newRow("ending shared with a longer word")
+            << QStringList{"ES", "HAUSES", "SES"} << QStringList{"ES", "HAUSES", "SES"};
+        QTest::newRow("no words") << QStringList{} << QStringList{};
+    }
+    void indexHoldsTheWords() {
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, held);
+        const SolverIndex index(listOf(list));
+        QStringList words;
+        for (const std::string& w : index.words()) words << QString::fromStdString(w);
+        QCOMPARE(words, held);
+        QCOMPARE(index.wordCount(), held.size());
+        for (const QString& w : list) {
+            QCOMPARE(index.contains(w.toStdString()), held.contains(w));
+            // No prefix of a word is a word unless it was listed.
+            for (qsizetype n = 1; n < w.size(); ++n) {
+                QCOMPARE(index.contains(w.left(n).toStdString()), held.contains(w.left(n)));
+            }
+        }
+    }
+
+    // Words with the same ending share its nodes: two words of four letters that differ only in
+    // the first need the root, the two first letters and one node per shared letter.
+    void equalEndingsStoredOnce() {
+        const SolverIndex index(listOf({"AXYZ", "BXYZ"}));
+        QCOMPARE(index.nodeCount(), std::size_t{6});
+        QCOMPARE(asLines(loesungen_finden(boardOf("11A 12X 13Y 14Z 41B 42X 43Y 44Z"), index).all()),
+                 (QStringList{"AXYZ|11 12 13 14 ", "BXYZ|41 42 43 44 "}));
+    }
+
+    // Random lists full of shared prefixes and endings, sorted and shuffled: the index holds
+    // exactly the distinct words of A..Z and nothing else.
+    void indexMatchesRandomLists() {
+        RandomSource random;
+        random.seed(11);
+        std::vector<std::string> words;
+        for (int n = 0; n < 3000; ++n) {
+            std::string w(static_cast<std::size_t>(1 + random.below(7)), 'A');
+            for (char& c : w) c = static_cast<char>('A' + random.below(4));
+            if (random.below(20) == 0)
+                w[static_cast<std::size_t>(random.below(static_cast<int>(w.size())))] = '\'';
+            words.push_back(w);
+        }
+        std::set<std::string> expected;
+        for (const std::string& w : words) {
+            if (std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+                expected.insert(w);
+        }
+        const WordList shuffled = listOf([&] {
+            QStringList list;
+            for (const std::string& w : words) list << QString::fromStdString(w);
+            return list;
+        }());
+        const WordList sorted = sortedList(words);
+        for (const WordList* list : {&shuffled, &sorted}) {
+            const SolverIndex index(*list);
+            const std::vector<std::string> held = index.words();
+            QCOMPARE(std::set<std::string>(held.begin(), held.end()), expected);
+            QCOMPARE(held.size(), expected.size());
+            // Every text of up to four letters A..E: held exactly when listed.
+            std::vector<std::string> texts{""};
+            for (std::size_t i = 0; i < texts.size() && texts[i].size() < 4; ++i) {
+                for (char c = 'A'; c <= 'E'; ++c) texts.push_back(texts[i] + c);
+            }
+            for (const std::string& t : texts) QCOMPARE(index.contains(t), expected.count(t) == 1);
+        }
+    }
+
     // Counts are 32-bit: a board of A with A..AAAAA has far more than 32767 chains.
     void manySolutions() {
         board::Letters brett;

@@ -18,6 +18,12 @@ QStringList entries(const WordList& list) {
     return out;
 }
 
+QStringList entries(const std::vector<std::string>& words) {
+    QStringList out;
+    for (const std::string& w : words) out << QString::fromStdString(w);
+    return out;
+}
+
 data::Status openWords(data::DataFiles& files, data::RowSet& rows, const QString& sprache) {
     return files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
 }
@@ -101,15 +107,17 @@ class WordCacheTest : public QObject {
         data::DataFiles files(m_folder->path());
         WordCache cache;
         data::Status status = data::Status::success();
+        QStringList held;
         for (int turn = 0; turn < 3; ++turn) {
             data::RowSet rows;
             QVERIFY(openWords(files, rows, "deutsch"));
             const SolverIndex& index = cache.index(rows, status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
+            held = entries(index.words());
         }
         QCOMPARE(cache.loads(), 1);
-        QCOMPARE(entries(cache.words()), (QStringList{"AB", "ABC", "B", "ZZ"}));
+        QCOMPARE(held, (QStringList{"AB", "ABC", "B", "ZZ"}));
     }
 
     // Changed rows, another file or another language are read again and solved with.
@@ -154,6 +162,24 @@ class WordCacheTest : public QObject {
         QVERIFY2(status, qPrintable(status.error()));
         QCOMPARE(cache.loads(), 2);
         QCOMPARE(solved(index), expected);
+    }
+
+    // A "word" far longer than any chain on the board (one line of a broken import) must not
+    // take the game down: the index is built without a call per letter, the other words play.
+    void playsWithOverlongWord() {
+        QString overlong;
+        for (int i = 0; i < 70000; ++i) overlong += QLatin1Char('A' + i % 26);
+        writeDictionary(m_folder->path(), "deutsch", {"ZZ", overlong, "AB", "B"});
+        data::DataFiles files(m_folder->path());
+        data::RowSet rows;
+        QVERIFY(openWords(files, rows, "deutsch"));
+        WordCache cache;
+        data::Status status = data::Status::success();
+        const SolverIndex& index = cache.index(rows, status);
+        QVERIFY2(status, qPrintable(status.error()));
+        QCOMPARE(index.wordCount(), 4);
+        QVERIFY(index.contains(overlong.toStdString()));
+        QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
     }
 
   private:
