@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "game/board_dealer.h"
+#include "game/board_number.h"
 #include "game/board_text.h"
 #include "game/feedback.h"
 #include "game/turn.h"
@@ -344,18 +345,18 @@ class TurnStartTest : public QObject {
         QCOMPARE(end.clock, clockStarts ? Turn::Timer::Start : Turn::Timer::Keep);
     }
 
-    // A fixed board is dealt once; the next board is drawn from the random source again.
+    // A fixed board is dealt once; the next board follows its number again.
     void fixedBoardOnlyOnce() {
-        RandomSource random;
-        random.seed(1);
         BoardDealer dealer;
         dealer.fixNext(lettersOf(kBoard));
         board::Letters first{};
-        dealer.deal(Language::deutsch, first, random);
+        dealer.deal(Language::deutsch, 1, first);
         QCOMPARE(board::toText(first), board::toText(lettersOf(kBoard)));
         board::Letters second = first;
-        dealer.deal(Language::deutsch, second, random);
+        dealer.deal(Language::deutsch, 1, second);
         QVERIFY(board::toText(second) != board::toText(first));
+        QCOMPARE(board::toText(second),
+                 board::toText(board_number::lettersOfBoard(Language::deutsch, 1)));
         for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell)
             QVERIFY(second[std::size_t(cell)] >= 'A' && second[std::size_t(cell)] <= 'Z');
     }
