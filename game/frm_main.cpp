@@ -93,7 +93,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 QString sortCaption(SolutionsModel::Order order) {
     // The caption says what a click does.
     return order == SolutionsModel::Order::Alphabetical ? QStringLiteral("Längste zuerst")
-                                                        : QStringLiteral("Nach dem Alphabet");
+                                                        : QStringLiteral("Alphabetisch");
 }
 
 void runTimer(QTimer* timer, Turn::Timer change) {

@@ -210,14 +210,16 @@ bool Pages::wordPages() {
                 return false;
             pageHead(false);
         }
-        text(QRectF(0, y, m_width, headingHeight), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("%1: %2").arg(counted(length, "Buchstabe", "Buchstaben"),
-                                          counted(group.size(), "Wort", "Wörter")),
-             headingFont);
-        y += headingHeight;
+        const QString letters = counted(length, "Buchstabe", "Buchstaben");
+        auto groupHead = [&](const QString& caption) {
+            text(QRectF(0, y, m_width, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, caption,
+                 headingFont);
+            y += headingHeight;
+            m_painter.setFont(wordFont);
+            m_painter.setPen(Qt::black);
+        };
+        groupHead(QStringLiteral("%1: %2").arg(letters, counted(group.size(), "Wort", "Wörter")));
         double x = 0;
-        m_painter.setFont(wordFont);
-        m_painter.setPen(Qt::black);
         for (const QString& word : group) {
             const double width = wordMetrics.horizontalAdvance(word);
             if (x > 0 && x + width > m_width) {
@@ -225,11 +227,11 @@ bool Pages::wordPages() {
                 y += lineHeight;
             }
             if (y + lineHeight > bottom) {
+                // A group that goes on over the page says so.
                 if (!newPage())
                     return false;
                 pageHead(false);
-                m_painter.setFont(wordFont);
-                m_painter.setPen(Qt::black);
+                groupHead(QStringLiteral("%1 (Fortsetzung)").arg(letters));
             }
             m_painter.drawText(QPointF(x, y + wordMetrics.ascent()), word);
             x += width + gap;

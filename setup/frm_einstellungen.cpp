@@ -106,23 +106,27 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
         x += 180;
     }
 
-    // How a class plays: one board number for every desk, and each word scoring once.
-    label("lbl_brettnr", QStringLiteral("Brett-Nr.:"), 560, 440);
+    // How a class plays: one board number for every desk (beside the rounds), and each word
+    // scoring once (below the shortcut keys).
+    label("lbl_brettnr", QStringLiteral("Brett-Nr.:"), 260, 320);
     txt_brettnr = new QLineEdit(this);
     txt_brettnr->setObjectName(QStringLiteral("txt_brettnr"));
     txt_brettnr->setMaxLength(board_number::kMaxDigits);
     txt_brettnr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(board_number::kMaxDigits)),
         txt_brettnr));
-    txt_brettnr->setPlaceholderText(QStringLiteral("leer: neues Brett"));
+    txt_brettnr->setPlaceholderText(QStringLiteral("zufällig"));
     txt_brettnr->setToolTip(
         QStringLiteral("Mit derselben Brett-Nr. spielen alle Computer dieselben Buchstaben."));
-    txt_brettnr->setGeometry(680, 436, 200, 38);
+    txt_brettnr->setGeometry(260, 360, 180, 38);
     chk_einmal = new QCheckBox(QStringLiteral("Jedes Wort nur einmal"), this);
     chk_einmal->setObjectName(QStringLiteral("chk_einmal"));
+    chk_einmal->setToolTip(QStringLiteral(
+        "Ein Wort zählt nur einmal, auch wenn es auf einem anderen Weg noch einmal gelegt wird."));
     chk_einmal->setFont(textFont);
     makeWhite(chk_einmal);
-    chk_einmal->move(560, 492);
+    dark_style::checkBox(chk_einmal);
+    chk_einmal->move(120, 540);
     chk_einmal->adjustSize();
 
     label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 450);

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include "game/solutions_widget.h"
 #include "state/mdl_variable.h"
 #include "support/board_driver.h"
+#include "support/pdf_text.h"
 #include "ui/label_button.h"
 
 namespace {
@@ -650,6 +652,110 @@ class BoardTest : public QObject {
                           QPoint(10, view->viewport()->height() - 3));
         QCOMPARE(view->currentIndex().row(), 2);
         QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 11"));
+    }
+
+    // The remaining time beside the bar as the turn reports it: white, red from 0:05, gone with
+    // the bar at time-up; never in "Freeplay!" mode.
+    void countdown() {
+        BoardDriver d;
+        QVERIFY(d.play());
+        auto* label = d.child<QLabel>("lbl_restzeit");
+        auto colour = [label] { return label->palette().color(QPalette::WindowText); };
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("0:30"));
+        QCOMPARE(colour(), QColor(255, 255, 255));
+        d.tickClock(240);
+        QCOMPARE(label->text(), QStringLiteral("0:06"));
+        QCOMPARE(colour(), QColor(255, 255, 255));
+        d.tickClock(10);
+        QCOMPARE(label->text(), QStringLiteral("0:05"));
+        QCOMPARE(colour(), QColor(255, 0, 0));
+        d.tickClock(60);
+        QVERIFY(d.board()->zug_beendet());
+        QVERIFY(!label->isVisible());
+
+        BoardDriver freeplay;
+        freeplay.setGame({QStringLiteral("Anna")}, 1, 6);
+        QVERIFY(freeplay.play());
+        QVERIFY(!freeplay.widget("lbl_restzeit")->isVisible());
+    }
+
+    // After the turn the right column is the solutions panel: the count of the player's words,
+    // the search box (typed keys reach it), the order button, the list, and the buttons below
+    // it; the board's number stands under the board.
+    void solutionsPanel() {
+        BoardDriver d;
+        QVERIFY(d.play());
+        runScript(d, "c12 c11 c10 B c10 c11 B c10 c20 B");  // ROT, TO twice
+        d.tickClock(310);
+        QVERIFY(visible(d, "lbl_gefunden"));
+        QCOMPARE(text(d, "lbl_gefunden"), QStringLiteral("Gefunden: 2 von 4 Wörtern"));
+        QCOMPARE(foundInList(d), QStringLiteral("ROT TO"));
+        QVERIFY(!visible(d, "txt_ausgabe"));
+        QVERIFY(visible(d, "lbl_brettnr"));
+        QCOMPARE(text(d, "lbl_brettnr"), QStringLiteral("Brett-Nr. %1").arg(d.state().boardNumber));
+        QWidget* list = d.widget("ListView1");
+        for (const char* below : {"cmd_nextPlayer", "cmd_arbeitsblatt", "lbl_beenden"}) {
+            QVERIFY2(visible(d, below), below);
+            QVERIFY2(d.widget(below)->y() > list->geometry().bottom(), below);
+        }
+
+        auto* search = d.child<QLineEdit>("txt_suche");
+        QVERIFY(search->isVisible());
+        QTest::keyClicks(search, QStringLiteral("tO"));
+        QCOMPARE(search->text(), QStringLiteral("tO"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROTO", "TO", "TOR"}));
+        search->clear();
+        QCOMPARE(solutionWords(d).size(), 4);
+
+        QCOMPARE(text(d, "cmd_sortierung"), QStringLiteral("Längste zuerst"));
+        d.click(QStringLiteral("cmd_sortierung"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROTO", "ROT", "TOR", "TO"}));
+        QCOMPARE(text(d, "cmd_sortierung"), QStringLiteral("Alphabetisch"));
+        QCOMPARE(foundInList(d), QStringLiteral("ROT TO"));
+        d.click(QStringLiteral("cmd_sortierung"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROT", "ROTO", "TO", "TOR"}));
+    }
+
+    // "Arbeitsblatt drucken" prints the board's worksheet where the print dialog says: the PDF
+    // holds the letters and every word; a cancelled dialog prints nothing; a printer that fails
+    // is reported.
+    void printWorksheet() {
+        QTemporaryDir dir;
+        BoardDriver d;
+        QVERIFY(d.play());
+        QVERIFY(!visible(d, "cmd_arbeitsblatt"));
+        d.tickClock(310);
+        QVERIFY(visible(d, "cmd_arbeitsblatt"));
+
+        const QString file = dir.filePath(QStringLiteral("blatt.pdf"));
+        d.printing.pdfFile = file;
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(
+            d.printing.asked,
+            QStringList{
+                QStringLiteral("Pelunar Arbeitsblatt Brett-Nr. %1").arg(d.state().boardNumber)});
+        QVERIFY(d.messages.asked().isEmpty());
+        const PdfText read = readPdf(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const QStringList tokens = wordsOf(read.text);
+        for (const QString& word : BoardDriver::kWords()) {
+            if (word != QLatin1String("ZEBRA"))
+                QVERIFY2(tokens.contains(word), qPrintable(word));
+        }
+        QVERIFY(!tokens.contains(QStringLiteral("ZEBRA")));
+        QString error;
+        QCOMPARE(worksheetLetters(file, error), BoardDriver::kBoard);
+
+        d.printing.pdfFile.clear();
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.printing.asked.size(), 2);
+        QVERIFY(d.messages.asked().isEmpty());
+
+        d.printing.pdfFile = dir.filePath(QStringLiteral("missing/folder/blatt.pdf"));
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.messages.asked().size(), 1);
+        QCOMPARE(d.messages.last().title, QStringLiteral("Arbeitsblatt drucken"));
     }
 
     // Quitting from the board: No keeps everything (the clock runs on), Yes ends the program.

@@ -7,12 +7,13 @@
 
 #include "state/clock.h"
 #include "ui/message_boxes.h"
+#include "ui/print_dialogs.h"
 #include "ui/sound.h"
 
 // Message boxes answered by the test: answers are taken from the queue in order; with an empty
 // queue a box gets its default button. Every request is recorded.
 class FakeMessageBoxes : public MessageBoxes {
-public:
+  public:
     MsgAnswer ask(QWidget* parent, const MsgRequest& request) override;
 
     void answerNext(MsgAnswer answer) { m_answers.append(answer); }
@@ -25,14 +26,14 @@ public:
     // Called with each request before it is answered (for example to look at the screen).
     std::function<void(const MsgRequest&)> onAsk;
 
-private:
+  private:
     QList<MsgRequest> m_asked;
     QList<MsgAnswer> m_answers;
 };
 
 // Records what would have been played.
 class FakeSound : public SoundPlayer {
-public:
+  public:
     void play(const QString& path) override { played.append(path); }
     void stop() override { ++stops; }
     QStringList played;
@@ -40,8 +41,19 @@ public:
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(QDateTime at) : at(std::move(at)) {}
     QDateTime now() const override { return at; }
     QDateTime at;
+};
+
+// Print dialogs answered by the test: with a file name set, the document is printed to that PDF
+// file (A4, 300 dpi); without one the dialog is cancelled. Every document name asked for is
+// recorded.
+class FakePrintDialogs : public PrintDialogs {
+  public:
+    std::unique_ptr<QPagedPaintDevice> choosePrinter(QWidget* parent,
+                                                     const QString& documentName) override;
+    QString pdfFile;
+    QStringList asked;
 };
