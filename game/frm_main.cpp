@@ -280,6 +280,7 @@ void frm_main::buildControls() {
                          twips(kRightColumn, kCountdownTop, kCountdownWidth, kCountdownHeight),
                          kWhite, std::nullopt);
     lbl_restzeit->setFont(impactFont(36));
+    lbl_restzeit->setTextFormat(Qt::PlainText);
     lbl_restzeit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lbl_restzeit->hide();
     lbl_brettnr = label(
@@ -287,6 +288,7 @@ void frm_main::buildControls() {
         twips(kBarLeft, kBoardNumberTop, static_cast<int>(TurnClock::kBarWidth), kButtonHeight),
         kWhite, std::nullopt);
     lbl_brettnr->setAlignment(Qt::AlignCenter);
+    lbl_brettnr->setTextFormat(Qt::PlainText);
     lbl_brettnr->hide();
 
     for (QWidget* w : {static_cast<QWidget*>(txt_ausgabe), static_cast<QWidget*>(lst_richtigwort),

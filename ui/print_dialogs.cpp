@@ -9,7 +9,7 @@ std::unique_ptr<QPagedPaintDevice> QtPrintDialogs::choosePrinter(QWidget* parent
     printer->setDocName(documentName);
     printer->setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(printer.get(), parent);
-    dialog.setWindowTitle(QStringLiteral("Arbeitsblatt drucken"));
+    dialog.setWindowTitle(QStringLiteral("Drucken: ") + documentName);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;

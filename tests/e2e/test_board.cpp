@@ -578,6 +578,8 @@ class BoardTest : public QObject {
         QVERIFY(visible(d, "ListView1"));
         QVERIFY(!visible(d, "cmd_nextPlayer"));
         QVERIFY(visible(d, "cmd_sende"));
+        // The solutions panel takes the column; "Freeplay beenden" moves below it.
+        QVERIFY(d.widget("cmd_sende")->y() > d.widget("ListView1")->geometry().bottom());
         QCOMPARE(d.state().freeplay_klicks, 1);
         QCOMPARE(d.state().spieler[1].punkte, QStringLiteral("70"));
         QCOMPARE(d.state().aktueller_spieler, 1);
