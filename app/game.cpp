@@ -10,6 +10,7 @@
 #include "state/clock.h"
 #include "state/random_source.h"
 #include "ui/message_boxes.h"
+#include "ui/print_dialogs.h"
 #include "ui/qt_sound.h"
 
 namespace {
@@ -39,13 +40,18 @@ Game::Game(GameOptions options)
         m_ownPasswordChecks = std::make_unique<BackgroundPasswordChecks>();
         options.passwordChecks = m_ownPasswordChecks.get();
     }
+    if (!options.printing) {
+        m_ownPrinting = std::make_unique<QtPrintDialogs>();
+        options.printing = m_ownPrinting.get();
+    }
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(working);
     m_words = std::make_unique<WordCache>();
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
-                                      *options.passwordChecks, working, program});
+                                      *options.passwordChecks, *options.printing, working,
+                                      program});
     m_screens->setContext(*m_context);
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }

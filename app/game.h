@@ -12,6 +12,7 @@ class BoardDealer;
 class Clock;
 class MessageBoxes;
 class PasswordCheckRunner;
+class PrintDialogs;
 class RandomSource;
 class SoundPlayer;
 class WordCache;
@@ -27,6 +28,7 @@ struct GameOptions {
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;
     PasswordCheckRunner* passwordChecks = nullptr;  // default: checks off the GUI thread
+    PrintDialogs* printing = nullptr;               // default: the system's print dialog
     std::optional<std::uint32_t> seed;              // fixed seed for every board (tests)
 };
 
@@ -53,6 +55,7 @@ class Game {
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<PasswordCheckRunner> m_ownPasswordChecks;
+    std::unique_ptr<PrintDialogs> m_ownPrinting;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<BoardDealer> m_dealer;
     std::unique_ptr<data::DataFiles> m_data;

@@ -36,6 +36,34 @@ Status failed(sqlite3* db, int rc, const QString& path) {
 
 }  // namespace
 
+QString dictionarySpelling(const QString& text, bool german) {
+    if (!german)
+        return text.toUpper();
+    QString upper;
+    upper.reserve(text.size() + 4);
+    for (QChar c : text) {
+        switch (c.toUpper().unicode()) {
+            case 0x00C4:  // Ä
+                upper += QLatin1String("AE");
+                break;
+            case 0x00D6:  // Ö
+                upper += QLatin1String("OE");
+                break;
+            case 0x00DC:  // Ü
+                upper += QLatin1String("UE");
+                break;
+            case 0x00DF:  // ß (no single-letter upper case in Qt)
+            case 0x1E9E:  // ẞ
+                upper += QLatin1String("SS");
+                break;
+            default:
+                upper += c.toUpper();
+                break;
+        }
+    }
+    return upper;
+}
+
 std::optional<QString> normaliseWord(const QString& word, bool german) {
     const QString trimmed = word.trimmed();
     if (!german) {
@@ -44,32 +72,7 @@ std::optional<QString> normaliseWord(const QString& word, bool german) {
                 return std::nullopt;
         }
     }
-    QString upper;
-    if (german) {
-        upper.reserve(trimmed.size() + 4);
-        for (QChar c : trimmed) {
-            switch (c.toUpper().unicode()) {
-                case 0x00C4:  // Ä
-                    upper += QLatin1String("AE");
-                    break;
-                case 0x00D6:  // Ö
-                    upper += QLatin1String("OE");
-                    break;
-                case 0x00DC:  // Ü
-                    upper += QLatin1String("UE");
-                    break;
-                case 0x00DF:  // ß (no single-letter upper case in Qt)
-                case 0x1E9E:  // ẞ
-                    upper += QLatin1String("SS");
-                    break;
-                default:
-                    upper += c.toUpper();
-                    break;
-            }
-        }
-    } else {
-        upper = trimmed.toUpper();
-    }
+    const QString upper = dictionarySpelling(trimmed, german);
     if (upper.size() < 2)
         return std::nullopt;
     for (QChar c : upper) {

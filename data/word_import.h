@@ -10,6 +10,11 @@
 
 namespace data {
 
+// Text in the spelling of the dictionary, without any check: upper case, and for German
+// Ä→AE, Ö→OE, Ü→UE and ß→SS. What the dictionary editor and the solutions list's search apply to
+// typed text before they look for it.
+QString dictionarySpelling(const QString& text, bool german);
+
 // The dictionary form of a word: upper case; for German Ä→AE, Ö→OE, Ü→UE and ß→SS (lower-case
 // forms too, they are upper-cased first). Only a result of at least 2 letters, all A–Z, is a
 // word; anything else (spaces, digits, apostrophes, other accented letters) gives nullopt.

@@ -26,15 +26,7 @@ data::Status DictionaryEditor::open(const QString& language) {
 }
 
 QString DictionaryEditor::convert(const QString& typed) const {
-    QString text = typed.toUpper();
-    if (isGerman(m_sprache)) {
-        text.replace(QChar(0x00C4), QLatin1String("AE"));
-        text.replace(QChar(0x00D6), QLatin1String("OE"));
-        text.replace(QChar(0x00DC), QLatin1String("UE"));
-        text.replace(QChar(0x1E9E), QLatin1String("SS"));  // capital sharp s
-        text.replace(QChar(0x00DF), QLatin1String("SS"));
-    }
-    return text;
+    return data::dictionarySpelling(typed, isGerman(m_sprache));
 }
 
 void DictionaryEditor::search(const QString& typed) {

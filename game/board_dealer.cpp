@@ -1,14 +1,11 @@
 #include "game/board_dealer.h"
 
-#include "game/mdl_sprache.h"
+#include "game/board_number.h"
 
-void BoardDealer::deal(Language sprache, board::Letters& letters, RandomSource& random) {
-    if (m_next) {
-        for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell) {
-            letters[static_cast<std::size_t>(cell)] = (*m_next)[static_cast<std::size_t>(cell)];
-        }
-        m_next.reset();
-        return;
+void BoardDealer::deal(Language sprache, std::uint32_t number, board::Letters& letters) {
+    const board::Letters dealt = m_next ? *m_next : board_number::lettersOfBoard(sprache, number);
+    m_next.reset();
+    for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell) {
+        letters[static_cast<std::size_t>(cell)] = dealt[static_cast<std::size_t>(cell)];
     }
-    mischen(sprache, letters, random);
 }

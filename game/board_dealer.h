@@ -1,21 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "game/board.h"
 #include "state/mdl_variable.h"
 
-class RandomSource;
-
-// Deals the letters of each new board: the generator of the chosen language over the random
-// source. A board can be fixed in advance for the next deal only (tests and tools set up a known
-// board this way, as they fix the random seed); that deal draws nothing.
+// Deals the letters of each new board: the letters of its board number in the chosen language
+// (game/board_number.h). A board can be fixed in advance for the next deal only (tests and tools
+// set up a known board this way); that deal ignores the number.
 class BoardDealer {
   public:
-    // Fills cells 10..99 of letters for a new board.
-    void deal(Language sprache, board::Letters& letters, RandomSource& random);
+    // Fills cells 10..99 of letters for board number in sprache.
+    void deal(Language sprache, std::uint32_t number, board::Letters& letters);
 
-    // The next deal gives exactly these letters; later deals draw again.
+    // The next deal gives exactly these letters; later deals follow their numbers again.
     void fixNext(const board::Letters& letters) { m_next = letters; }
 
   private:

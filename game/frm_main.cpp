@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPagedPaintDevice>
 #include <QPixmap>
 #include <QTimer>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "game/letter_cell_widget.h"
 #include "game/solutions_widget.h"
 #include "game/word_cache.h"
+#include "game/worksheet.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "ui/dark_style.h"
@@ -23,6 +25,7 @@
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
+#include "ui/print_dialogs.h"
 #include "ui/screen_host.h"
 
 namespace {
@@ -39,6 +42,24 @@ constexpr int kTopRow = 240;
 constexpr int kBarLeft = 3000;
 constexpr int kBarTop = 7320;
 constexpr int kBarHeight = 75;
+// The remaining time, to the right of the time bar's end.
+constexpr int kCountdownTop = 6940;
+constexpr int kCountdownWidth = 2400;
+constexpr int kCountdownHeight = 840;
+// The board's number, under the board where the time bar was.
+constexpr int kBoardNumberTop = 7440;
+// The right column once the turn is over: the solutions panel (at least twenty rows of the
+// found-words font) and the buttons below it.
+constexpr int kFoundTop = 840;
+constexpr int kSearchTop = 1350;
+constexpr int kSearchHeight = 480;
+constexpr int kSearchWidth = 2400;
+constexpr int kSortLeft = kRightColumn + kSearchWidth + 75;
+constexpr int kListTop = 1950;
+constexpr int kListHeight = 7200;
+constexpr int kNextTopAfterTurn = 9360;
+constexpr int kWorksheetTop = 9900;
+constexpr int kQuitTopAfterTurn = 10740;
 
 // Design colours of the label-buttons: the desktop's menu-bar colour, and for "Freeplay beenden"
 // the inactive-border colour on the menu-text colour, in the standard scheme.
@@ -48,6 +69,7 @@ const QColor kMenuText{0, 0, 0};
 const QColor kWhite{255, 255, 255};
 const QColor kBlack{0, 0, 0};
 const QColor kOrange{255, 128, 0};
+const QColor kRed{255, 0, 0};
 
 QRect twips(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
@@ -61,6 +83,18 @@ void setColours(QWidget* widget, const QColor& text, const std::optional<QColor>
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(p);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+QString sortCaption(SolutionsModel::Order order) {
+    // The caption says what a click does.
+    return order == SolutionsModel::Order::Alphabetical ? QStringLiteral("Längste zuerst")
+                                                        : QStringLiteral("Alphabetisch");
 }
 
 void runTimer(QTimer* timer, Turn::Timer change) {
@@ -126,6 +160,15 @@ void frm_main::buildControls() {
     cmd_nextPlayer = button("cmd_nextPlayer", QStringLiteral("Nächster Spieler"), 6120, kMenuBar);
     cmd_sende = button("cmd_sende", QStringLiteral("Freeplay beenden"), 6720, kInactiveBorder);
     lbl_beenden = button("lbl_beenden", QStringLiteral("Spiel beenden"), 7800, kMenuBar);
+    cmd_arbeitsblatt =
+        button("cmd_arbeitsblatt", QStringLiteral("Arbeitsblatt drucken"), kWorksheetTop, kMenuBar);
+    cmd_sortierung = button("cmd_sortierung", sortCaption(SolutionsModel::Order::Alphabetical),
+                            kSearchTop, kMenuBar);
+    cmd_sortierung->setGeometry(
+        twips(kSortLeft, kSearchTop, kRightColumn + kRightWidth - kSortLeft, kSearchHeight));
+    cmd_sortierung->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmd_arbeitsblatt->hide();
+    cmd_sortierung->hide();
     {
         QPalette p = cmd_sende->palette();
         p.setColor(QPalette::Window, kMenuText);
@@ -141,6 +184,8 @@ void frm_main::buildControls() {
     connect(cmd_nextPlayer, &LabelButton::clicked, this, &frm_main::cmd_nextPlayer_Click);
     connect(cmd_sende, &LabelButton::clicked, this, &frm_main::cmd_sende_Click);
     connect(lbl_beenden, &LabelButton::clicked, this, &frm_main::lbl_beenden_Click);
+    connect(cmd_arbeitsblatt, &LabelButton::clicked, this, &frm_main::cmd_arbeitsblatt_Click);
+    connect(cmd_sortierung, &LabelButton::clicked, this, &frm_main::cmd_sortierung_Click);
 
     lst_richtigwort = new QListWidget(this);
     lst_richtigwort->setObjectName(QStringLiteral("lst_richtigwort"));
@@ -150,15 +195,40 @@ void frm_main::buildControls() {
     lst_richtigwort->setGeometry(twips(kRightColumn, 840, kRightWidth, 2550));
     dark_style::darkList(lst_richtigwort);
 
+    // The solutions panel, shown once the turn is over. The list has the found words' font.
     ListView1 = new SolutionsView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setFont(arialFont(12));
-    ListView1->setGeometry(twips(kRightColumn, 840, kRightWidth, 3375));
+    ListView1->setGeometry(twips(kRightColumn, kListTop, kRightWidth, kListHeight));
     // Found solutions keep their pure red on the near-black.
     dark_style::darkList(ListView1);
     dark_style::darkHeader(ListView1->header());
     ListView1->hide();
-    connect(ListView1, &SolutionsView::itemPressed, this, &frm_main::ListView1_MouseDown);
+    connect(ListView1, &SolutionsView::rowPressed, this, &frm_main::ListView1_MouseDown);
+
+    lbl_gefunden = new PlainLabel(this);
+    lbl_gefunden->setObjectName(QStringLiteral("lbl_gefunden"));
+    lbl_gefunden->setGeometry(twips(kRightColumn, kFoundTop, kRightWidth, kButtonHeight));
+    setColours(lbl_gefunden, kWhite, std::nullopt);
+    lbl_gefunden->hide();
+
+    txt_suche = new QLineEdit(this);
+    txt_suche->setObjectName(QStringLiteral("txt_suche"));
+    txt_suche->setPlaceholderText(QStringLiteral("Wort suchen"));
+    txt_suche->setClearButtonEnabled(true);
+    txt_suche->setFont(arialFont(12));
+    txt_suche->setGeometry(twips(kRightColumn, kSearchTop, kSearchWidth, kSearchHeight));
+    {
+        QPalette p = txt_suche->palette();
+        p.setColor(QPalette::Base, dark_style::kListBase);
+        p.setColor(QPalette::Text, kWhite);
+        p.setColor(QPalette::PlaceholderText, dark_style::kListText.darker(130));
+        p.setColor(QPalette::Window, dark_style::kFrame.lighter(140));
+        txt_suche->setPalette(p);
+        txt_suche->setTextMargins(4, 0, 4, 0);
+    }
+    txt_suche->hide();
+    connect(txt_suche, &QLineEdit::textChanged, this, &frm_main::txt_suche_Change);
 
     auto label = [this](const char* name, const QString& text, QRect geometry, const QColor& fg,
                         const std::optional<QColor>& bg) {
@@ -206,6 +276,20 @@ void frm_main::buildControls() {
     lbl_sekunden = label("lbl_sekunden", QStringLiteral("10"), twips(3345, 8400, 450, 450), kWhite,
                          std::nullopt);
     lbl_sekunden->hide();
+    lbl_restzeit = label("lbl_restzeit", QString(),
+                         twips(kRightColumn, kCountdownTop, kCountdownWidth, kCountdownHeight),
+                         kWhite, std::nullopt);
+    lbl_restzeit->setFont(impactFont(36));
+    lbl_restzeit->setTextFormat(Qt::PlainText);
+    lbl_restzeit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbl_restzeit->hide();
+    lbl_brettnr = label(
+        "lbl_brettnr", QString(),
+        twips(kBarLeft, kBoardNumberTop, static_cast<int>(TurnClock::kBarWidth), kButtonHeight),
+        kWhite, std::nullopt);
+    lbl_brettnr->setAlignment(Qt::AlignCenter);
+    lbl_brettnr->setTextFormat(Qt::PlainText);
+    lbl_brettnr->hide();
 
     for (QWidget* w : {static_cast<QWidget*>(txt_ausgabe), static_cast<QWidget*>(lst_richtigwort),
                        static_cast<QWidget*>(ListView1)}) {
@@ -242,6 +326,11 @@ void frm_main::load() {
     if (opening.freeplay) {
         cmd_sende->show();
         lbl_progressbar->hide();
+    }
+    if (opening.countdown) {
+        lbl_restzeit->setText(opening.countdown->text);
+        setTextColour(lbl_restzeit, opening.countdown->urgent ? kRed : kWhite);
+        lbl_restzeit->show();
     }
     lbl_name->setText(opening.name);
     lbl_rundenzahl->setText(opening.round);
@@ -297,7 +386,10 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     }
     if (outcome.foundWord)
         lst_richtigwort->addItem(*outcome.foundWord);
-    for (int item : outcome.markFound) ListView1->solutions().markFound(item);
+    if (!outcome.markFound.empty()) {
+        for (int entry : outcome.markFound) ListView1->solutions().markFound(entry);
+        lbl_gefunden->setText(ListView1->solutions().foundText());
+    }
     if (outcome.points)
         lbl_punkte->setText(*outcome.points);
     if (outcome.message)
@@ -313,8 +405,14 @@ void frm_main::draw(const Turn::Outcome& outcome) {
         lbl_minuten->setText(*outcome.minuten);
     if (outcome.sekunden)
         lbl_sekunden->setText(*outcome.sekunden);
-    if (outcome.barVisible)
+    if (outcome.countdown) {
+        lbl_restzeit->setText(outcome.countdown->text);
+        setTextColour(lbl_restzeit, outcome.countdown->urgent ? kRed : kWhite);
+    }
+    if (outcome.barVisible) {
         lbl_progressbar->setVisible(*outcome.barVisible);
+        lbl_restzeit->setVisible(*outcome.barVisible);
+    }
     if (outcome.nextPlayerVisible)
         cmd_nextPlayer->setVisible(*outcome.nextPlayerVisible);
     if (outcome.showSolutions)
@@ -325,6 +423,12 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     }
     if (outcome.nextPlayerCaption)
         cmd_nextPlayer->setText(*outcome.nextPlayerCaption);
+    if (outcome.boardCaption) {
+        lbl_brettnr->setText(*outcome.boardCaption);
+        lbl_brettnr->show();
+    }
+    if (outcome.worksheetButton)
+        cmd_arbeitsblatt->setVisible(*outcome.worksheetButton);
     if (outcome.word)
         txt_ausgabe->setText(*outcome.word);
 }
@@ -343,7 +447,9 @@ void frm_main::tick_Timer1() {
         dictionaryFailed(status.error());
         return;
     }
-    ListView1->solutions().setSolutions(m_turn.solve(index));
+    m_solutions = m_turn.solve(index);
+    ListView1->solutions().setSolutions(m_solutions);
+    lbl_gefunden->setText(ListView1->solutions().foundText());
     ctx.host.close(ScreenId::frm_lade);
     ctx.host.show(ScreenId::frm_main);
     tmr_fakemischen->start();
@@ -406,7 +512,16 @@ void frm_main::tick_spielzeit() {
 
 void frm_main::cmd_aufloesen_Click() {
     lst_richtigwort->hide();
+    // The solutions panel takes the right column: the word field goes, the buttons move below
+    // the list.
+    txt_ausgabe->hide();
+    lbl_gefunden->show();
+    txt_suche->show();
+    cmd_sortierung->show();
     ListView1->show();
+    cmd_nextPlayer->move(cmd_nextPlayer->x(), tw(kNextTopAfterTurn));
+    cmd_sende->move(cmd_sende->x(), tw(kNextTopAfterTurn));
+    lbl_beenden->move(lbl_beenden->x(), tw(kQuitTopAfterTurn));
 }
 
 void frm_main::cmd_nextPlayer_Click() {
@@ -459,8 +574,36 @@ void frm_main::closeEvent(QCloseEvent* event) {
 
 // ---- solutions ----
 
-void frm_main::ListView1_MouseDown(int item) {
-    draw(m_turn.showSolution(item));
+void frm_main::ListView1_MouseDown(int row) {
+    draw(m_turn.showSolution(ListView1->solutions().press(row)));
+}
+
+void frm_main::txt_suche_Change() {
+    ListView1->solutions().setFilter(txt_suche->text(), m_turn.language());
+}
+
+void frm_main::cmd_sortierung_Click() {
+    SolutionsModel& model = ListView1->solutions();
+    const auto order = model.order() == SolutionsModel::Order::Alphabetical
+                           ? SolutionsModel::Order::LongestFirst
+                           : SolutionsModel::Order::Alphabetical;
+    model.setOrder(order);
+    cmd_sortierung->setText(sortCaption(order));
+}
+
+void frm_main::cmd_arbeitsblatt_Click() {
+    const Worksheet sheet = Worksheet::of(m_turn.boardNumber(), m_turn.language(), m_solutions);
+    std::unique_ptr<QPagedPaintDevice> printer =
+        ctx.printing.choosePrinter(this, worksheetTitle(sheet.number));
+    if (!printer || paintWorksheet(*printer, sheet))
+        return;
+    MsgRequest request;
+    request.title = QStringLiteral("Arbeitsblatt drucken");
+    request.text = QStringLiteral(
+        "Das Arbeitsblatt konnte nicht gedruckt werden. Bitte prüfen Sie den Drucker oder "
+        "den Speicherort der Datei.");
+    request.icon = MsgIcon::Exclamation;
+    ctx.messages.ask(this, request);
 }
 
 void frm_main::tick_anzeigen() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/rowset.h"
+#include "game/mdl_prosuche.h"
 #include "game/turn.h"
 #include "ui/screen.h"
 
@@ -24,6 +25,12 @@ class SolutionsView;
 // two-second shuffle show, after which the turn clock runs (unless in "Freeplay!" mode). Every
 // timer calls a public tick routine of the same name, which tests call directly.
 //
+// During a timed turn the remaining time stands in large digits beside the time bar. Once the turn
+// is over the right column shows the solutions: how many different words the player found,
+// a search box, the order (alphabetical or longest first) and every word of the board once; a
+// press on a word draws its chain, a second press its next chain. The board's number stands
+// under the board, and "Arbeitsblatt drucken" prints the board's worksheet.
+//
 // A dictionary that cannot be opened or read is reported in a message box and the player is
 // taken back to the main menu; the game's state is left as it was.
 class frm_main : public Screen {
@@ -44,14 +51,17 @@ class frm_main : public Screen {
     void tick_anzeigen();       // draws the next cell of the chosen solution
 
     // Player actions, as the controls trigger them.
-    void cmd_1_Click(int index);         // a letter cell
-    void cmd_pruefe_Click();             // "Wort überprüfen"
-    void txt_reset_Click();              // "Zurücksetzen"
-    void cmd_nextPlayer_Click();         // on to the next turn or the ceremony
-    void cmd_sende_Click();              // "Freeplay beenden"
-    void lbl_beenden_Click();            // "Spiel beenden"
-    void cmd_aufloesen_Click();          // hides the found words and shows the solutions
-    void ListView1_MouseDown(int item);  // a solution (1-based), drawn on the board
+    void cmd_1_Click(int index);        // a letter cell
+    void cmd_pruefe_Click();            // "Wort überprüfen"
+    void txt_reset_Click();             // "Zurücksetzen"
+    void cmd_nextPlayer_Click();        // on to the next turn or the ceremony
+    void cmd_sende_Click();             // "Freeplay beenden"
+    void lbl_beenden_Click();           // "Spiel beenden"
+    void cmd_aufloesen_Click();         // hides the found words and shows the solutions
+    void ListView1_MouseDown(int row);  // a word of the solutions (0-based row), drawn
+    void txt_suche_Change();            // the solutions' search text changed
+    void cmd_sortierung_Click();        // alphabetical / longest first
+    void cmd_arbeitsblatt_Click();      // "Arbeitsblatt drucken"
     // A key press seen by the board before the focused control: its virtual-key code alone
     // decides (Shift, Ctrl and Alt do not change it).
     void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -73,6 +83,7 @@ class frm_main : public Screen {
 
     data::RowSet m_adodc1;
     Turn m_turn;
+    SolutionList m_solutions;
     bool m_started = false;
     bool m_failed = false;
 
@@ -98,6 +109,12 @@ class frm_main : public Screen {
     QLabel* pct_spielfiguren = nullptr;
     QLabel* lbl_minuten = nullptr;
     QLabel* lbl_sekunden = nullptr;
+    QLabel* lbl_restzeit = nullptr;  // the remaining time in large digits
+    QLabel* lbl_brettnr = nullptr;   // "Brett-Nr. 48213", once the turn is over
+    QLabel* lbl_gefunden = nullptr;  // "Gefunden: X von Y Wörtern"
+    QLineEdit* txt_suche = nullptr;  // filters the solutions
+    LabelButton* cmd_sortierung = nullptr;
+    LabelButton* cmd_arbeitsblatt = nullptr;
 
     QTimer* Timer1 = nullptr;
     QTimer* tmr_fakemischen = nullptr;

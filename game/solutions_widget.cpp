@@ -1,60 +1,31 @@
 #include "game/solutions_widget.h"
 
-#include <QBrush>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include "ui/screen.h"
 
-void SolutionsModel::setSolutions(SolutionList solutions) {
-    beginResetModel();
-    m_solutions = std::move(solutions);
-    m_found.assign(static_cast<std::size_t>(m_solutions.size()), false);
-    endResetModel();
-}
+namespace {
 
-void SolutionsModel::markFound(int k) {
-    if (k < 1 || k > m_solutions.size())
-        return;
-    m_found[static_cast<std::size_t>(k - 1)] = true;
-    const QModelIndex at = index(k - 1);
-    emit dataChanged(at, at, {Qt::ForegroundRole});
-}
+// Found words in pure red on the list's dark ground; a selected row keeps its highlight text.
+class FoundInRed : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-bool SolutionsModel::isFound(int k) const {
-    return k >= 1 && k <= m_solutions.size() && m_found[static_cast<std::size_t>(k - 1)];
-}
-
-QString SolutionsModel::word(int k) const {
-    if (k < 1 || k > m_solutions.size())
-        return QString();
-    return m_solutions.word(k - 1);
-}
-
-int SolutionsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_solutions.size();
-}
-
-QVariant SolutionsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_solutions.size())
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_solutions.word(index.row());
-    if (role == Qt::ForegroundRole && m_found[static_cast<std::size_t>(index.row())]) {
-        return QBrush(QColor(255, 0, 0));
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(SolutionsModel::FoundRole).toBool())
+            option->palette.setColor(QPalette::Text, QColor(255, 0, 0));
     }
-    return {};
-}
+};
 
-QVariant SolutionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return QStringLiteral("Die Lösungen");
-    }
-    return {};
-}
+}  // namespace
 
 SolutionsView::SolutionsView(QWidget* parent) : QTreeView(parent) {
     setModel(&m_model);
+    setItemDelegate(new FoundInRed(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -68,9 +39,9 @@ SolutionsView::SolutionsView(QWidget* parent) : QTreeView(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-int SolutionsView::itemAt(const QPoint& viewportPos) const {
+int SolutionsView::rowAt(const QPoint& viewportPos) const {
     const QModelIndex at = indexAt(viewportPos);
-    return at.isValid() ? at.row() + 1 : 0;
+    return at.isValid() ? at.row() : -1;
 }
 
 void SolutionsView::mousePressEvent(QMouseEvent* event) {
@@ -79,5 +50,5 @@ void SolutionsView::mousePressEvent(QMouseEvent* event) {
     if (!at.isValid())
         return;
     setCurrentIndex(at);
-    emit itemPressed(at.row() + 1);
+    emit rowPressed(at.row());
 }

@@ -1,6 +1,7 @@
 #include "game/turn.h"
 
 #include "game/board_dealer.h"
+#include "game/board_number.h"
 #include "game/mdl_sprache.h"
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
@@ -48,11 +49,20 @@ Turn::Opening Turn::open() {
     opening.minuten = QString::number(state.minuten);
     opening.sekunden = QString::number(state.sekunden);
     opening.freeplay = state.zeitwahl == limits::kFreeplay;
+    if (!opening.freeplay) {
+        opening.countdown = Countdown{TurnClock::countdownText(state.minuten, state.sekunden),
+                                      TurnClock::countdownUrgent(state.minuten, state.sekunden)};
+    }
     return opening;
 }
 
+Language Turn::language() const {
+    return m_state.sprache;
+}
+
 Turn::Outcome Turn::deal() {
-    m_dealer.deal(m_state.sprache, m_letters, m_random);
+    m_boardNumber = m_state.dealBoard(board_number::randomNumber(m_random));
+    m_dealer.deal(m_state.sprache, m_boardNumber, m_letters);
     for (int row = 1; row <= board::kRows; ++row) {
         for (int column = 0; column < board::kColumns; ++column) {
             m_state.brett[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
@@ -172,6 +182,9 @@ Turn::Outcome Turn::clockTick() {
     outcome.barWidth = m_clock->barWidth();
     outcome.minuten = QString::number(m_clock->minuten());
     outcome.sekunden = QString::number(m_clock->sekunden());
+    outcome.countdown =
+        Countdown{TurnClock::countdownText(m_clock->minuten(), m_clock->sekunden()),
+                  TurnClock::countdownUrgent(m_clock->minuten(), m_clock->sekunden())};
     if (tick != TurnClock::Tick::TimeUp)
         return outcome;
     // Time up: the points go to the player who played, before the player advances.
@@ -192,6 +205,8 @@ void Turn::zug_beenden(Outcome& outcome) {
     outcome.nextPlayerCaption = nextPlayerCaption(m_state, m_spielVorbei);
     m_selection.restAll();
     outcome.looks = true;
+    outcome.boardCaption = board_number::caption(m_boardNumber);
+    outcome.worksheetButton = true;
 }
 
 Turn::Outcome Turn::endFreeplay() {
@@ -215,13 +230,13 @@ Turn::Outcome Turn::confirmFreeplayEnd() {
     return outcome;
 }
 
-Turn::Outcome Turn::showSolution(int item) {
+Turn::Outcome Turn::showSolution(int entry) {
     Outcome outcome;
-    if (item < 1 || item > m_state.loesungen_anzahl())
+    if (entry < 1 || entry > m_state.loesungen_anzahl())
         return outcome;
     m_selection.restAll();
     outcome.looks = true;
-    m_reveal.start(m_state.loesungen.at(item));
+    m_reveal.start(m_state.loesungen.at(entry));
     outcome.reveal = Timer::Start;
     return outcome;
 }

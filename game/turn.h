@@ -11,11 +11,11 @@
 #include "game/selection.h"
 #include "game/turn_clock.h"
 #include "game/word_check.h"
+#include "state/mdl_variable.h"
 
 class BoardDealer;
 class RandomSource;
 class SolverIndex;
-struct mdl_variable;
 
 // Caption of the next-player button after a turn: "Nächster Spieler: " and the name of the
 // current player (who plays next once the clock has advanced), or "Zur Siegerehrung" after the
@@ -29,7 +29,8 @@ QString nextPlayerCaption(const mdl_variable& state, bool spielVorbei);
 // clicks build the selection, checks judge it and score, the clock counts the time down. At
 // time-up the points are stored, the next player or round is chosen and the board is locked with
 // all solutions shown (zug_beenden); a "Freeplay!" turn has no clock and ends in two clicks on
-// "Freeplay beenden". Once the turn is over a pressed solution is drawn on the board cell by cell.
+// "Freeplay beenden". Once the turn is over a pressed solution is drawn on the board cell by cell,
+// and the board's number and the worksheet are offered.
 //
 // Every operation reports what changed as an Outcome, which the board screen draws; the screen
 // itself decides nothing. The turn works on the shared state: the current word, the submitted
@@ -41,15 +42,23 @@ class Turn {
     // A timer of the board: left as it is, started (from the beginning) or stopped.
     enum class Timer { Keep, Start, Stop };
 
+    // The remaining time beside the time bar, in large digits: its text and whether it is red.
+    struct Countdown {
+        QString text;         // "0:23"
+        bool urgent = false;  // red: the last five seconds
+        bool operator==(const Countdown&) const = default;
+    };
+
     // What the board shows when it has loaded, before its letters are dealt.
     struct Opening {
-        QString name;           // the current player's name
-        QString round;          // the round number
-        QString points;         // the player's stored points
-        QString picture;        // the companion picture file; empty: none
-        QString minuten;        // the clock's start, minutes
-        QString sekunden;       // the clock's start, seconds
-        bool freeplay = false;  // "Freeplay beenden" shown, no time bar
+        QString name;                        // the current player's name
+        QString round;                       // the round number
+        QString points;                      // the player's stored points
+        QString picture;                     // the companion picture file; empty: none
+        QString minuten;                     // the clock's start, minutes
+        QString sekunden;                    // the clock's start, seconds
+        bool freeplay = false;               // "Freeplay beenden" shown, no time bar
+        std::optional<Countdown> countdown;  // the clock's start; none in "Freeplay!" mode
     };
 
     // What an operation changed. Fields left empty did not change.
@@ -68,13 +77,16 @@ class Turn {
         std::optional<double> barWidth;          // the time bar, in twips
         std::optional<QString> minuten;          // remaining minutes
         std::optional<QString> sekunden;         // remaining seconds
-        std::optional<bool> barVisible;
-        std::optional<bool> playButtons;  // "Wort überprüfen" and "Zurücksetzen" shown
+        std::optional<Countdown> countdown;      // the remaining time in large digits
+        std::optional<bool> barVisible;          // the time bar and the remaining time
+        std::optional<bool> playButtons;         // "Wort überprüfen" and "Zurücksetzen" shown
         std::optional<bool> nextPlayerVisible;
         std::optional<QString> nextPlayerCaption;
-        bool showSolutions = false;   // the solutions list replaces the found words
-        bool askFreeplayEnd = false;  // ask before leaving the "Freeplay!" board
-        bool leaveToMenu = false;     // the "Freeplay!" board is left for the main menu
+        bool showSolutions = false;           // the solutions list replaces the found words
+        std::optional<QString> boardCaption;  // "Brett-Nr. 48213", shown once the turn is over
+        std::optional<bool> worksheetButton;  // "Arbeitsblatt drucken" shown
+        bool askFreeplayEnd = false;          // ask before leaving the "Freeplay!" board
+        bool leaveToMenu = false;             // the "Freeplay!" board is left for the main menu
     };
 
     // state, random and dealer must outlive the turn.
@@ -86,8 +98,10 @@ class Turn {
     // width.
     Opening open();
 
-    // Deals the board's letters for the chosen language and fixes them in brett. The letters do
-    // not change again during the turn; the shuffle show only changes what is shown.
+    // Deals the next board of the game (see mdl_variable::dealBoard; a board without a chosen
+    // number gets a fresh five-digit number from the random source) in the chosen language and
+    // fixes its letters in brett. The letters do not change again during the turn; the shuffle
+    // show only changes what is shown.
     Outcome deal();
     // Every word of index that can be traced on the board: loesungen gets their paths after its
     // empty entry 0, in solver order; the list is returned for the solutions list.
@@ -121,9 +135,9 @@ class Turn {
     // The player confirmed leaving the "Freeplay!" board: the turn's lists are emptied.
     Outcome confirmFreeplayEnd();
 
-    // A press on solution item (1-based): the board is cleared and the chain drawn cell by cell.
-    // Items that do not exist change nothing.
-    Outcome showSolution(int item);
+    // Shows solution entry (1-based, into loesungen): the board is cleared and the chain drawn
+    // cell by cell. Entries that do not exist change nothing.
+    Outcome showSolution(int entry);
     // Draws the next cell of the chosen solution; after the last one the drawing stops.
     Outcome revealTick();
 
@@ -131,6 +145,10 @@ class Turn {
     bool spiel_vorbei() const { return m_spielVorbei; }
     // The board's letter in cell 10..99.
     char letter(int cell) const { return m_letters[static_cast<std::size_t>(cell)]; }
+    const board::Letters& letters() const { return m_letters; }
+    // The number of the board dealt (0 before deal()).
+    std::uint32_t boardNumber() const { return m_boardNumber; }
+    Language language() const;
     // The letter shown in a cell (during the shuffle show a random one).
     char shownLetter(int cell) const { return m_shown[static_cast<std::size_t>(cell)]; }
     CellLook look(int cell) const { return m_selection.look(cell); }
@@ -154,4 +172,5 @@ class Turn {
     std::optional<WordCheck> m_check;
     std::optional<TurnClock> m_clock;
     bool m_spielVorbei = false;
+    std::uint32_t m_boardNumber = 0;
 };

@@ -6,6 +6,14 @@ TurnClock::TurnClock(int minuten, int sekunden, double barWidth)
       m_barWidth(barWidth),
       m_step(balkenschritt(barWidth, minuten, sekunden)) {}
 
+QString TurnClock::countdownText(int minuten, int sekunden) {
+    return QStringLiteral("%1:%2").arg(minuten).arg(sekunden, 2, 10, QLatin1Char('0'));
+}
+
+bool TurnClock::countdownUrgent(int minuten, int sekunden) {
+    return minuten * 60 + sekunden <= kUrgentSeconds;
+}
+
 double TurnClock::balkenschritt(double barWidth, int minuten, int sekunden) {
     const int seconds = minuten * 60 + sekunden + 1;
     if (seconds <= 0)

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QString>
+
 // The clock of a timed turn, ticking every tenth of a second. It counts the remaining minutes and
 // seconds down one second every ten ticks and shrinks the time bar by a fixed step per tick. The
 // turn ends on the second step after the clock has shown 0:00, so a turn lasts one second longer
 // than its start value: 0:30 ends on tick 310, 0:59 on tick 600.
 class TurnClock {
   public:
+    // The remaining time as the board shows it in large digits: minutes and two-digit seconds,
+    // "0:23", "2:59".
+    static QString countdownText(int minuten, int sekunden);
+    // Whether that time is shown in red: from "0:05" down to "0:00", the last five seconds the
+    // clock shows.
+    static bool countdownUrgent(int minuten, int sekunden);
+    static constexpr int kUrgentSeconds = 5;
+
     // Full width of the time bar, in twips.
     static constexpr double kBarWidth = 7125.0;
 

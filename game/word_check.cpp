@@ -50,6 +50,11 @@ WordCheck::Result WordCheck::check(const QString& word, const Lookup& inDictiona
     }
     submitted[m_gepruefteAnzahl] = path;
 
+    if (m_state.eachWordOnce && m_accepted.contains(word)) {
+        result.outcome = Outcome::Repeated;
+        result.feedback = true;
+        return result;
+    }
     if (!inDictionary(word)) {
         result.outcome = Outcome::Wrong;
         result.feedback = true;
@@ -57,6 +62,7 @@ WordCheck::Result WordCheck::check(const QString& word, const Lookup& inDictiona
     }
 
     result.outcome = Outcome::Right;
+    m_accepted.insert(word);
     const int count = m_state.loesungen_anzahl();
     for (int k = 1; k <= count; ++k) {
         if (m_state.loesungen.at(k) == path)

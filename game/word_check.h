@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -12,7 +13,9 @@ struct mdl_variable;
 // whatever its word; the empty selection always counts as a repeat. Any other chain is recorded
 // as submitted before its word is looked up, so a wrong chain given again is a repeat too. A word
 // found in the dictionary is accepted and scores; duplicates are judged by chain, so the same word
-// along a different chain scores again.
+// along a different chain scores again, unless the game's rule "each word once"
+// (mdl_variable::eachWordOnce) is on: then a word accepted before in this turn counts as a
+// repeat along any chain and scores nothing.
 class WordCheck {
   public:
     enum class Outcome { Right = 1, Wrong = 2, Repeated = 3 };  // the feedback kinds
@@ -55,6 +58,7 @@ class WordCheck {
     mdl_variable& m_state;
     int m_gepruefteAnzahl = 0;
     QString m_punkte;
+    QSet<QString> m_accepted;  // words accepted in this turn
 };
 
 // What a key press on the board does. The key code alone is compared (Shift, Ctrl and Alt are

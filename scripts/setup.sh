@@ -11,7 +11,7 @@ packages=(
     libsqlite3-dev libbenchmark-dev libssl-dev
     wngerman wbritish
     fonts-roboto-unhinted fonts-liberation2
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

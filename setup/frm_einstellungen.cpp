@@ -1,6 +1,7 @@
 #include "setup/frm_einstellungen.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "game/board_number.h"
 #include "setup/rounds_rules.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
@@ -106,6 +108,29 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
         x += 180;
     }
 
+    // How a class plays: one board number for every desk (beside the rounds), and each word
+    // scoring once (below the shortcut keys).
+    label("lbl_brettnr", QStringLiteral("Brett-Nr.:"), 260, 320);
+    txt_brettnr = new QLineEdit(this);
+    txt_brettnr->setObjectName(QStringLiteral("txt_brettnr"));
+    txt_brettnr->setMaxLength(board_number::kMaxDigits);
+    txt_brettnr->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(board_number::kMaxDigits)),
+        txt_brettnr));
+    txt_brettnr->setPlaceholderText(QStringLiteral("zufällig"));
+    txt_brettnr->setToolTip(
+        QStringLiteral("Mit derselben Brett-Nr. spielen alle Computer dieselben Buchstaben."));
+    txt_brettnr->setGeometry(260, 360, 180, 38);
+    chk_einmal = new QCheckBox(QStringLiteral("Jedes Wort nur einmal"), this);
+    chk_einmal->setObjectName(QStringLiteral("chk_einmal"));
+    chk_einmal->setToolTip(QStringLiteral(
+        "Ein Wort zählt nur einmal, auch wenn es auf einem anderen Weg noch einmal gelegt wird."));
+    chk_einmal->setFont(textFont);
+    makeWhite(chk_einmal);
+    dark_style::checkBox(chk_einmal);
+    chk_einmal->move(120, 540);
+    chk_einmal->adjustSize();
+
     label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 450);
     lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 450);
     lbl_aktkey->setFixedWidth(200);
@@ -129,6 +154,8 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
         box->setFont(textFont);
         box->setTextMargins(4, 0, 4, 0);
     }
+    txt_brettnr->setFont(textFont);
+    txt_brettnr->setTextMargins(4, 0, 4, 0);
     txt_rundezahl->setTextMargins(4, 0, 4, 0);
 
     // The lists start without a selection, so the load sequence's first selections run their
@@ -227,8 +254,11 @@ void frm_einstellungen::cmd_start_Click() {
     for (int i = 0; i < limits::kMaxPlayers; ++i) {
         names[static_cast<std::size_t>(i)] = txt_spieler[static_cast<std::size_t>(i)]->text();
     }
+    GameRules rules;
+    rules.firstBoard = board_number::parse(txt_brettnr->text());
+    rules.eachWordOnce = chk_einmal->isChecked();
     ctx.state.startGame(combo_spielzeit->currentIndex(),
-                        rounds_rules::roundsToPlay(txt_rundezahl->text()), names);
+                        rounds_rules::roundsToPlay(txt_rundezahl->text()), names, rules);
     ctx.host.show(ScreenId::frm_spielerauswahl);
     ctx.host.close(ScreenId::frm_einstellungen);
 }

@@ -6,15 +6,17 @@
 #include "ui/screen.h"
 
 class LabelButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-// The settings screen: players and names, round time, rounds, language and the two shortcut
-// keys. Created afresh on every visit, filled from the shared state by its load sequence (the
-// key labels name the shortcut keys in force), and closed when the player starts a game or goes
-// back to the menu.
+// The settings screen: players and names, round time, rounds, language, the two shortcut keys,
+// and how a class plays: an optional board number (the same number deals the same boards on
+// every computer) and the rule that each word scores only once. Created afresh on every visit,
+// filled from the shared state by its load sequence (the key labels name the shortcut keys in
+// force), and closed when the player starts a game or goes back to the menu.
 //
 // Its change handlers drive each other: setting a list's selection or the rounds text from code
 // runs that control's handler to completion at that point (Qt emits the change signals
@@ -54,6 +56,8 @@ class frm_einstellungen : public Screen {
     std::array<QLineEdit*, limits::kMaxPlayers> txt_spieler{};
     QRadioButton* op_deutsch = nullptr;
     QRadioButton* op_english = nullptr;
+    QLineEdit* txt_brettnr = nullptr;  // digits only; empty: a new random board each turn
+    QCheckBox* chk_einmal = nullptr;   // "Jedes Wort nur einmal"
     QLabel* lbl_aktkey = nullptr;
     QLabel* lbl_aktloeschkey = nullptr;
     LabelButton* lbl_tasten = nullptr;

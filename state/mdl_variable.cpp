@@ -53,7 +53,8 @@ void mdl_variable::chooseKeyMode(KeyMode mode) {
 }
 
 void mdl_variable::startGame(int choice, int rounds,
-                             const std::array<QString, limits::kMaxPlayers>& names) {
+                             const std::array<QString, limits::kMaxPlayers>& names,
+                             const GameRules& rules) {
     if (choice >= 0 && choice <= limits::kFreeplay) {
         zeitwahl = choice;
         if (choice != limits::kFreeplay) {
@@ -69,6 +70,10 @@ void mdl_variable::startGame(int choice, int rounds,
     for (int i = 1; i <= limits::kMaxPlayers; ++i) {
         spieler[static_cast<std::size_t>(i)].punkte = QStringLiteral("0");
     }
+    firstBoardNumber = rules.firstBoard;
+    eachWordOnce = rules.eachWordOnce;
+    boardsDealt = 0;
+    boardNumber = 0;
 }
 
 void mdl_variable::chooseCompanion(int player, const QString& picture) {
@@ -95,6 +100,12 @@ bool mdl_variable::assignShortcut(int code) {
 
 void mdl_variable::keyCaptured(const QString& name) {
     tastenname = name;
+}
+
+std::uint32_t mdl_variable::dealBoard(std::uint32_t randomNumber) {
+    boardNumber = firstBoardNumber ? *firstBoardNumber + boardsDealt : randomNumber;
+    ++boardsDealt;
+    return boardNumber;
 }
 
 void mdl_variable::storePoints(const QString& points) {

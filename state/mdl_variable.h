@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The language of the letters and of the dictionary.
 enum class Language { deutsch, english };
@@ -25,6 +26,17 @@ inline constexpr int kMaxRounds = 10;  // rundenzahl 1..10
 inline constexpr int kFreeplay = 6;    // the zeitwahl of "Freeplay!": no clock
 }  // namespace limits
 
+// How a class plays a game, chosen on the settings screen with the round time and the rounds.
+struct GameRules {
+    // The number of the game's first board; the k-th board of the game is firstBoard + k - 1,
+    // so every computer given the same number deals the same boards in the same order. None: a
+    // fresh random number for every board.
+    std::optional<std::uint32_t> firstBoard;
+    // A word scores once per turn: another chain of a word already found counts as a repeat.
+    // Off: every new chain of a word scores again.
+    bool eachWordOnce = false;
+};
+
 // One player's row of the player table: name, points as decimal text, companion picture file.
 struct PlayerRow {
     QString name;    // field 1
@@ -44,17 +56,21 @@ using PlayerTable = std::array<PlayerRow, limits::kMaxPlayers + 1>;
 struct mdl_variable {
     // Game setup, chosen on the settings screen.
     Language sprache = Language::deutsch;
-    int spieleranzahl = 0;  // 1..kMaxPlayers
-    int rundenzahl = 0;     // 1..kMaxRounds
-    int zeitwahl = 0;       // 0..5 timed, kFreeplay = "Freeplay!"
-    int minuten = 0;        // clock start, minutes
-    int sekunden = 0;       // clock start, seconds
+    int spieleranzahl = 0;                          // 1..kMaxPlayers
+    int rundenzahl = 0;                             // 1..kMaxRounds
+    int zeitwahl = 0;                               // 0..5 timed, kFreeplay = "Freeplay!"
+    int minuten = 0;                                // clock start, minutes
+    int sekunden = 0;                               // clock start, seconds
+    std::optional<std::uint32_t> firstBoardNumber;  // see GameRules::firstBoard
+    bool eachWordOnce = false;                      // see GameRules::eachWordOnce
 
     // Players and progress.
     PlayerTable spieler;
-    int aktueller_spieler = 0;   // 1..spieleranzahl
-    int aktuelle_runde = 0;      // from 1; rundenzahl + 1 once the last round is over
-    bool spiel_beendet = false;  // a finished game's results still wait for the highscore list
+    int aktueller_spieler = 0;      // 1..spieleranzahl
+    int aktuelle_runde = 0;         // from 1; rundenzahl + 1 once the last round is over
+    bool spiel_beendet = false;     // a finished game's results still wait for the highscore list
+    std::uint32_t boardsDealt = 0;  // boards dealt since the game started
+    std::uint32_t boardNumber = 0;  // the number of the board dealt last
 
     // The current turn; emptied between turns.
     QString aktuelles_wort;                    // selection path: "45 46 57 "
@@ -91,8 +107,10 @@ struct mdl_variable {
     void chooseKeyMode(KeyMode mode);
     // "Spiel starten": the round time of choice zeitwahl (for "Freeplay!" only zeitwahl; the
     // clock keeps its start), the rounds, the four names, player 1 to begin, every player's
-    // points "0". A choice outside the round-time table changes no round time.
-    void startGame(int choice, int rounds, const std::array<QString, limits::kMaxPlayers>& names);
+    // points "0", the game's rules, and no board dealt yet. A choice outside the round-time
+    // table changes no round time.
+    void startGame(int choice, int rounds, const std::array<QString, limits::kMaxPlayers>& names,
+                   const GameRules& rules);
 
     // Player number player (1..kMaxPlayers) took the companion whose picture file is picture.
     void chooseCompanion(int player, const QString& picture);
@@ -103,6 +121,11 @@ struct mdl_variable {
     bool assignShortcut(int code);
     // The key capture has ended; name is the display name of the key taken.
     void keyCaptured(const QString& name);
+
+    // A new board is dealt: its number becomes boardNumber and is returned. With a chosen first
+    // number N the k-th board of the game is N + k - 1 (counting on past the largest 32-bit
+    // number wraps to 0); without one it is randomNumber.
+    std::uint32_t dealBoard(std::uint32_t randomNumber);
 
     // Stores the turn's points as the current player's points.
     void storePoints(const QString& points);

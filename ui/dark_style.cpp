@@ -1,6 +1,7 @@
 #include "ui/dark_style.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -60,6 +61,19 @@ const QString& optionSheet() {
     return sheet;
 }
 
+// A square ring like the option buttons' round one; chosen, a filled orange square.
+const QString& checkSheet() {
+    static const QString sheet =
+        QStringLiteral(
+            "QCheckBox { color: white; spacing: 10px; background: transparent; }"
+            "QCheckBox::indicator { width: 18px; height: 18px; border-radius: 3px; "
+            "border: 2px solid %1; background: transparent; }"
+            "QCheckBox::indicator:hover { border-color: white; }"
+            "QCheckBox::indicator:checked { border-color: %2; background: %2; }")
+            .arg(rgb(kListText), rgb(kAccent));
+    return sheet;
+}
+
 }  // namespace
 
 void darkScrollBars(QAbstractScrollArea* area) {
@@ -98,6 +112,10 @@ void darkGrid(QTableView* grid) {
 
 void optionButton(QRadioButton* button) {
     button->setStyleSheet(optionSheet());
+}
+
+void checkBox(QCheckBox* box) {
+    box->setStyleSheet(checkSheet());
 }
 
 }  // namespace dark_style

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QAbstractScrollArea;
+class QCheckBox;
 class QHeaderView;
 class QRadioButton;
 class QTableView;
@@ -44,5 +45,9 @@ void darkScrollBars(QAbstractScrollArea* area);
 // An option button in white text with a large indicator: an empty light ring when not chosen,
 // an orange dot inside an orange ring when chosen.
 void optionButton(QRadioButton* button);
+
+// A check box in white text with a large square indicator: an empty light ring when off, a
+// filled orange square when on.
+void checkBox(QCheckBox* box);
 
 }  // namespace dark_style

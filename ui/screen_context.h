@@ -6,6 +6,7 @@ class BoardDealer;
 class Clock;
 class MessageBoxes;
 class PasswordCheckRunner;
+class PrintDialogs;
 class RandomSource;
 class ScreenHost;
 class SoundPlayer;
@@ -17,7 +18,7 @@ class DataFiles;
 
 // What every screen is handed: the shared state, the owner of the screens and the seams to the
 // outside world (message boxes, sound, chance and the boards it deals, the clock, the database
-// files, the password checks).
+// files, the password checks, the print dialog).
 struct ScreenContext {
     mdl_variable& state;
     ScreenHost& host;
@@ -29,6 +30,7 @@ struct ScreenContext {
     data::DataFiles& data;  // the working folder's databases
     WordCache& words;       // the word list and solver index last read, shared between turns
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
+    PrintDialogs& printing;               // the print dialog (the board's worksheet)
     QString workingFolder;                // pictures, sounds and databases
     QString programFolder;                // the instructions and the intro
 

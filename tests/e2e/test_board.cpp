@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include "game/solutions_widget.h"
 #include "state/mdl_variable.h"
 #include "support/board_driver.h"
+#include "support/pdf_text.h"
 #include "ui/label_button.h"
 
 namespace {
@@ -57,25 +59,24 @@ SolutionsView* solutionsView(BoardDriver& d) {
     return d.child<SolutionsView>(QStringLiteral("ListView1"));
 }
 
+// The words of the solutions list as shown.
 QStringList solutionWords(BoardDriver& d) {
     QStringList words;
     SolutionsModel& model = solutionsView(d)->solutions();
-    for (int k = 1; k <= model.rowCount(); ++k) words.append(model.word(k));
+    for (int row = 0; row < model.rowCount(); ++row) words.append(model.word(row));
     return words;
 }
 
-QString redItems(BoardDriver& d) {
-    QStringList items;
+// The words the list marks as found (drawn in red: unit.screen_looks checks the paint), as
+// "ROT TO".
+QString foundInList(BoardDriver& d) {
+    QStringList words;
     SolutionsModel& model = solutionsView(d)->solutions();
-    for (int k = 1; k <= model.rowCount(); ++k) {
-        const QVariant colour = model.data(model.index(k - 1), Qt::ForegroundRole);
-        if (model.isFound(k)) {
-            if (colour.value<QBrush>().color() != QColor(255, 0, 0))
-                return QStringLiteral("<not red>");
-            items.append(QString::number(k));
-        }
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.isFound(row))
+            words.append(model.word(row));
     }
-    return items.join(QLatin1Char(' '));
+    return words.join(QLatin1Char(' '));
 }
 
 // Cells with a given look, ascending, as "10 11".
@@ -95,10 +96,12 @@ QString boardLetters(BoardDriver& d) {
     return letters;
 }
 
-// Presses a mouse button over item k (1-based) of the solutions list.
-void pressSolution(BoardDriver& d, int k, Qt::MouseButton button = Qt::LeftButton) {
+// Presses a mouse button over the row showing word in the solutions list.
+void pressSolution(BoardDriver& d, const QString& word, Qt::MouseButton button = Qt::LeftButton) {
     SolutionsView* view = solutionsView(d);
-    const QRect rect = view->visualRect(view->solutions().index(k - 1));
+    const int row = view->solutions().rowOf(word);
+    QVERIFY2(row >= 0, qPrintable(word));
+    const QRect rect = view->visualRect(view->solutions().index(row));
     QTest::mousePress(view->viewport(), button, Qt::NoModifier, rect.center());
     QTest::mouseRelease(view->viewport(), button, Qt::NoModifier, rect.center());
 }
@@ -155,7 +158,15 @@ class BoardTest : public QObject {
         QTest::newRow("lst_richtigwort")
             << "lst_richtigwort" << QRect(10320, 840, 4575, 2550) << true << true;
         QTest::newRow("ListView1")
-            << "ListView1" << QRect(10320, 840, 4575, 3375) << false << false;
+            << "ListView1" << QRect(10320, 1950, 4575, 7200) << false << false;
+        QTest::newRow("lbl_gefunden")
+            << "lbl_gefunden" << QRect(10320, 840, 4575, 450) << false << false;
+        QTest::newRow("txt_suche")
+            << "txt_suche" << QRect(10320, 1350, 2400, 480) << false << false;
+        QTest::newRow("cmd_sortierung") << "cmd_sortierung" << QRect() << false << false;
+        QTest::newRow("cmd_arbeitsblatt") << "cmd_arbeitsblatt" << QRect() << false << false;
+        QTest::newRow("lbl_brettnr") << "lbl_brettnr" << QRect() << false << false;
+        QTest::newRow("lbl_restzeit") << "lbl_restzeit" << QRect() << true << false;
         QTest::newRow("cmd_aufloesen") << "cmd_aufloesen" << QRect() << false << false;
         QTest::newRow("lbl_ereignis")
             << "lbl_ereignis" << QRect(120, 840, 2775, 1575) << true << true;
@@ -271,7 +282,8 @@ class BoardTest : public QObject {
         QCOMPARE(s.loesungen,
                  (QStringList{"", "10 11 ", "10 11 12 ", "10 20 ", "12 11 10 ", "12 11 10 20 "}));
         QCOMPARE(s.loesungen_anzahl(), 5);
-        QCOMPARE(solutionWords(d), (QStringList{"TO", "TOR", "TO", "ROT", "ROTO"}));
+        // Each word once, alphabetically; loesungen keeps every chain.
+        QCOMPARE(solutionWords(d), (QStringList{"ROT", "ROTO", "TO", "TOR"}));
         for (int i = 0; i < 5; ++i) board->tick_fakemischen();
         QVERIFY(boardLetters(d) != BoardDriver::kBoard);
         // A chain clicked while the letters flicker spells the board's real letters.
@@ -320,20 +332,20 @@ class BoardTest : public QObject {
         QTest::addColumn<int>("pool");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("points");
-        QTest::addColumn<QString>("red");
+        QTest::addColumn<QString>("red");   // the words marked found in the solutions list
         QTest::addColumn<QString>("word");  // txt_ausgabe afterwards
         QTest::addColumn<QString>("path");  // aktuelles_wort afterwards
         QTest::newRow("right word by button") << "c10 c11 c12 B" << 1 << QStringList{"TOR"} << "50"
-                                              << "2"
+                                              << "TOR"
                                               << ""
                                               << "";
         QTest::newRow("right word by key P") << "c12 c11 c10 P" << 1 << QStringList{"ROT"} << "50"
-                                             << "4"
+                                             << "ROT"
                                              << ""
                                              << "";
         QTest::newRow("same word along two chains")
             << "c10 c11 B c10 c20 B" << 1 << QStringList{"TO", "TO"} << "60"
-            << "1 3"
+            << "TO"
             << ""
             << "";
         QTest::newRow("wrong word") << "c10 c21 B" << 2 << QStringList{} << "40"
@@ -373,7 +385,7 @@ class BoardTest : public QObject {
         QCOMPARE(poolShown(d), pool);
         QCOMPARE(foundWords(d), found);
         QCOMPARE(text(d, "lbl_punkte"), points);
-        QCOMPARE(redItems(d), red);
+        QCOMPARE(foundInList(d), red);
         QCOMPARE(text(d, "txt_ausgabe"), word);
         QCOMPARE(d.state().aktuelles_wort, path);
         QCOMPARE(cellsWith(d, CellLook::Selected), path.trimmed());
@@ -566,6 +578,8 @@ class BoardTest : public QObject {
         QVERIFY(visible(d, "ListView1"));
         QVERIFY(!visible(d, "cmd_nextPlayer"));
         QVERIFY(visible(d, "cmd_sende"));
+        // The solutions panel takes the column; "Freeplay beenden" moves below it.
+        QVERIFY(d.widget("cmd_sende")->y() > d.widget("ListView1")->geometry().bottom());
         QCOMPARE(d.state().freeplay_klicks, 1);
         QCOMPARE(d.state().spieler[1].punkte, QStringLiteral("70"));
         QCOMPARE(d.state().aktueller_spieler, 1);
@@ -603,8 +617,8 @@ class BoardTest : public QObject {
         QVERIFY(board);
         d.tickClock(310);
         QVERIFY(visible(d, "ListView1"));
-        pressSolution(d, 5);  // ROTO: 12 11 10 20
-        QCOMPARE(solutionsView(d)->currentIndex().row(), 4);
+        pressSolution(d, QStringLiteral("ROTO"));  // 12 11 10 20
+        QCOMPARE(solutionsView(d)->currentIndex().row(), 1);
         QVERIFY(timerActive(d, "tmr_anzeigen"));
         QCOMPARE(cellsWith(d, CellLook::Selected), QString());
         const QStringList expected{"12", "11 12", "10 11 12", "10 11 12 20"};
@@ -618,20 +632,132 @@ class BoardTest : public QObject {
         QVERIFY(!timerActive(d, "tmr_anzeigen"));
         QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 11 12 20"));
 
-        pressSolution(d, 4);  // ROT: 12 11 10
+        pressSolution(d, QStringLiteral("ROT"));  // 12 11 10
         board->tick_anzeigen();
-        pressSolution(d, 3, Qt::RightButton);  // TO: 10 20, any button
+        pressSolution(d, QStringLiteral("TO"), Qt::RightButton);  // first chain 10 11, any button
         QCOMPARE(cellsWith(d, CellLook::Selected), QString());
         board->tick_anzeigen();
         board->tick_anzeigen();
-        QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 20"));
+        QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 11"));
+        // The same word again: its next chain, then the first again.
+        for (const char* cells : {"10 20", "10 11"}) {
+            pressSolution(d, QStringLiteral("TO"));
+            QCOMPARE(cellsWith(d, CellLook::Selected), QString());
+            board->tick_anzeigen();
+            board->tick_anzeigen();
+            QCOMPARE(cellsWith(d, CellLook::Selected), QLatin1String(cells));
+        }
 
         // A press below the last item changes nothing.
         SolutionsView* view = solutionsView(d);
         QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(10, view->viewport()->height() - 3));
         QCOMPARE(view->currentIndex().row(), 2);
-        QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 20"));
+        QCOMPARE(cellsWith(d, CellLook::Selected), QStringLiteral("10 11"));
+    }
+
+    // The remaining time beside the bar as the turn reports it: white, red from 0:05, gone with
+    // the bar at time-up; never in "Freeplay!" mode.
+    void countdown() {
+        BoardDriver d;
+        QVERIFY(d.play());
+        auto* label = d.child<QLabel>("lbl_restzeit");
+        auto colour = [label] { return label->palette().color(QPalette::WindowText); };
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("0:30"));
+        QCOMPARE(colour(), QColor(255, 255, 255));
+        d.tickClock(240);
+        QCOMPARE(label->text(), QStringLiteral("0:06"));
+        QCOMPARE(colour(), QColor(255, 255, 255));
+        d.tickClock(10);
+        QCOMPARE(label->text(), QStringLiteral("0:05"));
+        QCOMPARE(colour(), QColor(255, 0, 0));
+        d.tickClock(60);
+        QVERIFY(d.board()->zug_beendet());
+        QVERIFY(!label->isVisible());
+
+        BoardDriver freeplay;
+        freeplay.setGame({QStringLiteral("Anna")}, 1, 6);
+        QVERIFY(freeplay.play());
+        QVERIFY(!freeplay.widget("lbl_restzeit")->isVisible());
+    }
+
+    // After the turn the right column is the solutions panel: the count of the player's words,
+    // the search box (typed keys reach it), the order button, the list, and the buttons below
+    // it; the board's number stands under the board.
+    void solutionsPanel() {
+        BoardDriver d;
+        QVERIFY(d.play());
+        runScript(d, "c12 c11 c10 B c10 c11 B c10 c20 B");  // ROT, TO twice
+        d.tickClock(310);
+        QVERIFY(visible(d, "lbl_gefunden"));
+        QCOMPARE(text(d, "lbl_gefunden"), QStringLiteral("Gefunden: 2 von 4 Wörtern"));
+        QCOMPARE(foundInList(d), QStringLiteral("ROT TO"));
+        QVERIFY(!visible(d, "txt_ausgabe"));
+        QVERIFY(visible(d, "lbl_brettnr"));
+        QCOMPARE(text(d, "lbl_brettnr"), QStringLiteral("Brett-Nr. %1").arg(d.state().boardNumber));
+        QWidget* list = d.widget("ListView1");
+        for (const char* below : {"cmd_nextPlayer", "cmd_arbeitsblatt", "lbl_beenden"}) {
+            QVERIFY2(visible(d, below), below);
+            QVERIFY2(d.widget(below)->y() > list->geometry().bottom(), below);
+        }
+
+        auto* search = d.child<QLineEdit>("txt_suche");
+        QVERIFY(search->isVisible());
+        QTest::keyClicks(search, QStringLiteral("tO"));
+        QCOMPARE(search->text(), QStringLiteral("tO"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROTO", "TO", "TOR"}));
+        search->clear();
+        QCOMPARE(solutionWords(d).size(), 4);
+
+        QCOMPARE(text(d, "cmd_sortierung"), QStringLiteral("Längste zuerst"));
+        d.click(QStringLiteral("cmd_sortierung"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROTO", "ROT", "TOR", "TO"}));
+        QCOMPARE(text(d, "cmd_sortierung"), QStringLiteral("Alphabetisch"));
+        QCOMPARE(foundInList(d), QStringLiteral("ROT TO"));
+        d.click(QStringLiteral("cmd_sortierung"));
+        QCOMPARE(solutionWords(d), (QStringList{"ROT", "ROTO", "TO", "TOR"}));
+    }
+
+    // "Arbeitsblatt drucken" prints the board's worksheet where the print dialog says: the PDF
+    // holds the letters and every word; a cancelled dialog prints nothing; a printer that fails
+    // is reported.
+    void printWorksheet() {
+        QTemporaryDir dir;
+        BoardDriver d;
+        QVERIFY(d.play());
+        QVERIFY(!visible(d, "cmd_arbeitsblatt"));
+        d.tickClock(310);
+        QVERIFY(visible(d, "cmd_arbeitsblatt"));
+
+        const QString file = dir.filePath(QStringLiteral("blatt.pdf"));
+        d.printing.pdfFile = file;
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(
+            d.printing.asked,
+            QStringList{
+                QStringLiteral("Pelunar Arbeitsblatt Brett-Nr. %1").arg(d.state().boardNumber)});
+        QVERIFY(d.messages.asked().isEmpty());
+        const PdfText read = readPdf(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const QStringList tokens = wordsOf(read.text);
+        for (const QString& word : BoardDriver::kWords()) {
+            if (word != QLatin1String("ZEBRA"))
+                QVERIFY2(tokens.contains(word), qPrintable(word));
+        }
+        QVERIFY(!tokens.contains(QStringLiteral("ZEBRA")));
+        QString error;
+        QCOMPARE(worksheetLetters(file, error), BoardDriver::kBoard);
+
+        d.printing.pdfFile.clear();
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.printing.asked.size(), 2);
+        QVERIFY(d.messages.asked().isEmpty());
+
+        d.printing.pdfFile = dir.filePath(QStringLiteral("missing/folder/blatt.pdf"));
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.messages.asked().size(), 1);
+        QCOMPARE(d.messages.last().title, QStringLiteral("Arbeitsblatt drucken"));
     }
 
     // Quitting from the board: No keeps everything (the clock runs on), Yes ends the program.

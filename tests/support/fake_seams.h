@@ -8,6 +8,7 @@
 
 #include "state/clock.h"
 #include "ui/message_boxes.h"
+#include "ui/print_dialogs.h"
 #include "ui/sound.h"
 
 // Message boxes answered by the test: answers are taken from the queue in order; with an empty
@@ -53,4 +54,15 @@ class FixedClock : public Clock {
 
   private:
     mutable qint64 m_stepping = 0;
+};
+
+// Print dialogs answered by the test: with a file name set, the document is printed to that PDF
+// file (A4, 300 dpi); without one the dialog is cancelled. Every document name asked for is
+// recorded.
+class FakePrintDialogs : public PrintDialogs {
+  public:
+    std::unique_ptr<QPagedPaintDevice> choosePrinter(QWidget* parent,
+                                                     const QString& documentName) override;
+    QString pdfFile;
+    QStringList asked;
 };

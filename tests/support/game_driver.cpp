@@ -34,6 +34,7 @@ GameDriver::GameDriver(GameDriverOptions options)
     game.messages = &messages;
     game.sound = &sound;
     game.clock = &clock;
+    game.printing = &printing;
     if (!options.backgroundPasswordChecks)
         game.passwordChecks = &passwordChecks;
     game.seed = options.seed;

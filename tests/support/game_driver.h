@@ -122,6 +122,7 @@ class GameDriver {
     FakeSound sound;
     FixedClock clock;
     ImmediatePasswordChecks passwordChecks;
+    FakePrintDialogs printing;
 
   private:
     QTemporaryDir m_dir;

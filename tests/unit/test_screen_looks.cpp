@@ -127,7 +127,8 @@ class ScreenLooksTest : public QObject {
         BoardDriver d;
         d.setGame({QStringLiteral("Anna")}, 1);
         frm_main* board = d.play();
-        d.clickCells(QStringLiteral("12 11 10"));  // ROT, solution 4
+        // TOR, the fourth of the words ROT, ROTO, TO, TOR.
+        d.clickCells(QStringLiteral("10 11 12"));
         d.click(QStringLiteral("cmd_pruefe"));
         d.tickClock(400);
         QVERIFY(board->zug_beendet());

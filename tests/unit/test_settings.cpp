@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,48 @@ class SettingsTest : public QObject {
         for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].punkte, QStringLiteral("0"));
         QVERIFY(f.screen(ScreenId::frm_einstellungen) == nullptr);
         QVERIFY(f.screen(ScreenId::frm_spielerauswahl) != nullptr);
+    }
+
+    // The class's options: the board number box takes digits only (up to nine), empty means a
+    // new random board each turn; "Jedes Wort nur einmal" starts off. "Spiel starten" hands both
+    // to the game.
+    void classOptions_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<uint>("number");
+        QTest::newRow("nothing") << "" << false << "" << false << 0u;
+        QTest::newRow("a number, each word once") << "48213" << true << "48213" << true << 48213u;
+        QTest::newRow("letters and signs are refused")
+            << "4a8-2 13" << false << "48213" << true << 48213u;
+        QTest::newRow("ten digits keep nine")
+            << "1234567890" << false << "123456789" << true << 123456789u;
+        QTest::newRow("leading zeros") << "007" << false << "007" << true << 7u;
+    }
+    void classOptions() {
+        QFETCH(QString, typed);
+        QFETCH(bool, once);
+        QFETCH(QString, shown);
+        QFETCH(bool, chosen);
+        QFETCH(uint, number);
+        Fixture f;
+        Screen* s = f.open();
+        auto* box = control<QLineEdit>(s, "txt_brettnr");
+        auto* check = control<QCheckBox>(s, "chk_einmal");
+        QVERIFY(box->text().isEmpty());
+        QVERIFY(!check->isChecked());
+        QCOMPARE(check->text(), QStringLiteral("Jedes Wort nur einmal"));
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), shown);
+        if (once)
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QCOMPARE(check->isChecked(), once);
+        click(s, "cmd_start");
+        QCOMPARE(f.state().firstBoardNumber.has_value(), chosen);
+        if (chosen)
+            QCOMPARE(*f.state().firstBoardNumber, number);
+        QCOMPARE(f.state().eachWordOnce, once);
     }
 
     // Names longer than 15 characters are cut by the box.

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -75,6 +76,17 @@ class SolverCliTest : public QObject {
         QCOMPARE(first.out, board::toText(letters));
         QCOMPARE(first.out.count('\n'), 9);
         QCOMPARE(admin({"board", sprache, "--seed", "8"}).out == first.out, false);
+    }
+
+    // Without a number "board" deals a new board and names its five-digit number on stderr;
+    // that number deals the same letters again.
+    void newBoardNamesItsNumber() {
+        const Run fresh = admin({"board", "english"});
+        QCOMPARE(fresh.exitCode, 0);
+        const QRegularExpressionMatch number =
+            QRegularExpression(QStringLiteral("^Brett-Nr\\. (\\d{5})\n$")).match(fresh.err);
+        QVERIFY2(number.hasMatch(), qPrintable(fresh.err));
+        QCOMPARE(admin({"board", "english", "--seed", number.captured(1)}).out, fresh.out);
     }
 
     // A board printed by "board" is read back by "solve".

@@ -94,6 +94,20 @@ const std::vector<Field>& fields() {
          }},
         text("tastenname", &mdl_variable::tastenname),
         text("kennwort", &mdl_variable::kennwort),
+        {"firstBoardNumber",
+         [](const mdl_variable& s) {
+             return s.firstBoardNumber ? QString::number(*s.firstBoardNumber) : QString();
+         },
+         [](mdl_variable& s, const QString& v) {
+             s.firstBoardNumber =
+                 v.isEmpty() ? std::nullopt : std::optional<std::uint32_t>(v.toUInt());
+         }},
+        {"eachWordOnce", [](const mdl_variable& s) { return yesNo(s.eachWordOnce); },
+         [](mdl_variable& s, const QString& v) { s.eachWordOnce = v == QLatin1String("yes"); }},
+        {"boardsDealt", [](const mdl_variable& s) { return QString::number(s.boardsDealt); },
+         [](mdl_variable& s, const QString& v) { s.boardsDealt = v.toUInt(); }},
+        {"boardNumber", [](const mdl_variable& s) { return QString::number(s.boardNumber); },
+         [](mdl_variable& s, const QString& v) { s.boardNumber = v.toUInt(); }},
     };
     return all;
 }
@@ -116,7 +130,8 @@ QMap<QString, QString> parse(const QString& assignments) {
 }
 
 // Runs a named operation of the state, written "name argument...", and returns its result as
-// text ("" when it has none). Names for startGame are separated by commas.
+// text ("" when it has none). Names for startGame are separated by commas; after them startGame
+// takes the first board's number ("-": none) and "once" for each word scoring once.
 QString run(mdl_variable& s, const QString& call) {
     const QStringList words = call.split(u' ');
     const QString& name = words.at(0);
@@ -135,13 +150,19 @@ QString run(mdl_variable& s, const QString& call) {
         const QStringList given = arg(3).split(u',');
         std::array<QString, limits::kMaxPlayers> names;
         for (int i = 0; i < limits::kMaxPlayers; ++i) names[std::size_t(i)] = given.value(i);
-        s.startGame(arg(1).toInt(), arg(2).toInt(), names);
+        GameRules rules;
+        if (!arg(4).isEmpty() && arg(4) != u"-")
+            rules.firstBoard = arg(4).toUInt();
+        rules.eachWordOnce = arg(5) == u"once";
+        s.startGame(arg(1).toInt(), arg(2).toInt(), names, rules);
     } else if (name == u"chooseCompanion")
         s.chooseCompanion(arg(1).toInt(), arg(2));
     else if (name == u"assignShortcut")
         return yesNo(s.assignShortcut(arg(1).toInt()));
     else if (name == u"keyCaptured")
         s.keyCaptured(arg(1));
+    else if (name == u"dealBoard")
+        return QString::number(s.dealBoard(arg(1).toUInt()));
     else if (name == u"storePoints")
         s.storePoints(arg(1));
     else if (name == u"clearTurnData")
@@ -253,6 +274,39 @@ class StateTransitionsTest : public QObject {
             << "startGame -1 2 Eva,Finn,,Hugo"
             << ""
             << "rundenzahl=2; aktueller_spieler=1; " + players << "";
+
+        QTest::newRow("game started with a board number, each word once")
+            << "startGame 0 3 Eva,Finn,,Hugo 48213 once"
+            << "boardsDealt=4; boardNumber=12345"
+            << "zeitwahl=0; minuten=0; sekunden=30; rundenzahl=3; aktueller_spieler=1; " + players +
+                   "; firstBoardNumber=48213; eachWordOnce=yes; boardsDealt=0; "
+                   "boardNumber=0"
+            << "";
+        QTest::newRow("game started without them forgets the last game's")
+            << "startGame 0 1 Eva,Finn,,Hugo - -"
+            << "firstBoardNumber=48213; eachWordOnce=yes; boardsDealt=4; boardNumber=48216"
+            << "zeitwahl=0; minuten=0; sekunden=30; rundenzahl=1; aktueller_spieler=1; " + players +
+                   "; firstBoardNumber=; eachWordOnce=no; boardsDealt=0; boardNumber=0"
+            << "";
+
+        QTest::newRow("first board of a chosen number") << "dealBoard 55555"
+                                                        << "firstBoardNumber=48213"
+                                                        << "boardsDealt=1; boardNumber=48213"
+                                                        << "48213";
+        QTest::newRow("third board of a chosen number")
+            << "dealBoard 55555"
+            << "firstBoardNumber=48213; boardsDealt=2; boardNumber=48214"
+            << "boardsDealt=3; boardNumber=48215"
+            << "48215";
+        QTest::newRow("board after the largest number")
+            << "dealBoard 55555"
+            << "firstBoardNumber=4294967295; boardsDealt=1"
+            << "boardsDealt=2; boardNumber=0"
+            << "0";
+        QTest::newRow("board without a chosen number") << "dealBoard 55555"
+                                                       << "boardsDealt=2; boardNumber=48214"
+                                                       << "boardsDealt=3; boardNumber=55555"
+                                                       << "55555";
 
         QTest::newRow("companion of player 4") << "chooseCompanion 4 2.jpg"
                                                << ""

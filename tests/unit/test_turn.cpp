@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "game/board_dealer.h"
+#include "game/board_number.h"
 #include "game/board_text.h"
 #include "game/feedback.h"
 #include "game/turn.h"
@@ -242,6 +243,49 @@ class TurnPlayTest : public QObject {
         QCOMPARE(off.feedback, Turn::Timer::Keep);
     }
 
+    // "Each word once": another chain of a found word is a repeat and scores nothing; off, it
+    // scores again. A chain of another word still scores.
+    void eachWordOnce_data() {
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("on: TO along a second chain")
+            << true << "c10 c11 B c10 c20 B" << 3 << QStringList{"TO"} << "50"
+            << "1";
+        QTest::newRow("off: TO along a second chain")
+            << false << "c10 c11 B c10 c20 B" << 1 << QStringList{"TO", "TO"} << "60"
+            << "1 3";
+        QTest::newRow("on: a longer word after it")
+            << true << "c10 c11 B c10 c11 c12 B" << 1 << QStringList{"TO", "TOR"} << "60"
+            << "1 2";
+        QTest::newRow("on: the same chain again")
+            << true << "c10 c11 B c10 c11 B" << 3 << QStringList{"TO"} << "50"
+            << "1";
+        QTest::newRow("on: a wrong word twice is no found word")
+            << true << "c10 c21 B c10 c21 B" << 3 << QStringList{} << "40"
+            << "";
+    }
+    void eachWordOnce() {
+        QFETCH(bool, once);
+        QFETCH(QString, script);
+        QFETCH(int, pool);
+        QFETCH(QStringList, found);
+        QFETCH(QString, points);
+        QFETCH(QString, marked);
+        Fixture f;
+        f.state.eachWordOnce = once;
+        f.play();
+        const Played played = runScript(f, script, QStringLiteral("40"));
+        QCOMPARE(poolOf(played.message), pool);
+        QCOMPARE(played.found, found);
+        QCOMPARE(played.points, points);
+        QCOMPARE(played.marked.join(u' '), marked);
+        QCOMPARE(f.state.aktuelles_wort, QString());
+    }
+
     // The feedback display: five ticks after the last start clear the message.
     void feedbackTicks() {
         Fixture f;
@@ -344,18 +388,115 @@ class TurnStartTest : public QObject {
         QCOMPARE(end.clock, clockStarts ? Turn::Timer::Start : Turn::Timer::Keep);
     }
 
-    // A fixed board is dealt once; the next board is drawn from the random source again.
-    void fixedBoardOnlyOnce() {
+    // The remaining time in large digits: "M:SS" at the start and after each second step, red
+    // from 0:05 on; none in "Freeplay!" mode.
+    void countdown_data() {
+        QTest::addColumn<int>("zeitwahl");
+        QTest::addColumn<int>("minuten");
+        QTest::addColumn<int>("sekunden");
+        QTest::addColumn<int>("ticks");  // clock ticks before looking; 0: the opening
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("urgent");
+        QTest::newRow("0:30 at the start") << 0 << 0 << 30 << 0 << "0:30" << false;
+        QTest::newRow("0:30, nine tenths later") << 0 << 0 << 30 << 9 << "0:30" << false;
+        QTest::newRow("0:30, one second later") << 0 << 0 << 30 << 10 << "0:29" << false;
+        QTest::newRow("0:06 is white") << 0 << 0 << 30 << 240 << "0:06" << false;
+        QTest::newRow("0:05 is red") << 0 << 0 << 30 << 250 << "0:05" << true;
+        QTest::newRow("0:00 is red") << 0 << 0 << 30 << 309 << "0:00" << true;
+        QTest::newRow("1:29 at the start") << 2 << 1 << 29 << 0 << "1:29" << false;
+        QTest::newRow("1:29, thirty seconds later") << 2 << 1 << 29 << 300 << "0:59" << false;
+        QTest::newRow("2:59, one second later") << 5 << 2 << 59 << 10 << "2:58" << false;
+        QTest::newRow("1:00 shows its seconds with two digits")
+            << 1 << 0 << 59 << 540 << "0:05" << true;
+    }
+    void countdown() {
+        QFETCH(int, zeitwahl);
+        QFETCH(int, minuten);
+        QFETCH(int, sekunden);
+        QFETCH(int, ticks);
+        QFETCH(QString, text);
+        QFETCH(bool, urgent);
+        Fixture f(zeitwahl, minuten, sekunden);
+        const Turn::Opening opening = f.turn.open();
+        QVERIFY(opening.countdown);
+        std::optional<Turn::Countdown> shown = opening.countdown;
+        f.dealer.fixNext(lettersOf(kBoard));
+        f.turn.deal();
+        f.turn.endShuffle();
+        for (int tick = 0; tick < ticks; ++tick) {
+            const Turn::Outcome outcome = f.turn.clockTick();
+            QVERIFY(outcome.countdown);
+            shown = outcome.countdown;
+        }
+        QCOMPARE(shown->text, text);
+        QCOMPARE(shown->urgent, urgent);
+    }
+
+    void countdownHiddenWithTheBar() {
+        Fixture freeplay(limits::kFreeplay);
+        QVERIFY(!freeplay.turn.open().countdown);
+        Fixture timed;
+        timed.play();
+        for (int tick = 1; tick < 310; ++tick)
+            QVERIFY(!timed.turn.clockTick().barVisible.has_value());
+        const Turn::Outcome up = timed.turn.clockTick();
+        QCOMPARE(up.barVisible.value_or(true), false);
+    }
+
+    // A chosen number deals its board and then the following numbers; without one each board
+    // gets a fresh five-digit number whose letters deal it again.
+    void boardNumbers_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("German, number 48213") << int(Language::deutsch) << true;
+        QTest::newRow("English, number 48213") << int(Language::english) << true;
+        QTest::newRow("German, random") << int(Language::deutsch) << false;
+    }
+    void boardNumbers() {
+        QFETCH(int, sprache);
+        QFETCH(bool, chosen);
+        mdl_variable state;
         RandomSource random;
-        random.seed(1);
+        BoardDealer dealer;
+        state.sprache = Language(sprache);
+        state.spieleranzahl = 1;
+        state.rundenzahl = 3;
+        state.aktueller_spieler = 1;
+        state.aktuelle_runde = 1;
+        state.startGame(0, 3, {QStringLiteral("Anna")},
+                        GameRules{chosen ? std::optional<std::uint32_t>(48213) : std::nullopt});
+        std::vector<std::uint32_t> numbers;
+        for (int board = 0; board < 3; ++board) {
+            Turn turn(state, random, dealer);
+            turn.open();
+            turn.deal();
+            numbers.push_back(turn.boardNumber());
+            QCOMPARE(state.boardNumber, turn.boardNumber());
+            QCOMPARE(board::toText(turn.letters()), board::toText(board_number::lettersOfBoard(
+                                                        state.sprache, turn.boardNumber())));
+            if (!chosen) {
+                QVERIFY(turn.boardNumber() >= 10000 && turn.boardNumber() <= 99999);
+            }
+        }
+        if (chosen) {
+            QCOMPARE(numbers, (std::vector<std::uint32_t>{48213, 48214, 48215}));
+        } else {
+            QVERIFY(numbers[0] != numbers[1] || numbers[1] != numbers[2]);
+        }
+    }
+
+    // A fixed board is dealt once; the next board follows its number again.
+    void fixedBoardOnlyOnce() {
         BoardDealer dealer;
         dealer.fixNext(lettersOf(kBoard));
         board::Letters first{};
-        dealer.deal(Language::deutsch, first, random);
+        dealer.deal(Language::deutsch, 1, first);
         QCOMPARE(board::toText(first), board::toText(lettersOf(kBoard)));
         board::Letters second = first;
-        dealer.deal(Language::deutsch, second, random);
+        dealer.deal(Language::deutsch, 1, second);
         QVERIFY(board::toText(second) != board::toText(first));
+        QCOMPARE(board::toText(second),
+                 board::toText(board_number::lettersOfBoard(Language::deutsch, 1)));
         for (int cell = board::kFirstCell; cell <= board::kLastCell; ++cell)
             QVERIFY(second[std::size_t(cell)] >= 'A' && second[std::size_t(cell)] <= 'Z');
     }
@@ -401,6 +542,9 @@ class TurnEndTest : public QObject {
         QVERIFY(up.showSolutions);
         QCOMPARE(up.playButtons.value_or(true), false);
         QVERIFY(up.looks);
+        QCOMPARE(up.boardCaption.value_or(QString()),
+                 QStringLiteral("Brett-Nr. %1").arg(f.turn.boardNumber()));
+        QCOMPARE(up.worksheetButton.value_or(false), true);
         QVERIFY(f.turn.zug_beendet());
         QCOMPARE(f.turn.spiel_vorbei(), vorbei);
         // The points went to the player who played, before the advance.
@@ -434,6 +578,8 @@ class TurnEndTest : public QObject {
         QVERIFY(first.showSolutions);
         QCOMPARE(first.nextPlayerVisible.value_or(true), false);
         QCOMPARE(first.playButtons.value_or(true), false);
+        QVERIFY(first.boardCaption);
+        QCOMPARE(first.worksheetButton.value_or(false), true);
         QVERIFY(f.turn.zug_beendet());
         QCOMPARE(f.state.freeplay_klicks, 1);
         QCOMPARE(f.state.spieler[1].punkte, QStringLiteral("40"));

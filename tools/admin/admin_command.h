@@ -11,6 +11,9 @@ struct AdminCommand {
     const char* name;
     const char* usage;  // one line, without the program name
     std::function<int(const QStringList& args)> run;
+    // The command paints (fonts, PDF): it runs under a QGuiApplication on the offscreen
+    // platform instead of a QCoreApplication.
+    bool gui = false;
 };
 
 std::vector<AdminCommand>& adminCommands();

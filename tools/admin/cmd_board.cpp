@@ -1,16 +1,18 @@
-// pelunar-admin board: prints a newly generated board.
+// pelunar-admin board: prints the letters of a board number, as the game deals them.
 #include <QTextStream>
 
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "data/schema.h"
+#include "game/board_number.h"
 #include "game/board_text.h"
-#include "game/mdl_sprache.h"
 #include "state/random_source.h"
 
 namespace {
 
-constexpr const char* kUsage = "board deutsch|english [--seed N]   (9 lines of 10 letters)";
+constexpr const char* kUsage =
+    "board deutsch|english [--seed N]   (9 lines of 10 letters of board number N, as the game "
+    "deals them; without N a new board, whose number goes to stderr)";
 
 int wrongUse(const QString& message) {
     QTextStream(stderr) << "pelunar-admin board: " << message << "\nusage: pelunar-admin " << kUsage
@@ -27,23 +29,22 @@ int run(const QStringList& args) {
         return wrongUse(QStringLiteral("Unbekannte Sprache \"%1\".").arg(sprache));
     }
 
-    RandomSource random;
+    std::uint32_t number = 0;
     if (args.size() == 1) {
+        RandomSource random;
         random.seedFromClock();
+        number = board_number::randomNumber(random);
+        QTextStream(stderr) << board_number::caption(number) << "\n";
     } else if (args.size() == 3 && args[1] == QLatin1String("--seed")) {
-        bool ok = false;
-        const uint seed = args[2].toUInt(&ok);
-        if (!ok)
-            return wrongUse(QStringLiteral("Ungültiger Startwert \"%1\".").arg(args[2]));
-        random.seed(seed);
+        const std::optional<std::uint32_t> given = board_number::parse(args[2]);
+        if (!given)
+            return wrongUse(QStringLiteral("Ungültige Brett-Nr. \"%1\".").arg(args[2]));
+        number = *given;
     } else {
         return wrongUse(QStringLiteral("Falsche Argumente."));
     }
 
-    // Every cell shows "A" before the first board is drawn.
-    board::Letters letters;
-    letters.fill('A');
-    mischen(sprache, letters, random);
+    const board::Letters letters = board_number::lettersOfBoard(languageFromText(sprache), number);
     QTextStream out(stdout);
     out << board::toText(letters);
     return admin::finishOutput(out);

@@ -1,6 +1,9 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "admin_command.h"
 
@@ -23,15 +26,26 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The application object depends on the command: painting needs Qt Gui, which runs on the
+    // offscreen platform so that no display is needed.
+    const AdminCommand* chosen = nullptr;
+    for (const AdminCommand& command : adminCommands()) {
+        if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
+            chosen = &command;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (chosen && chosen->gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString name = args.takeFirst();
-    for (const AdminCommand& command : adminCommands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(args);
-    }
+    if (chosen)
+        return chosen->run(args);
     QTextStream(stderr) << "pelunar-admin: unknown command '" << name << "'\n";
     return usage();
 }

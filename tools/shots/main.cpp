@@ -8,9 +8,11 @@
 // sounds are not played.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -182,6 +184,12 @@ void walk(Shooter& s) {
                                            QStringLiteral("txt_spieler%1").arg(i + 1)))
             box->setText(names[i]);
     }
+    // One board for the class, each word scoring once.
+    if (auto* number =
+            s.child<QLineEdit>(ScreenId::frm_einstellungen, QStringLiteral("txt_brettnr")))
+        number->setText(QStringLiteral("48213"));
+    if (auto* once = s.child<QCheckBox>(ScreenId::frm_einstellungen, QStringLiteral("chk_einmal")))
+        once->setChecked(true);
     s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04_einstellungen"));
 
     // Key capture, opened from the settings.
@@ -229,6 +237,12 @@ void walk(Shooter& s) {
     board->cmd_pruefe_Click();
     s.shoot(ScreenId::frm_main, QStringLiteral("11_brett_rueckmeldung"));
 
+    // The last seconds: the remaining time in red.
+    auto* countdown = s.child<QLabel>(ScreenId::frm_main, QStringLiteral("lbl_restzeit"));
+    for (int i = 0; i < 400 && countdown && countdown->text() != QStringLiteral("0:03"); ++i)
+        board->tick_spielzeit();
+    s.shoot(ScreenId::frm_main, QStringLiteral("11b_brett_restzeit"));
+
     // Time up: the solutions, one of them drawn on the board.
     auto* solutions = s.child<QWidget>(ScreenId::frm_main, QStringLiteral("ListView1"));
     for (int i = 0; i < 400 && solutions && !solutions->isVisibleTo(board); ++i) {
@@ -243,6 +257,14 @@ void walk(Shooter& s) {
     }
     for (int i = 0; i < 12; ++i) board->tick_anzeigen();
     s.shoot(ScreenId::frm_main, QStringLiteral("12_brett_loesungen"));
+    // The list searched (typed in lower case), then longest first.
+    if (auto* search = s.child<QLineEdit>(ScreenId::frm_main, QStringLiteral("txt_suche"))) {
+        search->setText(QStringLiteral("ende"));
+        s.shoot(ScreenId::frm_main, QStringLiteral("12b_brett_loesungen_suche"));
+        search->clear();
+    }
+    s.click(ScreenId::frm_main, QStringLiteral("cmd_sortierung"));
+    s.shoot(ScreenId::frm_main, QStringLiteral("12c_brett_loesungen_laengste"));
 
     // The ceremony after a finished game of three.
     const QStringList points = {QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("150")};

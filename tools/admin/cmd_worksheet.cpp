@@ -1,0 +1,74 @@
+// pelunar-admin worksheet: writes the worksheet of a board number as a PDF file, for a teacher
+// preparing a lesson: the board on page 1, every word of it on the pages after.
+#include <QDir>
+#include <QPdfWriter>
+#include <QTextStream>
+
+#include "admin_command.h"
+#include "admin_data_args.h"
+#include "data/data_files.h"
+#include "data/rowset.h"
+#include "data/schema.h"
+#include "game/board_number.h"
+#include "game/mdl_prosuche.h"
+#include "game/word_list.h"
+#include "game/word_trie.h"
+#include "game/worksheet.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "worksheet deutsch|english --seed N FILE.pdf   (worksheet of board number N as a PDF: the "
+    "board, and every word of it from LANG.mdb)";
+
+int run(const QStringList& args) {
+    if (args.size() != 4 || args[1] != QLatin1String("--seed"))
+        return admin::wrongUse(QStringLiteral("worksheet: Falsche Argumente."), kUsage);
+    const QString sprache = args[0];
+    if (!admin::isLanguage(sprache)) {
+        return admin::wrongUse(QStringLiteral("worksheet: Unbekannte Sprache \"%1\".").arg(sprache),
+                               kUsage);
+    }
+    const std::optional<std::uint32_t> number = board_number::parse(args[2]);
+    if (!number) {
+        return admin::wrongUse(
+            QStringLiteral("worksheet: Ungültige Brett-Nr. \"%1\".").arg(args[2]), kUsage);
+    }
+    const QString file = args[3];
+    if (file.isEmpty())
+        return admin::wrongUse(QStringLiteral("worksheet: Dateiname fehlt."), kUsage);
+
+    data::DataFiles files(admin::workingFolder());
+    data::RowSet rows;
+    WordList words;
+    data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
+    if (status)
+        status = woerterbuch_laden(rows, words);
+    if (!status) {
+        QTextStream(stderr) << "pelunar-admin worksheet: " << status.error() << "\n";
+        return 1;
+    }
+
+    const Language language = languageFromText(sprache);
+    const SolutionList solutions =
+        loesungen_finden(board_number::lettersOfBoard(language, *number), SolverIndex(words));
+    const Worksheet sheet = Worksheet::of(*number, language, solutions);
+
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    pdf.setTitle(worksheetTitle(*number));
+    pdf.setCreator(QStringLiteral("Pelunar"));
+    if (!paintWorksheet(pdf, sheet)) {
+        QTextStream(stderr) << "pelunar-admin worksheet: " << QDir::toNativeSeparators(file)
+                            << " could not be written\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << QDir::toNativeSeparators(file) << ": " << board_number::caption(*number) << ", "
+        << sheet.words.size() << " words\n";
+    return admin::finishOutput(out);
+}
+
+AdminCommandRegistration reg{{"worksheet", kUsage, run, true}};
+
+}  // namespace
