@@ -55,6 +55,13 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     cmd_db = entry("cmd_db", QStringLiteral("Creator-Mode"));
     txt_ende = entry("txt_ende", QStringLiteral("Spiel beenden"));
 
+    // For the projector: full screen on every screen, as F11 does anywhere.
+    cmd_vollbild = new LabelButton(QStringLiteral("Vollbild an/aus (F11)"), this);
+    cmd_vollbild->setObjectName(QStringLiteral("cmd_vollbild"));
+    cmd_vollbild->setFont(impactFont(15.75));
+    cmd_vollbild->move(tw(kMenuLeft), tw(kMenuTop + 4 * kMenuStep + 150));
+    cmd_vollbild->adjustSize();
+
     rtbAnleitung = new QTextBrowser(this);
     rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
     rtbAnleitung->setReadOnly(true);
@@ -111,10 +118,12 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
         ctx.host.hide(ScreenId::frm_anleitung);
     });
     connect(txt_ende, &LabelButton::clicked, this, [this] { ctx.host.quit(); });
+    connect(cmd_vollbild, &LabelButton::clicked, this,
+            [this] { ctx.host.setFullScreen(!ctx.host.fullScreen()); });
 }
 
 void frm_anleitung::load() {
-    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende})
+    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende, cmd_vollbild})
         entry->setTextColour(QColor(255, 255, 255));
 
     m_lunteBreite = static_cast<int>(m_lunteWidth);

@@ -47,6 +47,7 @@ class frm_anleitung : public Screen {
     LabelButton* cmd_high = nullptr;
     LabelButton* cmd_db = nullptr;
     LabelButton* txt_ende = nullptr;
+    LabelButton* cmd_vollbild = nullptr;  // full screen on and off, as F11
     QTextBrowser* rtbAnleitung = nullptr;
     IntroWidget* swf1 = nullptr;
     QLabel* RichTextBox1 = nullptr;

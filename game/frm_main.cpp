@@ -258,7 +258,7 @@ void frm_main::load() {
     lbl_punkte->setText(m_check->punkte());
     // A missing or unreadable picture leaves the box empty.
     if (!row.bild.isEmpty())
-        pct_spielfiguren->setPixmap(QPixmap(ctx.workingFile(row.bild)));
+        showPicture(pct_spielfiguren, row.bild);
 
     state.balkenschritt =
         TurnClock::balkenschritt(TurnClock::kBarWidth, state.minuten, state.sekunden);

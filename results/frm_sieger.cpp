@@ -64,12 +64,7 @@ void frm_sieger::load() {
     for (int i = 1; i <= ranks; ++i) {
         const spieler_zeile& zeile = ctx.state.spieler[i];
         // A missing or unreadable picture leaves the slot empty.
-        const QPixmap picture(ctx.workingFile(zeile.bild));
-        if (picture.isNull()) {
-            m_sieger[i]->clear();
-        } else {
-            m_sieger[i]->setPixmap(picture);
-        }
+        showPicture(m_sieger[i], zeile.bild);
         // Name and points on two lines.
         m_lbl_name[i]->setText(zeile.name + QLatin1Char('\n') + zeile.punkte +
                                QStringLiteral(" Punkte"));

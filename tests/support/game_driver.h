@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "fake_seams.h"
 #include "fixture_data.h"
+#include "ui/display_area.h"
 #include "ui/screen.h"
 
 // The control of parent named name. A missing control means the screen is not built as the
@@ -34,7 +35,8 @@ QStringList tableRows(const QAbstractItemModel& model, const QString& separator)
 // How a GameDriver sets up its game, set in a chain:
 //   GameDriverOptions().withSeed(7).withDictionary("deutsch", {"HAUS"}).notStarted()
 // The defaults give a fresh temporary working folder with no data files, the clock at
-// 1 March 2024 10:00, the game's own random seed, and the main menu shown.
+// 1 March 2024 10:00, the game's own random seed, a monitor exactly the screens' design size
+// without window frames (so every screen shows at scale 1), and the main menu shown.
 struct GameDriverOptions {
     std::optional<std::uint32_t> seed;  // fixed seed for every board
     QDateTime now{QDate(2024, 3, 1), QTime(10, 0)};
@@ -45,6 +47,10 @@ struct GameDriverOptions {
     std::function<void(const QString& folder)> prepare;
     bool start = true;  // start the game (the main menu shows)
     QString folder;     // an existing working folder to use instead of a temporary one
+    // The monitor the screens are shown on: its work area, the whole of it, the window frame.
+    QRect workArea{QPoint(0, 0), kScreenDesignSize};
+    QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
+    QMargins frame;
 
     GameDriverOptions& withSeed(std::uint32_t value) {
         seed = value;
@@ -72,6 +78,13 @@ struct GameDriverOptions {
     }
     GameDriverOptions& inFolder(const QString& existing) {
         folder = existing;
+        return *this;
+    }
+    GameDriverOptions& onMonitor(const QRect& work, const QRect& monitor,
+                                 const QMargins& windowFrame = {}) {
+        workArea = work;
+        monitorArea = monitor;
+        frame = windowFrame;
         return *this;
     }
 };
@@ -106,6 +119,7 @@ class GameDriver {
     FakeMessageBoxes messages;
     FakeSound sound;
     FixedClock clock;
+    FixedDisplay display;
 
   private:
     QTemporaryDir m_dir;
