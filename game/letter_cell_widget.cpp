@@ -1,5 +1,6 @@
 #include "game/letter_cell_widget.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,8 +8,10 @@
 
 LetterCell::LetterCell(int index, QWidget* parent) : QWidget(parent), m_index(index) {
     QFont font = impactFont(20.25);
+    font.setPixelSize(kLetterPixels);
     font.setHintingPreference(QFont::PreferFullHinting);
     setFont(font);
+    m_capHeight = QFontMetricsF(font).capHeight();
     setCursor(Qt::CrossCursor);
     // The cell takes its own pointer moves, so crossing the board does not count as crossing
     // the screen's background.
@@ -53,7 +56,16 @@ void LetterCell::paintEvent(QPaintEvent*) {
     painter.setPen(board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(letterColour());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    const QFontMetricsF metrics(font());
+    const QPointF baseline((width() - metrics.horizontalAdvance(m_text)) / 2.0,
+                           (height() + m_capHeight) / 2.0);
+    painter.drawText(baseline, m_text);
+}
+
+void LetterCell::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        m_capHeight = QFontMetricsF(font()).capHeight();
+    QWidget::changeEvent(event);
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {
