@@ -46,6 +46,9 @@ QFont fontAt(const QFont& design, double scale) {
     return font;
 }
 
+// Pixel measures of a style sheet at scale. Corner radii are rounded down and every other
+// measure up: a circle drawn as a box with a radius of half its size stays a circle, which
+// independent rounding would break (a radius past half the box is not drawn at all).
 QString sheetAt(const QString& design, double scale) {
     static const QRegularExpression pixels(QStringLiteral("(\\d+(?:\\.\\d+)?)px"));
     QString out;
@@ -54,8 +57,16 @@ QString sheetAt(const QString& design, double scale) {
     for (auto it = pixels.globalMatch(design); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += QStringView(design).mid(last, m.capturedStart() - last);
-        const double value = m.captured(1).toDouble();
-        const long scaled = std::lround(value * scale);
+        // The property the measure belongs to: from the last '{' or ';' to its ':'.
+        const qsizetype declaration =
+            std::max(design.lastIndexOf(QLatin1Char(';'), m.capturedStart()),
+                     design.lastIndexOf(QLatin1Char('{'), m.capturedStart()));
+        const QStringView property =
+            QStringView(design).mid(declaration + 1, m.capturedStart() - declaration - 1);
+        const bool radius = property.contains(QLatin1String("radius"));
+        const double value = m.captured(1).toDouble() * scale;
+        const long scaled =
+            std::lround(radius ? std::floor(value + 1e-9) : std::ceil(value - 1e-9));
         out += QString::number(value > 0 ? std::max(1L, scaled) : 0L) + QLatin1String("px");
         last = m.capturedEnd();
     }
@@ -186,29 +197,39 @@ void ScreenScaler::setDesignGeometry(QWidget* child, const QRect& design) {
 }
 
 void ScreenScaler::apply(double scale, QPoint origin) {
+    // Until the first apply() the screen shows its design, which is scale 1.
+    const bool rescaled = scale != (m_active ? m_scale : 1.0);
     m_scale = scale;
     m_origin = origin;
     m_active = true;
     m_applying = true;
-    applyTo(m_screen);
-    for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
-        // Dialogs and pop-ups are windows of their own, sized by themselves.
-        if (widget->window() == m_screen)
-            applyTo(widget);
-    }
+    applyTo(m_screen, rescaled);
     m_applying = false;
     notify();
 }
 
-void ScreenScaler::applyTo(QWidget* widget) {
-    Record& r = record(widget);
-    // Style sheets first: applying one may reset what the widget shows otherwise.
-    scaleSheet(widget, r);
-    if (widget == m_screen || widget->testAttribute(Qt::WA_SetFont) || r.font.known)
-        scaleFont(widget, r);
-    scaleDetails(widget, r);
-    if (widget->parentWidget() == m_screen)
-        placeChild(widget, r);
+void ScreenScaler::applyTo(QWidget* top, bool rescaled) {
+    std::vector<QWidget*> widgets{top};
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        // Dialogs and pop-ups are windows of their own, sized by themselves.
+        if (widget->window() == m_screen)
+            widgets.push_back(widget);
+    }
+    for (QWidget* widget : widgets) {
+        Record& r = record(widget);
+        // A widget with a style sheet keeps the font it had when the sheet was applied instead
+        // of following its parent: it is scaled as if it had set that font itself.
+        if (widget == m_screen || widget->testAttribute(Qt::WA_SetFont) || r.font.known ||
+            !widget->styleSheet().isEmpty()) {
+            scaleFont(widget, r);
+        }
+        scaleDetails(widget, r);
+        if (widget->parentWidget() == m_screen)
+            placeChild(widget, r);
+    }
+    // Style sheets last: a widget with one takes its font from its parent only when the sheet
+    // is applied, so it is applied again after the fonts changed.
+    for (QWidget* widget : widgets) scaleSheet(widget, record(widget), rescaled);
 }
 
 void ScreenScaler::placeChild(QWidget* child, Record& r) {
@@ -244,7 +265,7 @@ void ScreenScaler::scaleFont(QWidget* widget, Record& r) {
     f.applied = widget->font();
 }
 
-void ScreenScaler::scaleSheet(QWidget* widget, Record& r) {
+void ScreenScaler::scaleSheet(QWidget* widget, Record& r, bool rescaled) {
     SheetMeasure& s = r.sheet;
     const QString current = widget->styleSheet();
     if (!s.known && current.isEmpty())
@@ -254,8 +275,9 @@ void ScreenScaler::scaleSheet(QWidget* widget, Record& r) {
         s.known = true;
     }
     const QString target = sheetAt(s.design, m_scale);
-    if (current != target)
+    if (current != target || (rescaled && !target.isEmpty())) {
         widget->setStyleSheet(target);
+    }
     s.applied = target;
 }
 
@@ -359,17 +381,12 @@ bool ScreenScaler::eventFilter(QObject* watched, QEvent* event) {
                 m_applying = false;
             }
             break;
-        case QEvent::Polish: {
+        case QEvent::Polish:
             // A child added after the screen was laid out, or one first shown now.
             m_applying = true;
-            applyTo(child);
-            for (QWidget* inner : child->findChildren<QWidget*>()) {
-                if (inner->window() == m_screen)
-                    applyTo(inner);
-            }
+            applyTo(child, false);
             m_applying = false;
             break;
-        }
         default:
             break;
     }

@@ -94,10 +94,11 @@ class ScreenScaler : public QObject {
 
     Record& record(QWidget* widget);
     void watchChild(QObject* child);
-    void applyTo(QWidget* widget);
+    // Scales top and every widget inside it; rescaled: the scale differs from the last one.
+    void applyTo(QWidget* top, bool rescaled);
     void placeChild(QWidget* child, Record& r);
     void scaleFont(QWidget* widget, Record& r);
-    void scaleSheet(QWidget* widget, Record& r);
+    void scaleSheet(QWidget* widget, Record& r, bool rescaled);
     void scaleDetails(QWidget* widget, Record& r);
     void scaleDocument(QWidget* widget, Record& r);
     void notify();
