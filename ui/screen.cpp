@@ -75,9 +75,13 @@ void Screen::fitWindow() {
         const QSize client = screen_fit::scaledSize(
             m_design, screen_fit::scaleFor(m_design, area.size(), frameSize));
         setFixedSize(client);
-        // A window's position is its frame's: the framed window is centred.
-        move(area.x() + (area.width() - client.width() - frameSize.width()) / 2,
-             area.y() + (area.height() - client.height() - frameSize.height()) / 2);
+        // The framed window is centred. Placed by its client area, which does not depend on
+        // what the desktop believes about the frame at this moment.
+        m_clientPosition = QPoint(
+            area.x() + (area.width() - client.width() - frameSize.width()) / 2 + frame.left(),
+            area.y() + (area.height() - client.height() - frameSize.height()) / 2 + frame.top());
+        setGeometry(QRect(m_clientPosition, client));
+        m_positionChecked = false;
         m_fittedFrame = frame;
     }
     m_fullScreen = full;
@@ -100,16 +104,30 @@ void Screen::layoutContent() {
 
 void Screen::checkFrame() {
     m_frameCheckPending = false;
-    if (!isVisible() || m_fullScreen || !windowHandle() || !windowHandle()->isExposed())
+    if (!isVisible() || m_fullScreen || !windowHandle())
         return;
+    // Before the window is exposed the desktop may not have framed it yet: the next paint
+    // looks again.
+    if (!windowHandle()->isExposed()) {
+        m_frameCheckPending = true;
+        return;
+    }
     const QMargins measured = windowHandle()->frameMargins();
-    if (measured == m_measuredFrame)
-        return;
-    m_measuredFrame = measured;
-    DisplayArea& display = ctx.host.display();
-    display.noteFrame(measured);
-    if (display.frame() != m_fittedFrame)
-        fitWindow();
+    if (measured != m_measuredFrame) {
+        m_measuredFrame = measured;
+        DisplayArea& display = ctx.host.display();
+        display.noteFrame(measured);
+        if (display.frame() != m_fittedFrame) {
+            fitWindow();
+            return;
+        }
+    }
+    // A desktop that restores a window from full screen may put it back where it was before:
+    // once more to where it belongs.
+    if (!m_positionChecked && geometry().topLeft() != m_clientPosition) {
+        m_positionChecked = true;
+        setGeometry(QRect(m_clientPosition, size()));
+    }
 }
 
 void Screen::setVisible(bool visible) {

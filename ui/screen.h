@@ -102,6 +102,8 @@ class Screen : public QWidget {
     bool m_fullScreen = false;
     bool m_frameCheckPending = false;
     QMargins m_fittedFrame;
+    QPoint m_clientPosition;  // where the fitted window's client area belongs
+    bool m_positionChecked = false;
     QMargins m_measuredFrame{-1, -1, -1, -1};
     Picture m_background;
     QPixmap m_scaled;  // m_background at the content's size in device pixels

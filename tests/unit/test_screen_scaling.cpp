@@ -111,12 +111,8 @@ class ScreenScalingTest : public QObject {
               ScreenId::frm_highscore, ScreenId::frm_login, ScreenId::frm_db}) {
             Screen* screen = d.game().screens().show(id);
             QVERIFY(screen);
-            QCOMPARE(screen->size(), window.size());
-            // Offscreen windows have no frame: the client area stands where the frame would.
-            QCOMPARE(screen->pos(), window.topLeft() - QPoint(frame.left(), frame.top()));
-            const QSize framed(window.width() + frame.left() + frame.right(),
-                               window.height() + frame.top() + frame.bottom());
-            QVERIFY(work.contains(QRect(screen->pos(), framed)));
+            QCOMPARE(screen->geometry(), window);
+            QVERIFY(work.contains(screen->geometry().marginsAdded(frame)));
         }
     }
 
