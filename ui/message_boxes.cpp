@@ -13,8 +13,9 @@
 
 namespace {
 
-// Point size of the box's text and buttons at scale 1, as the board's captions.
+// Point sizes of the box's text (as the board's captions) and buttons at scale 1.
 constexpr double kTextPoints = 15.75;
+constexpr double kButtonPoints = 14;
 // Side of the icon at scale 1.
 constexpr int kIconSide = 40;
 
@@ -127,7 +128,12 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MsgRequest& r
         box->setDefaultButton(request.defaultButton == MsgAnswer::No ? no : yes);
         box->setEscapeButton(no);
     }
-    for (QAbstractButton* button : box->buttons()) button->setCursor(Qt::CrossCursor);
+    // Buttons set their font themselves: a style sheet stops them from taking the box's.
+    const QFont buttonFont = impactFont(kButtonPoints * scale);
+    for (QAbstractButton* button : box->buttons()) {
+        button->setFont(buttonFont);
+        button->setCursor(Qt::CrossCursor);
+    }
     return box;
 }
 

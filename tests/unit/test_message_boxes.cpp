@@ -128,6 +128,10 @@ class MessageBoxesTest : public QObject {
         QCOMPARE(box->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(box->font().family(), impactFont(10).family());
         QVERIFY(qAbs(box->font().pointSizeF() - 15.75 * menu->scale()) < 0.01);
+        for (QAbstractButton* button : box->buttons()) {
+            QCOMPARE(button->font().family(), impactFont(10).family());
+            QVERIFY(qAbs(button->font().pointSizeF() - 14 * menu->scale()) < 0.01);
+        }
         QVERIFY((box->frameGeometry().center() - menu->geometry().center()).manhattanLength() <= 2);
         QVERIFY(menu->geometry().contains(box->frameGeometry()));
         box->hide();
