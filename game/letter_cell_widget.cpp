@@ -6,12 +6,12 @@
 
 #include "ui/fonts.h"
 
-LetterCell::LetterCell(int index, QWidget* parent) : QWidget(parent), m_index(index) {
+LetterCell::LetterCell(int index, QWidget* parent)
+    : QWidget(parent), m_index(index), m_metrics(font()) {
     QFont font = impactFont(20.25);
     font.setPixelSize(kLetterPixels);
     font.setHintingPreference(QFont::PreferFullHinting);
     setFont(font);
-    m_capHeight = QFontMetricsF(font).capHeight();
     setCursor(Qt::CrossCursor);
     // The cell takes its own pointer moves, so crossing the board does not count as crossing
     // the screen's background.
@@ -56,15 +56,14 @@ void LetterCell::paintEvent(QPaintEvent*) {
     painter.setPen(board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(letterColour());
-    const QFontMetricsF metrics(font());
-    const QPointF baseline((width() - metrics.horizontalAdvance(m_text)) / 2.0,
-                           (height() + m_capHeight) / 2.0);
+    const QPointF baseline((width() - m_metrics.horizontalAdvance(m_text)) / 2.0,
+                           (height() + m_metrics.capHeight()) / 2.0);
     painter.drawText(baseline, m_text);
 }
 
 void LetterCell::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
-        m_capHeight = QFontMetricsF(font()).capHeight();
+        m_metrics = QFontMetricsF(font());
     QWidget::changeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QWidget>
 
 #include "game/selection.h"
@@ -57,6 +58,6 @@ class LetterCell : public QWidget {
     int m_index;
     QString m_text = QStringLiteral("A");
     CellLook m_look = CellLook::Free;
-    double m_capHeight = 0;  // of the current font
+    QFontMetricsF m_metrics;  // of the current font
     ClickTracker m_clicks;
 };
