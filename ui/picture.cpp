@@ -9,9 +9,8 @@
 
 namespace {
 
-// Drawings of at least this many device pixels are worth keeping: backgrounds, not companions.
-constexpr qint64 kKeepFrom = 256 * 1024;
-// At most this many bytes are kept: two full-screen backgrounds on a 4K monitor.
+// At most this many bytes of drawings are kept: two full-screen backgrounds on a 4K monitor, or
+// the backgrounds and companions of a game on a smaller one.
 constexpr qint64 kKeepBytes = 72 * 1024 * 1024;
 
 struct Kept {
@@ -77,16 +76,13 @@ QPixmap Picture::render(QSize size, qreal ratio) const {
         return QPixmap();
     const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
                        static_cast<int>(std::lround(size.height() * ratio)));
-    const bool worthKeeping = qint64(device.width()) * device.height() >= kKeepFrom;
     const QString key = QStringLiteral("%1|%2x%3|%4")
                             .arg(m_path)
                             .arg(device.width())
                             .arg(device.height())
                             .arg(ratio);
-    if (worthKeeping) {
-        if (QPixmap found = findKept(key); !found.isNull())
-            return found;
-    }
+    if (QPixmap found = findKept(key); !found.isNull())
+        return found;
     QImage image;
     if (m_svg) {
         image = QImage(device, QImage::Format_ARGB32_Premultiplied);
@@ -102,7 +98,6 @@ QPixmap Picture::render(QSize size, qreal ratio) const {
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
-    if (worthKeeping)
-        keep(key, pixmap);
+    keep(key, pixmap);
     return pixmap;
 }

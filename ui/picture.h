@@ -22,8 +22,8 @@ class Picture {
     QString path() const { return m_path; }
 
     // The picture at size logical pixels for a device pixel ratio (the pixmap carries the ratio).
-    // The last few large drawings are kept, so screens made again and again at one size (the
-    // board and the loading screen, every turn) draw their background once.
+    // The last drawings are kept (up to a memory budget), so screens made again and again at one
+    // size (the board and the loading screen, every turn) draw their pictures once.
     QPixmap render(QSize size, qreal ratio) const;
 
     // The SVG source of a stored picture name: the same name ending in ".svg".

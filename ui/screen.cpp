@@ -181,7 +181,10 @@ bool Screen::showPicture(QLabel* label, const QString& fileName) {
         return false;
     }
     m_pictures.push_back({label, std::move(picture)});
-    drawPicture(m_pictures.back());
+    // Before the screen is laid out the label's size is not yet the shown one: it is drawn
+    // when the scale is set.
+    if (m_scaler->active())
+        drawPicture(m_pictures.back());
     return true;
 }
 
