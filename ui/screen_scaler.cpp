@@ -1,11 +1,13 @@
 #include "ui/screen_scaler.h"
 
+#include <QAbstractItemView>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -308,8 +310,17 @@ void ScreenScaler::scaleDetails(QWidget* widget, Record& r) {
     if (auto* header = qobject_cast<QHeaderView*>(widget)) {
         r.header.sync({header->defaultSectionSize(), 0, 0, 0});
         const int size = screen_fit::mapLength(r.header.design[0], m_scale);
-        if (header->defaultSectionSize() != size)
-            header->setDefaultSectionSize(size);
+        if (header->defaultSectionSize() != size) {
+            // The header reports every resized section on its own; for a grid of hundreds of
+            // thousands of rows the view is told once instead.
+            {
+                const QSignalBlocker quiet(header);
+                header->setDefaultSectionSize(size);
+            }
+            header->viewport()->update();
+            if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
+                view->doItemsLayout();
+        }
         r.header.applied = {header->defaultSectionSize(), 0, 0, 0};
     }
     if (qobject_cast<QTextEdit*>(widget))

@@ -1,12 +1,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
@@ -230,6 +232,35 @@ class ScreenScalingTest : public QObject {
         auto* list = d.screen(ScreenId::frm_anleitung)
                          ->findChild<QTextBrowser*>(QStringLiteral("rtbAnleitung"));
         QCOMPARE(pixelsOf(list->verticalScrollBar()->styleSheet(), QStringLiteral("width")), 9);
+    }
+
+    // A grid of many rows gets rows of the scaled height, and its scroll range follows them.
+    void gridRows() {
+        QStringList words;
+        for (int i = 0; i < 500; ++i)
+            words << QStringLiteral("WORT%1").arg(i, 3, 10, QLatin1Char('0'));
+        GameDriver d(GameDriverOptions()
+                         .withDictionary(QStringLiteral("deutsch"), words)
+                         .onMonitor(kNetbook, kNetbook, kFrame));
+        Screen* editor = d.game().screens().show(ScreenId::frm_db);
+        auto* grid = editor->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+        QVERIFY(grid && grid->model()->rowCount() == 500);
+        auto rowsFollow = [grid] {
+            const int row = grid->verticalHeader()->sectionSize(0);
+            QCOMPARE(row, grid->verticalHeader()->defaultSectionSize());
+            QCOMPARE(grid->verticalHeader()->sectionSize(499), row);
+            const int visible = grid->viewport()->height() / row;
+            QVERIFY2(qAbs(grid->verticalScrollBar()->maximum() - (500 - visible)) <= 1,
+                     qPrintable(QStringLiteral("maximum %1, %2 rows visible")
+                                    .arg(grid->verticalScrollBar()->maximum())
+                                    .arg(visible)));
+        };
+        rowsFollow();
+        const int windowed = grid->verticalHeader()->sectionSize(0);
+        // Full screen on the same monitor is a little larger, and so are the rows.
+        d.game().screens().setFullScreen(true);
+        QVERIFY(grid->verticalHeader()->sectionSize(0) > windowed);
+        rowsFollow();
     }
 
     void pictures_data() {
