@@ -106,9 +106,10 @@ void Screen::checkFrame() {
     m_frameCheckPending = false;
     if (!isVisible() || m_fullScreen || !windowHandle())
         return;
-    // Before the window is exposed the desktop may not have framed it yet: the next paint
-    // looks again.
-    if (!windowHandle()->isExposed()) {
+    // Before the window is exposed the desktop may not have framed it yet, and until it has
+    // the fitted size (leaving full screen takes the desktop a moment) frame and place are not
+    // settled: the next paint looks again.
+    if (!windowHandle()->isExposed() || size() != minimumSize()) {
         m_frameCheckPending = true;
         return;
     }
@@ -123,10 +124,11 @@ void Screen::checkFrame() {
         }
     }
     // A desktop that restores a window from full screen may put it back where it was before:
-    // once more to where it belongs.
-    if (!m_positionChecked && geometry().topLeft() != m_clientPosition) {
+    // it is put where it belongs, once; later moves are the player's own.
+    if (!m_positionChecked) {
         m_positionChecked = true;
-        setGeometry(QRect(m_clientPosition, size()));
+        if (geometry().topLeft() != m_clientPosition)
+            setGeometry(QRect(m_clientPosition, size()));
     }
 }
 
