@@ -66,6 +66,13 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     cmd_db = entry("cmd_db", QStringLiteral("Creator-Mode"));
     txt_ende = entry("txt_ende", QStringLiteral("Spiel beenden"));
 
+    // For the projector: full screen on every screen, as F11 does anywhere.
+    cmd_vollbild = new LabelButton(QStringLiteral("Vollbild an/aus (F11)"), this);
+    cmd_vollbild->setObjectName(QStringLiteral("cmd_vollbild"));
+    cmd_vollbild->setFont(impactFont(15.75));
+    cmd_vollbild->move(tw(kMenuLeft), tw(kMenuTop + 4 * kMenuStep + 150));
+    cmd_vollbild->adjustSize();
+
     rtbAnleitung = new QTextBrowser(this);
     rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
     rtbAnleitung->setReadOnly(true);
@@ -121,6 +128,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     connect(cmd_high, &LabelButton::clicked, this, &frm_anleitung::cmd_high_Click);
     connect(cmd_db, &LabelButton::clicked, this, &frm_anleitung::cmd_db_Click);
     connect(txt_ende, &LabelButton::clicked, this, &frm_anleitung::txt_ende_Click);
+    connect(cmd_vollbild, &LabelButton::clicked, this, &frm_anleitung::cmd_vollbild_Click);
 }
 
 void frm_anleitung::openFromMenu(ScreenId id) {
@@ -147,8 +155,12 @@ void frm_anleitung::txt_ende_Click() {
     ctx.host.quit();
 }
 
+void frm_anleitung::cmd_vollbild_Click() {
+    ctx.host.setFullScreen(!ctx.host.fullScreen());
+}
+
 void frm_anleitung::load() {
-    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende})
+    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende, cmd_vollbild})
         entry->setTextColour(QColor(255, 255, 255));
 
     m_lunteBreite = static_cast<int>(m_lunteWidth);

@@ -35,6 +35,7 @@ class frm_anleitung : public Screen {
     void cmd_high_Click();      // "Highscore"
     void cmd_db_Click();        // "Creator-Mode"
     void txt_ende_Click();      // "Spiel beenden"
+    void cmd_vollbild_Click();  // full screen on or off
     void RichTextBox1_Click();  // "SKIP INTRO", or a click anywhere on the intro
     // A key pressed on the menu: Escape, Space and Return end a running intro. True when the
     // key ended it.
@@ -62,6 +63,7 @@ class frm_anleitung : public Screen {
     LabelButton* cmd_high = nullptr;
     LabelButton* cmd_db = nullptr;
     LabelButton* txt_ende = nullptr;
+    LabelButton* cmd_vollbild = nullptr;  // full screen on and off, as F11
     QTextBrowser* rtbAnleitung = nullptr;
     IntroWidget* swf1 = nullptr;
     QLabel* RichTextBox1 = nullptr;

@@ -1,5 +1,8 @@
 #include "app/screen_owner.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "app/frm_anleitung.h"
 #include "editor/frm_db.h"
 #include "editor/frm_login.h"
@@ -10,8 +13,86 @@
 #include "setup/frm_einstellungen.h"
 #include "setup/frm_spielerauswahl.h"
 #include "setup/frm_tasten.h"
+#include "setup/preferences.h"
+#include "ui/display_area.h"
+#include "ui/message_boxes.h"
+
+// F11 switches full screen on every screen, whatever control has the focus: the application's
+// filter sees the key before the screens, which take every other key for themselves. The key is
+// the program's, so the key capture does not see it either.
+class FullScreenKey : public QObject {
+  public:
+    explicit FullScreenKey(ScreenOwner& owner) : m_owner(owner) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride) {
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F11 || !onOwnScreen(watched))
+            return false;
+        if (type == QEvent::KeyPress && !key->isAutoRepeat())
+            m_owner.setFullScreen(!m_owner.fullScreen());
+        event->accept();
+        return true;
+    }
+
+  private:
+    bool onOwnScreen(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* screen = qobject_cast<Screen*>(widget ? widget->window() : nullptr);
+        return screen && m_owner.find(screen->id()) == screen;
+    }
+
+    ScreenOwner& m_owner;
+};
+
+ScreenOwner::ScreenOwner()
+    : m_desktop(std::make_unique<DesktopDisplay>()), m_display(m_desktop.get()) {}
+
+void ScreenOwner::setContext(ScreenContext& context) {
+    m_context = &context;
+    m_preferences =
+        std::make_unique<Preferences>(context.workingFile(QString::fromLatin1(kPreferencesFile)));
+    // A missing or damaged file leaves the preferences at their fallbacks.
+    m_preferences->load();
+    m_fullScreen = m_preferences->value(preference::kFullScreen);
+    m_fullScreenKey = std::make_unique<FullScreenKey>(*this);
+}
+
+void ScreenOwner::setFullScreen(bool on) {
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    for (auto& [id, screen] : m_screens) {
+        if (screen)
+            screen->fitWindow();
+    }
+    if (!m_preferences)
+        return;
+    m_preferences->setValue(preference::kFullScreen, on);
+    if (const data::Status saved = m_preferences->save(); !saved && !m_saveFailureShown) {
+        // Said once a run: the choice still holds until the end of this run.
+        m_saveFailureShown = true;
+        MsgRequest request;
+        request.title = QStringLiteral("Vollbild");
+        request.text = QStringLiteral(
+                           "Die Wahl des Vollbilds gilt bis zum Ende des Spiels, sie konnte aber "
+                           "nicht für den nächsten Start gespeichert werden.\n\n%1")
+                           .arg(saved.error());
+        request.icon = MsgIcon::Information;
+        m_context->messages.ask(nullptr, request);
+    }
+}
 
 ScreenOwner::~ScreenOwner() {
+    m_fullScreenKey.reset();
     for (auto& [id, screen] : m_screens) {
         if (screen) {
             screen->leave();

@@ -3,17 +3,27 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "ui/screen.h"
 #include "ui/screen_host.h"
 
+class DisplayArea;
+class FullScreenKey;
+class Preferences;
+
 // Creates, shows, hides and destroys the ten screens. A screen that does not exist is created
 // (and its load() run) when it is shown or loaded; closing destroys it. Each exists at most once.
+//
+// It also keeps the full-screen choice for all screens: F11 on any screen, or the main menu's
+// entry, switches it; screens made later open the same way, and the choice is stored in the
+// working folder's preferences for the next start.
 class ScreenOwner : public ScreenHost {
   public:
-    ScreenOwner() = default;
-    // The context every screen is created with; set once, before the first screen is made.
-    void setContext(ScreenContext& context) { m_context = &context; }
+    ScreenOwner();
+    // The context every screen is created with; set once, before the first screen is made. Reads
+    // the preferences of the context's working folder.
+    void setContext(ScreenContext& context);
     ~ScreenOwner() override;
 
     Screen* show(ScreenId id) override;
@@ -26,6 +36,14 @@ class ScreenOwner : public ScreenHost {
     void neuladen() override;
     void workaround() override;
     void clearShortcutLabel(bool checkKey) override;
+
+    DisplayArea& display() override { return *m_display; }
+    bool fullScreen() const override { return m_fullScreen; }
+    void setFullScreen(bool on) override;
+
+    // Another display in place of the desktop's (tests, the screenshot tool); set before the
+    // first screen is shown. The owner does not take it over.
+    void setDisplay(DisplayArea& display) { m_display = &display; }
 
     // What quit() does after closing every screen (the application ends its event loop).
     void setQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
@@ -43,4 +61,11 @@ class ScreenOwner : public ScreenHost {
     std::map<ScreenId, QPointer<Screen>> m_screens;
     std::function<void()> m_quitHandler;
     bool m_quitRequested = false;
+
+    std::unique_ptr<DisplayArea> m_desktop;
+    DisplayArea* m_display;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<FullScreenKey> m_fullScreenKey;
+    bool m_fullScreen = false;
+    bool m_saveFailureShown = false;
 };

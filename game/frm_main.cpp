@@ -337,7 +337,7 @@ void frm_main::load() {
     lbl_punkte->setText(opening.points);
     // A missing or unreadable picture leaves the box empty.
     if (!opening.picture.isEmpty())
-        pct_spielfiguren->setPixmap(QPixmap(ctx.workingFile(opening.picture)));
+        showPicture(pct_spielfiguren, opening.picture);
 
     Timer1->start();
 }

@@ -1,12 +1,15 @@
 #include "game/letter_cell_widget.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/fonts.h"
 
-LetterCell::LetterCell(int index, QWidget* parent) : QWidget(parent), m_index(index) {
+LetterCell::LetterCell(int index, QWidget* parent)
+    : QWidget(parent), m_index(index), m_metrics(font()) {
     QFont font = impactFont(20.25);
+    font.setPixelSize(kLetterPixels);
     font.setHintingPreference(QFont::PreferFullHinting);
     setFont(font);
     setCursor(Qt::CrossCursor);
@@ -53,7 +56,15 @@ void LetterCell::paintEvent(QPaintEvent*) {
     painter.setPen(board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(letterColour());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    const QPointF baseline((width() - m_metrics.horizontalAdvance(m_text)) / 2.0,
+                           (height() + m_metrics.capHeight()) / 2.0);
+    painter.drawText(baseline, m_text);
+}
+
+void LetterCell::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        m_metrics = QFontMetricsF(font());
+    QWidget::changeEvent(event);
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {

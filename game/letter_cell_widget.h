@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QWidget>
 
 #include "game/selection.h"
@@ -20,9 +21,16 @@ inline const QColor kBorder{128, 128, 128};
 // One letter cell of the board: a capital letter, centred, inside a single-line border, coloured
 // by its look. Painted directly (no style sheet), so that the shuffle show can change all 90
 // captions every 10 ms. A press and release of the left button on the cell is a click.
+//
+// The letter fills most of the cell (kLetterPixels at design size, scaled with the screen), so
+// that a class reads the board from the back row; it is centred on its capital height, which
+// keeps capitals in the middle of the cell whatever the typeface's line spacing.
 class LetterCell : public QWidget {
     Q_OBJECT
   public:
+    // Font size of the letters in design pixels, in a cell 41 design pixels high.
+    static constexpr int kLetterPixels = 43;
+
     LetterCell(int index, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
@@ -39,6 +47,7 @@ class LetterCell : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The second click of a double-click is not another click.
@@ -49,5 +58,6 @@ class LetterCell : public QWidget {
     int m_index;
     QString m_text = QStringLiteral("A");
     CellLook m_look = CellLook::Free;
+    QFontMetricsF m_metrics;  // of the current font
     ClickTracker m_clicks;
 };

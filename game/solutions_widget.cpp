@@ -5,6 +5,13 @@
 #include <QStyledItemDelegate>
 
 #include "ui/screen.h"
+#include "ui/screen_fit.h"
+#include "ui/screen_scaler.h"
+
+namespace {
+// Width of the one column in twips.
+constexpr int kColumnTwips = 4200;
+}  // namespace
 
 namespace {
 
@@ -35,13 +42,21 @@ SolutionsView::SolutionsView(QWidget* parent) : QTreeView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    header()->resizeSection(0, tw(4200));
+    header()->resizeSection(0, tw(kColumnTwips));
     setFocusPolicy(Qt::NoFocus);
 }
 
 int SolutionsView::rowAt(const QPoint& viewportPos) const {
     const QModelIndex at = indexAt(viewportPos);
     return at.isValid() ? at.row() : -1;
+}
+
+bool SolutionsView::event(QEvent* event) {
+    if (event->type() == scaleChangeEventType()) {
+        header()->resizeSection(0, screen_fit::mapLength(tw(kColumnTwips), Screen::scaleOf(this)));
+        return true;
+    }
+    return QTreeView::event(event);
 }
 
 void SolutionsView::mousePressEvent(QMouseEvent* event) {

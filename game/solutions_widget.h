@@ -21,6 +21,8 @@ class SolutionsView : public QTreeView {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The column keeps its width at the screen's scale.
+    bool event(QEvent* event) override;
 
   private:
     SolutionsModel m_model;

@@ -66,12 +66,7 @@ void frm_sieger::load() {
     for (int i = 1; i <= ranks; ++i) {
         const PlayerRow& row = ctx.state.spieler[i];
         // A missing or unreadable picture leaves the slot empty.
-        const QPixmap picture(ctx.workingFile(row.bild));
-        if (picture.isNull()) {
-            sieger[i]->clear();
-        } else {
-            sieger[i]->setPixmap(picture);
-        }
+        showPicture(sieger[i], row.bild);
         // Name and points on two lines.
         lbl_name[i]->setText(row.name + QLatin1Char('\n') + row.punkte + QStringLiteral(" Punkte"));
         lbl_name[i]->setVisible(true);

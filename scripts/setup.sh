@@ -12,6 +12,7 @@ packages=(
     wngerman wbritish
     fonts-roboto-unhinted fonts-liberation2
     xvfb xauth imagemagick poppler-utils
+    openbox xdotool x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

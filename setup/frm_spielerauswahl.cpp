@@ -41,8 +41,11 @@ class CompanionPicture : public PlainLabel {
             painter.drawPixmap(rect(), picture);
             return;
         }
-        if (m_dimmed.isNull())
+        // Drawn anew when the picture is (at another scale).
+        if (m_dimmed.isNull() || m_dimmedFrom != picture.cacheKey()) {
             m_dimmed = dimmed(picture);
+            m_dimmedFrom = picture.cacheKey();
+        }
         painter.drawPixmap(rect(), m_dimmed);
     }
 
@@ -66,6 +69,7 @@ class CompanionPicture : public PlainLabel {
     }
 
     QPixmap m_dimmed;
+    qint64 m_dimmedFrom = 0;
 };
 
 void makeWhite(QLabel* label) {
@@ -99,7 +103,7 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
         auto* picture = new CompanionPicture(this);
         picture->setObjectName(QStringLiteral("pct_spieler_%1").arg(index));
         picture->setGeometry(x, kPictureTop, kPictureWidth, kPictureHeight);
-        picture->setPixmap(QPixmap(ctx.workingFile(companions::pictureFile(index))));
+        showPicture(picture, companions::pictureFile(index));
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
         pct_spieler[index] = picture;

@@ -5,6 +5,9 @@
 
 #include "data/rowset.h"
 #include "data/rowset_model.h"
+#include "ui/screen.h"
+#include "ui/screen_fit.h"
+#include "ui/screen_scaler.h"
 
 DataGridWidget::DataGridWidget(data::RowSet& rows, data::RowSetModel* model, QWidget* parent)
     : QTableView(parent), m_rows(rows), m_model(model) {
@@ -46,9 +49,18 @@ void DataGridWidget::setColumnWidths(const QList<int>& widths) {
 
 void DataGridWidget::applyColumnWidths() {
     // A reset of the model forgets the widths: they are set again for the new columns.
+    const double scale = Screen::scaleOf(this);
     for (int c = 0; c < m_columnWidths.size() && c < horizontalHeader()->count(); ++c) {
-        setColumnWidth(c, m_columnWidths[c]);
+        setColumnWidth(c, screen_fit::mapLength(m_columnWidths[c], scale));
     }
+}
+
+bool DataGridWidget::event(QEvent* event) {
+    if (event->type() == scaleChangeEventType()) {
+        applyColumnWidths();
+        return true;
+    }
+    return QTableView::event(event);
 }
 
 void DataGridWidget::rowsChanged() {

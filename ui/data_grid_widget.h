@@ -23,9 +23,12 @@ class DataGridWidget : public QTableView {
     // Shows the rows as they now are and selects the current row.
     void refresh();
     data::RowSetModel* rowSetModel() const { return m_model; }
-    // Fixed column widths in pixels, kept across refreshes; without them the last column
-    // stretches to the grid's width.
+    // Fixed column widths in design pixels (shown at the screen's scale), kept across refreshes;
+    // without them the last column stretches to the grid's width.
     void setColumnWidths(const QList<int>& widths);
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
     void applyColumnWidths();

@@ -70,9 +70,11 @@ void IntroWidget::tick() {
 }
 
 void IntroWidget::layoutGrid() const {
-    if (m_layoutSize == size())
+    const qreal ratio = devicePixelRatioF();
+    if (m_layoutSize == size() && m_layoutRatio == ratio)
         return;
     m_layoutSize = size();
+    m_layoutRatio = ratio;
     const double w = std::max(1, width());
     const double h = std::max(1, height());
     m_pitch = std::max(1.0, std::min(w / (kColumns + 0.6), h / (kRows + 0.6)));
@@ -87,14 +89,16 @@ void IntroWidget::layoutGrid() const {
     m_subtitleFont.setPixelSize(std::max(1, static_cast<int>(m_pitch * 0.32)));
 
     // Everything that does not move is drawn once per size.
-    m_backdrop = QPixmap(std::max(1, width()), std::max(1, height()));
+    // In device pixels, so that a high-density monitor shows it sharp.
+    m_backdrop = QPixmap(QSize(std::max(1, width()), std::max(1, height())) * ratio);
+    m_backdrop.setDevicePixelRatio(ratio);
     m_backdrop.fill(Qt::black);
     QPainter p(&m_backdrop);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient sky(QPointF(w / 2, h * 0.45), std::max(w, h) * 0.65);
     sky.setColorAt(0, QColor(14, 22, 52));
     sky.setColorAt(1, Qt::black);
-    p.fillRect(m_backdrop.rect(), sky);
+    p.fillRect(QRectF(0, 0, w, h), sky);
     p.setPen(QPen(QColor(42, 42, 42), 1));
     p.setBrush(QColor(13, 13, 13));
     const double radius = m_cell * 0.1;

@@ -60,6 +60,7 @@ class IntroWidget : public QWidget {
     static constexpr int kColumns = 11;
     static constexpr int kRows = 7;
     mutable QSize m_layoutSize;
+    mutable qreal m_layoutRatio = 0;
     mutable double m_pitch = 1.0;
     mutable double m_cell = 1.0;
     mutable QPointF m_origin;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 enum class MsgButtons { Ok, YesNo };
@@ -24,8 +26,15 @@ class MessageBoxes {
     virtual MsgAnswer ask(QWidget* parent, const MsgRequest& request) = 0;
 };
 
-// Real message boxes with German buttons ("OK", "Ja", "Nein").
+// Real message boxes in the game's look: dark, in the game's typeface, with German buttons
+// ("OK", "Ja", "Nein"), scaled like the screen that raised them and centred on it (on the
+// primary monitor without a parent). Escape answers "Nein" in a Yes/No box.
 class QtMessageBoxes : public MessageBoxes {
   public:
     MsgAnswer ask(QWidget* parent, const MsgRequest& request) override;
 };
+
+// The box ask() shows, ready to be shown; it centres itself when shown.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MsgRequest& request);
+// The answer a finished box gave: the button clicked, else the escape button's (Yes/No: "Nein").
+MsgAnswer answerOf(const QMessageBox& box, MsgButtons buttons);

@@ -1,22 +1,27 @@
 #include "ui/screen.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/click_guard.h"
+#include "ui/display_area.h"
 #include "ui/label_button.h"
+#include "ui/screen_fit.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 Screen::Screen(ScreenContext& context, ScreenId id, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ctx(context),
       m_id(id),
-      m_clickGuard(new ClickGuard(context.clock, this)) {
+      m_clickGuard(new ClickGuard(context.clock, this)),
+      m_scaler(new ScreenScaler(this)) {
     setWindowTitle(caption);
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -26,18 +31,178 @@ Screen::Screen(ScreenContext& context, ScreenId id, const QString& caption, QWid
     setAutoFillBackground(true);
 }
 
+Screen::~Screen() = default;
+
+double Screen::scale() const {
+    return m_scaler->scale();
+}
+
+QRect Screen::contentRect() const {
+    if (!m_scaler->active())
+        return QRect(QPoint(0, 0), m_design.isValid() ? m_design : size());
+    return QRect(m_scaler->origin(), screen_fit::scaledSize(m_design, m_scaler->scale()));
+}
+
+QRect Screen::toScreen(const QRect& design) const {
+    return m_scaler->toScreen(design);
+}
+
+QPoint Screen::toScreen(QPoint design) const {
+    return m_scaler->toScreen(design);
+}
+
+double Screen::scaleOf(const QWidget* widget) {
+    const auto* screen = qobject_cast<const Screen*>(widget ? widget->window() : nullptr);
+    return screen ? screen->scale() : 1.0;
+}
+
 void Screen::setClientSizeTwips(int widthTwips, int heightTwips) {
-    setFixedSize(tw(widthTwips), tw(heightTwips));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+    m_design = QSize(tw(widthTwips), tw(heightTwips));
+    // Until the screen is fitted, it is its design size: the screen's code lays out in it.
+    setFixedSize(m_design);
+}
+
+void Screen::fitWindow() {
+    if (!m_design.isValid())
+        return;
+    DisplayArea& display = ctx.host.display();
+    const bool full = ctx.host.fullScreen();
+    if (full) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        display.setFullScreen(this, true);
+    } else {
+        if (m_fullScreen || windowState().testFlag(Qt::WindowFullScreen))
+            display.setFullScreen(this, false);
+        const QRect area = display.workArea(this);
+        const QMargins frame = display.frame();
+        const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QSize client = screen_fit::scaledSize(
+            m_design, screen_fit::scaleFor(m_design, area.size(), frameSize));
+        setFixedSize(client);
+        // The framed window is centred. Placed by its client area, which does not depend on
+        // what the desktop believes about the frame at this moment.
+        m_clientPosition = QPoint(
+            area.x() + (area.width() - client.width() - frameSize.width()) / 2 + frame.left(),
+            area.y() + (area.height() - client.height() - frameSize.height()) / 2 + frame.top());
+        setGeometry(QRect(m_clientPosition, client));
+        m_positionChecked = false;
+        m_fittedFrame = frame;
+    }
+    m_fullScreen = full;
+    m_fitted = true;
+    layoutContent();
+}
+
+void Screen::layoutContent() {
+    if (!m_design.isValid())
+        return;
+    const screen_fit::Placement placement = screen_fit::placeIn(m_design, size());
+    if (m_scaler->active() && placement.scale == m_scaler->scale() &&
+        placement.origin == m_scaler->origin()) {
+        return;
+    }
+    m_scaler->apply(placement.scale, placement.origin);
+    m_scaled = QPixmap();
+    update();
+}
+
+void Screen::checkFrame() {
+    m_frameCheckPending = false;
+    if (!isVisible() || m_fullScreen || !windowHandle())
+        return;
+    // Before the window is exposed the desktop may not have framed it yet, and until it has
+    // the fitted size (leaving full screen takes the desktop a moment) frame and place are not
+    // settled: the next paint looks again.
+    if (!windowHandle()->isExposed() || size() != minimumSize()) {
+        m_frameCheckPending = true;
+        return;
+    }
+    const QMargins measured = windowHandle()->frameMargins();
+    if (measured != m_measuredFrame) {
+        m_measuredFrame = measured;
+        DisplayArea& display = ctx.host.display();
+        display.noteFrame(measured);
+        if (display.frame() != m_fittedFrame) {
+            fitWindow();
+            return;
+        }
+    }
+    // A desktop that restores a window from full screen may put it back where it was before:
+    // it is put where it belongs, once; later moves are the player's own.
+    if (!m_positionChecked) {
+        m_positionChecked = true;
+        if (geometry().topLeft() != m_clientPosition)
+            setGeometry(QRect(m_clientPosition, size()));
+    }
+}
+
+void Screen::setVisible(bool visible) {
+    if (visible && !m_fitted)
+        fitWindow();
+    QWidget::setVisible(visible);
+}
+
+bool Screen::event(QEvent* event) {
+    if (event->type() == scaleChangeEventType()) {
+        for (const ShownPicture& shown : m_pictures) drawPicture(shown);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void Screen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_fitted)
+        layoutContent();
+}
+
+void Screen::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_fitted && !m_fullScreen)
+        checkFrame();
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_clickGuard->appeared(this);
+    // The desktop frames a window once it is mapped; the first paint comes after that.
+    m_frameCheckPending = true;
+    if (QWindow* window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &Screen::fitWindow, Qt::UniqueConnection);
     }
 }
 
 void Screen::setBackgroundPicture(const QString& fileName) {
-    m_background = QPixmap(ctx.workingFile(fileName));
+    m_background = Picture(ctx.workingFile(fileName));
     m_scaled = QPixmap();
     update();
+}
+
+bool Screen::showPicture(QLabel* label, const QString& fileName) {
+    std::erase_if(m_pictures, [label](const ShownPicture& shown) {
+        return shown.label == label || !shown.label;
+    });
+    Picture picture(ctx.workingFile(fileName));
+    if (picture.isNull()) {
+        label->clear();
+        return false;
+    }
+    m_pictures.push_back({label, std::move(picture)});
+    // Before the screen is laid out the label's size is not yet the shown one: it is drawn
+    // when the scale is set.
+    if (m_scaler->active())
+        drawPicture(m_pictures.back());
+    return true;
+}
+
+void Screen::drawPicture(const ShownPicture& shown) {
+    if (shown.label)
+        shown.label->setPixmap(shown.picture.render(shown.label->size(), devicePixelRatioF()));
+}
+
+void Screen::setDesignGeometry(QWidget* child, const QRect& design) {
+    m_scaler->setDesignGeometry(child, design);
 }
 
 void Screen::mouseMoveEvent(QMouseEvent* event) {
@@ -47,32 +212,29 @@ void Screen::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Screen::paintEvent(QPaintEvent* event) {
-    if (!m_background.isNull()) {
-        // Scale once per size and pixel ratio, then copy only the part that needs repainting.
-        const qreal ratio = devicePixelRatioF();
-        const QSize target = size() * ratio;
-        if (m_scaled.size() != target) {
-            m_scaled =
-                m_background.size() == target
-                    ? m_background
-                    : m_background.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_scaled.setDevicePixelRatio(ratio);
-        }
-        QPainter painter(this);
-        const QRect area = event->rect();
-        painter.drawPixmap(area, m_scaled,
-                           QRectF(area.topLeft() * ratio, area.size() * ratio).toRect());
-        return;
+    if (m_frameCheckPending) {
+        m_frameCheckPending = false;
+        QMetaObject::invokeMethod(this, &Screen::checkFrame, Qt::QueuedConnection);
     }
-    QWidget::paintEvent(event);
+    if (m_background.isNull())
+        return;
+    // Drawn once per size and pixel ratio, then only the part that needs repainting is copied.
+    // The bars beside the design area keep the window's black.
+    const QRect content = contentRect();
+    const qreal ratio = devicePixelRatioF();
+    const QSize target(static_cast<int>(std::lround(content.width() * ratio)),
+                       static_cast<int>(std::lround(content.height() * ratio)));
+    if (m_scaled.size() != target)
+        m_scaled = m_background.render(content.size(), ratio);
+    const QRect area = event->rect() & content;
+    if (area.isEmpty())
+        return;
+    QPainter painter(this);
+    const QPointF from = QPointF(area.topLeft() - content.topLeft()) * ratio;
+    painter.drawPixmap(area, m_scaled, QRectF(from, QSizeF(area.size()) * ratio));
 }
 
 void Screen::controlsUncovered() {
-    m_clickGuard->appeared(this);
-}
-
-void Screen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
     m_clickGuard->appeared(this);
 }
 

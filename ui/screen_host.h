@@ -2,6 +2,7 @@
 
 #include "ui/screen_id.h"
 
+class DisplayArea;
 class Screen;
 
 // The one owner of the screens. Screens reach each other only through it.
@@ -28,4 +29,11 @@ class ScreenHost {
     // Settings: empty the name label of the other shortcut after a clash
     // (checkKey true: lbl_aktkey, false: lbl_aktloeschkey).
     virtual void clearShortcutLabel(bool checkKey) = 0;
+
+    // Where the screens are shown.
+    virtual DisplayArea& display() = 0;
+    // Full screen for every screen, those that exist and those made later; the choice holds for
+    // the run and is remembered for the next start.
+    virtual bool fullScreen() const = 0;
+    virtual void setFullScreen(bool on) = 0;
 };

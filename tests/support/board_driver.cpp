@@ -30,6 +30,16 @@ GameDriverOptions boardOptions(const QStringList& words, const QString& sprache,
 
 BoardDriver::BoardDriver(const QStringList& words, const QString& sprache, bool withDictionary)
     : GameDriver(boardOptions(words, sprache, withDictionary)) {
+    startState(sprache);
+}
+
+BoardDriver::BoardDriver(const QRect& workArea, const QRect& monitorArea, const QMargins& frame)
+    : GameDriver(boardOptions(kWords(), QStringLiteral("deutsch"), true)
+                     .onMonitor(workArea, monitorArea, frame)) {
+    startState(QStringLiteral("deutsch"));
+}
+
+void BoardDriver::startState(const QString& sprache) {
     mdl_variable& s = state();
     s.sprache = languageFromText(sprache);
     s.taste_pruefen = 80;

@@ -24,6 +24,9 @@ class BoardDriver : public GameDriver {
     explicit BoardDriver(const QStringList& words = kWords(),
                          const QString& sprache = QStringLiteral("deutsch"),
                          bool withDictionary = true);
+    // The same game with its screens on a monitor: its work area, the whole monitor and the
+    // window frame (see GameDriverOptions::onMonitor).
+    BoardDriver(const QRect& workArea, const QRect& monitorArea, const QMargins& frame = {});
 
     using GameDriver::child;
     using GameDriver::click;
@@ -54,6 +57,10 @@ class BoardDriver : public GameDriver {
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Runs the turn clock for n ticks.
     void tickClock(int n);
+
+  private:
+    // The shared state as the settings leave it: language, default keys, one player.
+    void startState(const QString& sprache);
 };
 
 template <class T>

@@ -18,7 +18,9 @@ QStringList tableRows(const QAbstractItemModel& model, const QString& separator)
 }
 
 GameDriver::GameDriver(GameDriverOptions options)
-    : clock(options.now), m_folder(options.folder.isEmpty() ? m_dir.path() : options.folder) {
+    : clock(options.now),
+      display(options.workArea, options.monitorArea, options.frame),
+      m_folder(options.folder.isEmpty() ? m_dir.path() : options.folder) {
     if (!QDir(m_folder).exists())
         qFatal("no working folder %s", qPrintable(m_folder));
     for (const auto& [name, words] : options.dictionaries) writeDictionary(m_folder, name, words);
@@ -39,6 +41,7 @@ GameDriver::GameDriver(GameDriverOptions options)
         game.passwordChecks = &passwordChecks;
     game.seed = options.seed;
     m_game = std::make_unique<Game>(game);
+    m_game->screens().setDisplay(display);
     if (options.start)
         m_game->start();
 }

@@ -17,6 +17,7 @@
 #include "editor/password_check.h"
 #include "fake_seams.h"
 #include "fixture_data.h"
+#include "ui/display_area.h"
 #include "ui/screen.h"
 
 // The control of parent named name. A missing control means the screen is not built as the
@@ -36,7 +37,8 @@ QStringList tableRows(const QAbstractItemModel& model, const QString& separator)
 //   GameDriverOptions().withSeed(7).withDictionary("deutsch", {"HAUS"}).notStarted()
 // The defaults give a fresh temporary working folder with no data files and no password record,
 // the clock at 1 March 2024 10:00, the game's own random seed, password checks that finish
-// inside the submission, and the main menu shown.
+// inside the submission, a monitor exactly the screens' design size without window frames (so
+// every screen shows at scale 1), and the main menu shown.
 struct GameDriverOptions {
     std::optional<std::uint32_t> seed;  // fixed seed for every board
     QDateTime now{QDate(2024, 3, 1), QTime(10, 0)};
@@ -49,6 +51,10 @@ struct GameDriverOptions {
     std::function<void(const QString& folder)> prepare;
     bool start = true;  // start the game (the main menu shows)
     QString folder;     // an existing working folder to use instead of a temporary one
+    // The monitor the screens are shown on: its work area, the whole of it, the window frame.
+    QRect workArea{QPoint(0, 0), kScreenDesignSize};
+    QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
+    QMargins frame;
 
     GameDriverOptions& withSeed(std::uint32_t value) {
         seed = value;
@@ -84,6 +90,13 @@ struct GameDriverOptions {
     }
     GameDriverOptions& inFolder(const QString& existing) {
         folder = existing;
+        return *this;
+    }
+    GameDriverOptions& onMonitor(const QRect& work, const QRect& monitor,
+                                 const QMargins& windowFrame = {}) {
+        workArea = work;
+        monitorArea = monitor;
+        frame = windowFrame;
         return *this;
     }
 };
@@ -123,6 +136,7 @@ class GameDriver {
     FixedClock clock;
     ImmediatePasswordChecks passwordChecks;
     FakePrintDialogs printing;
+    FixedDisplay display;
 
   private:
     QTemporaryDir m_dir;

@@ -12,6 +12,7 @@
 
 #include "ui/fonts.h"
 #include "ui/media_names.h"
+#include "ui/picture.h"
 #include "ui/rtf_reader.h"
 
 namespace {
@@ -185,6 +186,17 @@ class MediaFilesTest : public QObject {
         const AreaStats all = stats(image, image.rect());
         QVERIFY2(all.spread > 4,
                  qPrintable(QStringLiteral("flat picture, spread %1").arg(all.spread)));
+        // Beside every JPEG stands its own SVG source, which the game draws at the shown size.
+        if (file.endsWith(QLatin1String(".jpg"))) {
+            const Picture picture(mediaFile(file));
+            QVERIFY2(picture.isVector(), qPrintable(file + QStringLiteral(": no SVG source")));
+            const QColor drawn = meanColour(picture.render(size, 1.0).toImage());
+            const QColor stored = meanColour(image);
+            QVERIFY2(qAbs(drawn.red() - stored.red()) < 8 &&
+                         qAbs(drawn.green() - stored.green()) < 8 &&
+                         qAbs(drawn.blue() - stored.blue()) < 8,
+                     qPrintable(drawn.name() + QStringLiteral(" drawn, stored ") + stored.name()));
+        }
     }
 
     // Guards readability: white and grey text sits on these areas, so they must stay dark and

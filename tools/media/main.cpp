@@ -2,10 +2,13 @@
 //
 // Renders the game's media from the sources in media/ into the working folder: the pictures
 // from SVG (backgrounds and companions as JPEG, the icon as PNG), the two sounds from their
-// recipes, and copies the instructions and the desktop entry. Exits non-zero on the first
+// recipes, and copies the instructions and the desktop entry. Beside every JPEG it puts the SVG
+// source under the JPEG's name ("0.svg" beside "0.jpg"): the game draws from it at whatever
+// size a screen is shown, and falls back to the JPEG without it. Exits non-zero on the first
 // source that cannot be read, so a broken source breaks the build instead of the game.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -83,9 +86,19 @@ bool renderPicture(const QDir& sources, const QDir& out, const Picture& picture)
     }
     const bool saved = png ? image.save(target, "PNG")
                            : image.convertToFormat(QImage::Format_RGB32).save(target, "JPG", 90);
-    if (!saved)
+    if (!saved) {
         err() << "pelunar-media: cannot write " << target << "\n";
-    return saved;
+        return false;
+    }
+    if (png)
+        return true;
+    QFile svg(source);
+    if (!svg.open(QIODevice::ReadOnly)) {
+        err() << "pelunar-media: cannot read " << source << "\n";
+        return false;
+    }
+    const QString installed = out.filePath(QFileInfo(target).completeBaseName() + ".svg");
+    return writeFile(installed, svg.readAll());
 }
 
 bool renderSound(const QDir& sources, const QDir& out, const char* recipeName, const char* target) {
@@ -145,7 +158,8 @@ int main(int argc, char** argv) {
     for (const Picture& picture : kPictures) {
         if (!renderPicture(sources, out, picture))
             return 1;
-        ++made;
+        // The JPEG and its source, or the icon alone.
+        made += QString::fromLatin1(picture.target).endsWith(QLatin1String(".png")) ? 1 : 2;
     }
     for (const auto& sound : kSounds) {
         if (!renderSound(sources, out, sound[0], sound[1]))

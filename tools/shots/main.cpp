@@ -1,4 +1,4 @@
-// pelunar-shots RUN_DIR OUT_DIR
+// pelunar-shots RUN_DIR OUT_DIR [--area WxH] [--frame LEFT,TOP,RIGHT,BOTTOM] [--fullscreen]
 //
 // Pictures of every screen, for checking the looks: builds the game in-process on a copy of the
 // working folder (so the real highscore list and dictionaries stay untouched), walks it through
@@ -6,6 +6,10 @@
 // highscore list, login and editor, and saves each window as a PNG. Timers are not waited for:
 // the screens' tick routines are called directly. Message boxes get their default answer and
 // sounds are not played.
+//
+// The screens are sized for a monitor of --area (default: the platform's primary monitor) with
+// windows framed by --frame (default none), or shown full screen on it with --fullscreen; the
+// pictures are the windows' client areas at that size.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +31,7 @@
 #include "setup/frm_spielerauswahl.h"
 #include "state/clock.h"
 #include "state/mdl_variable.h"
+#include "ui/display_area.h"
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
 #include "ui/message_boxes.h"
@@ -65,7 +70,8 @@ QTextStream& out() {
 
 class Shooter {
   public:
-    Shooter(const QString& folder, const QString& target) : m_target(target) {
+    Shooter(const QString& folder, const QString& target, DisplayArea* display, bool fullScreen)
+        : m_target(target) {
         GameOptions options;
         options.workingFolder = folder;
         options.programFolder = folder;
@@ -74,6 +80,9 @@ class Shooter {
         options.clock = &m_clock;
         options.seed = 20240603;
         m_game = std::make_unique<Game>(options);
+        if (display)
+            m_game->screens().setDisplay(*display);
+        m_game->screens().setFullScreen(fullScreen);
     }
 
     Game& game() { return *m_game; }
@@ -143,7 +152,7 @@ class Shooter {
 
 bool copyWorkingFolder(const QDir& from, const QDir& to) {
     const QStringList files =
-        from.entryList({"*.mdb", "*.jpg", "*.png", "*.wav", "*.rtf"}, QDir::Files);
+        from.entryList({"*.mdb", "*.jpg", "*.svg", "*.png", "*.wav", "*.rtf"}, QDir::Files);
     if (!files.contains(QStringLiteral("deutsch.mdb"))) {
         out() << "pelunar-shots: no deutsch.mdb in " << from.absolutePath() << "\n";
         return false;
@@ -309,12 +318,50 @@ void walk(Shooter& s) {
 
 }  // namespace
 
+// Reads "1366x768" or "8,37,8,8": count numbers separated by separator.
+bool numbers(const QString& text, QChar separator, int count, QList<int>& values) {
+    values.clear();
+    for (const QString& part : text.split(separator)) {
+        bool ok = false;
+        values.append(part.toInt(&ok));
+        if (!ok || values.back() < 0)
+            return false;
+    }
+    return values.size() == count;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        out() << "usage: pelunar-shots RUN_DIR OUT_DIR\n";
+    QStringList args = app.arguments();
+    std::unique_ptr<FixedDisplay> display;
+    QSize area;
+    QMargins frame;
+    bool fullScreen = false;
+    bool usable = true;
+    for (int i = 3; i < args.size(); ++i) {
+        QList<int> v;
+        if (args[i] == QLatin1String("--fullscreen")) {
+            fullScreen = true;
+        } else if (args[i] == QLatin1String("--area") && i + 1 < args.size() &&
+                   numbers(args[i + 1], QLatin1Char('x'), 2, v) && v[0] > 0 && v[1] > 0) {
+            area = QSize(v[0], v[1]);
+            ++i;
+        } else if (args[i] == QLatin1String("--frame") && i + 1 < args.size() &&
+                   numbers(args[i + 1], QLatin1Char(','), 4, v)) {
+            frame = QMargins(v[0], v[1], v[2], v[3]);
+            ++i;
+        } else {
+            usable = false;
+        }
+    }
+    if (args.size() < 3 || !usable) {
+        out() << "usage: pelunar-shots RUN_DIR OUT_DIR [--area WxH] [--frame L,T,R,B] "
+                 "[--fullscreen]\n";
         return 2;
+    }
+    if (area.isValid()) {
+        const QRect monitor(QPoint(0, 0), area);
+        display = std::make_unique<FixedDisplay>(monitor, monitor, frame);
     }
     QTemporaryDir copy;
     if (!copy.isValid() || !QDir().mkpath(args[2]) ||
@@ -326,7 +373,7 @@ int main(int argc, char** argv) {
     }
     bool failed = false;
     {
-        Shooter shooter(copy.path(), args[2]);
+        Shooter shooter(copy.path(), args[2], display.get(), fullScreen);
         walk(shooter);
         failed = shooter.failed();
         out().flush();

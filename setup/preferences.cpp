@@ -1,0 +1,141 @@
+#include "setup/preferences.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool validName(QStringView name) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9._]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Texts are kept on one line: backslash and line breaks are escaped.
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\')) {
+            out += QLatin1String("\\\\");
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\\n");
+        } else if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\\r");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool unescaped(const QString& text, QString& out) {
+    out.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            return false;
+        switch (text.at(i).unicode()) {
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Preferences::Preferences(QString path) : m_path(std::move(path)) {}
+
+Preferences::Loaded Preferences::load() {
+    m_values.clear();
+    QFile file(m_path);
+    if (!file.exists())
+        return Loaded::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Loaded::Damaged;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    if (utf8.hasError())
+        return Loaded::Damaged;
+    bool damaged = false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        // Leading blanks and a Windows line end do not count; a text value keeps its own blanks.
+        while (!line.isEmpty() && line.front().isSpace()) line = line.mid(1);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QStringView name = equals < 0 ? line : line.left(equals).trimmed();
+        if (equals < 0 || !validName(name)) {
+            damaged = true;
+            continue;
+        }
+        m_values.insert(name.toString(), line.mid(equals + 1).toString());
+    }
+    return damaged ? Loaded::Damaged : Loaded::Read;
+}
+
+data::Status Preferences::save() const {
+    QString text = QStringLiteral("# Pelunar: choices kept between runs\n");
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
+    QSaveFile file(m_path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return data::Status::failure(
+            QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
+                .arg(m_path, file.errorString()));
+    }
+    return data::Status::success();
+}
+
+bool Preferences::value(const PreferenceKey<bool>& key) const {
+    const QString text = m_values.value(QString(key.name)).trimmed();
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
+    return key.fallback;
+}
+
+int Preferences::value(const PreferenceKey<int>& key) const {
+    bool ok = false;
+    const int number = m_values.value(QString(key.name)).trimmed().toInt(&ok);
+    return ok ? number : key.fallback;
+}
+
+QString Preferences::value(const PreferenceKey<QString>& key) const {
+    const auto it = m_values.constFind(QString(key.name));
+    QString text;
+    if (it == m_values.cend() || !unescaped(*it, text))
+        return key.fallback;
+    return text;
+}
+
+void Preferences::setValue(const PreferenceKey<bool>& key, bool value) {
+    m_values.insert(QString(key.name), value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Preferences::setValue(const PreferenceKey<int>& key, int value) {
+    m_values.insert(QString(key.name), QString::number(value));
+}
+
+void Preferences::setValue(const PreferenceKey<QString>& key, const QString& value) {
+    m_values.insert(QString(key.name), escaped(value));
+}
