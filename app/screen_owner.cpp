@@ -8,12 +8,14 @@
 #include "editor/frm_login.h"
 #include "game/frm_lade.h"
 #include "game/frm_main.h"
+#include "game/word_cache.h"
 #include "results/frm_highscore.h"
 #include "results/frm_sieger.h"
 #include "setup/frm_einstellungen.h"
 #include "setup/frm_spielerauswahl.h"
 #include "setup/frm_tasten.h"
 #include "setup/preferences.h"
+#include "state/mdl_variable.h"
 #include "ui/display_area.h"
 #include "ui/message_boxes.h"
 
@@ -138,6 +140,10 @@ Screen* ScreenOwner::load(ScreenId id) {
     Screen* screen = create(id);
     m_screens[id] = screen;
     screen->load();
+    // While the player sets up the game and chooses companions, the chosen language's solver
+    // index is got ready off the GUI thread, so the first board does not wait for it.
+    if (id == ScreenId::frm_einstellungen || id == ScreenId::frm_spielerauswahl)
+        m_context->words.prepare(dictionaryName(m_context->state.sprache));
     // The load handler may already have closed the screen again.
     return find(id);
 }

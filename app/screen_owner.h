@@ -15,6 +15,9 @@ class Preferences;
 // Creates, shows, hides and destroys the ten screens. A screen that does not exist is created
 // (and its load() run) when it is shown or loaded; closing destroys it. Each exists at most once.
 //
+// When the settings or the companion choice load, the solver index of the chosen language is
+// prepared in the background (WordCache::prepare) for the first board.
+//
 // It also keeps the full-screen choice for all screens: F11 on any screen, or the main menu's
 // entry, switches it; screens made later open the same way, and the choice is stored in the
 // working folder's preferences for the next start.
