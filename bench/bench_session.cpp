@@ -174,10 +174,12 @@ bool click(Game& game, ScreenId id, const char* name) {
 }
 
 // From a click that starts a turn to the board painted: the click's own work (the board screen
-// loaded behind the loading screen), the start-up tick (letters, word list, solve, hand-over)
-// and one synchronous paint of the shown board. The start-up timer's 10 ms wait is not counted.
-// Wall-clock and processor time of the user-interface thread, in milliseconds; on a shared
-// machine the processor time says more than the wall clock.
+// loaded behind the loading screen), what the game's event loop does next (screens closed on the
+// way deleted, the loading screen shown and painted), the start-up tick (letters, solve,
+// hand-over; called at once instead of after the timer's 10 ms) and the events up to the end of
+// the board's first paint after it was shown. Wall-clock and processor time of the
+// user-interface thread, in milliseconds; on a shared machine the processor time says more than
+// the wall clock.
 struct TurnTime {
     double wallMs = -1;
     double cpuMs = -1;
@@ -189,17 +191,40 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Notes the first paint of a screen.
+class PaintSeen : public QObject {
+  public:
+    bool seen = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
 TurnTime timeTurn(Game& game, const std::function<bool()>& start) {
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMs();
     if (!start())
         return {};
+    QCoreApplication::processEvents();
     auto* board = game.screens().screen<frm_main>(ScreenId::frm_main);
     if (!board)
         return {};
+    PaintSeen painted;
     board->tick_Timer1();
-    board->repaint();
+    board->installEventFilter(&painted);
+    // The paint follows the board's exposure, which on a desktop comes back from the display
+    // server: events are handled until the paint has been (at most for ten seconds, which only
+    // a run under valgrind comes near).
+    while (!painted.seen && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    board->removeEventFilter(&painted);
+    if (!painted.seen)
+        return {};
     return {double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart};
 }
 
@@ -329,8 +354,6 @@ int runSessionMode(int argc, char** argv) {
         auto* current = game.screens().screen<frm_main>(ScreenId::frm_main);
         later.push_back(timeTurn(game, [&] {
             current->cmd_nextPlayer_Click();
-            // The old board is deleted before the next event is handled.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return true;
         }));
         runEvents(300);

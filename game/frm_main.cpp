@@ -109,6 +109,8 @@ frm_main::frm_main(ScreenContext& context)
       m_turn(context.state, context.random, context.dealer) {
     setObjectName(QStringLiteral("frm_main"));
     setClientSizeTwips(15345, 11490);
+    // Made again every turn: the background and the companions are drawn once per game.
+    setKeepsDrawings(true);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundBoard));
     setFont(impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
