@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "app/frm_anleitung.h"
 #include "editor/frm_db.h"
@@ -17,7 +18,9 @@
 #include "setup/preferences.h"
 #include "state/mdl_variable.h"
 #include "ui/display_area.h"
+#include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/picture.h"
 
 // F11 switches full screen on every screen, whatever control has the focus: the application's
 // filter sees the key before the screens, which take every other key for themselves. The key is
@@ -144,6 +147,9 @@ Screen* ScreenOwner::load(ScreenId id) {
     // index is got ready off the GUI thread, so the first board does not wait for it.
     if (id == ScreenId::frm_einstellungen || id == ScreenId::frm_spielerauswahl)
         m_context->words.prepare(dictionaryName(m_context->state.sprache));
+    // Once the companion choice has appeared, while the player looks at it.
+    if (id == ScreenId::frm_spielerauswahl)
+        QTimer::singleShot(200, screen, [this] { prepareTurnPictures(); });
     // The load handler may already have closed the screen again.
     return find(id);
 }
@@ -185,6 +191,17 @@ void ScreenOwner::quit() {
     for (ScreenId id : ids) close(id);
     if (m_quitHandler)
         m_quitHandler();
+}
+
+void ScreenOwner::prepareTurnPictures() {
+    const Screen* companions = find(ScreenId::frm_spielerauswahl);
+    if (!companions || !companions->isVisible() || companions->designSize() != kScreenDesignSize)
+        return;
+    const QSize size = companions->contentRect().size();
+    const qreal ratio = companions->devicePixelRatioF();
+    for (const char* name : {media::kBackgroundLoading, media::kBackgroundBoard}) {
+        Picture(m_context->workingFile(QString::fromLatin1(name))).render(size, ratio, true);
+    }
 }
 
 void ScreenOwner::neuladen() {
