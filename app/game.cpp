@@ -54,7 +54,7 @@ Game::Game(GameOptions options)
                                       *options.passwordChecks, *options.printing, working,
                                       program});
     m_screens->setContext(*m_context);
-    // The settings of the game started last in this working folder.
+    // The settings screen offers what it was last left with in this working folder.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }
