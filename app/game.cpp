@@ -7,6 +7,7 @@
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
+#include "setup/settings_memory.h"
 #include "state/clock.h"
 #include "state/random_source.h"
 #include "ui/message_boxes.h"
@@ -53,6 +54,8 @@ Game::Game(GameOptions options)
                                       *options.passwordChecks, *options.printing, working,
                                       program});
     m_screens->setContext(*m_context);
+    // The settings screen offers what it was last left with in this working folder.
+    m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }
 

@@ -200,6 +200,16 @@ void walk(Shooter& s) {
     if (auto* once = s.child<QCheckBox>(ScreenId::frm_einstellungen, QStringLiteral("chk_einmal")))
         once->setChecked(true);
     s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04_einstellungen"));
+    // The fullest the screen gets: four players, the last with a name of the most letters.
+    if (auto* players =
+            s.child<QComboBox>(ScreenId::frm_einstellungen, QStringLiteral("combo_spielerzahl"))) {
+        players->setCurrentIndex(3);
+        if (auto* box =
+                s.child<QLineEdit>(ScreenId::frm_einstellungen, QStringLiteral("txt_spieler4")))
+            box->setText(QStringLiteral("Maximilianopoli"));
+        s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04b_einstellungen_vier_spieler"));
+        players->setCurrentIndex(2);
+    }
 
     // Key capture, opened from the settings.
     s.click(ScreenId::frm_einstellungen, QStringLiteral("lbl_tasten"));
