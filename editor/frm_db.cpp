@@ -30,10 +30,13 @@ void whiteText(QWidget* widget) {
     widget->setPalette(p);
 }
 
-// Where the grid stands; the blocklist panel takes its place.
+// Where the grid stands; the blocklist panel takes its place. The teacher's tools are in a row
+// below, inside the same frame of the background.
 constexpr int kRightLeft = 6000;
 constexpr int kRightTop = 900;
 constexpr int kRightWidth = 8400;
+constexpr int kRightHeight = 8400;
+constexpr int kToolsTop = 9500;
 
 const QColor kLiftedText{150, 150, 150};
 
@@ -110,7 +113,7 @@ frm_db::frm_db(ScreenContext& context)
     connect(m_cmd_anleitung, &LabelButton::clicked, this, &frm_db::cmd_anleitung_click);
     connect(m_lbl_ende, &LabelButton::clicked, this, &frm_db::lbl_ende_click);
 
-    // The teacher's tools: smaller, between the word's buttons and the way out.
+    // The teacher's tools: smaller, below the word list.
     auto tool = [this](const char* name, const QString& text, int left, int top, int width) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -118,12 +121,12 @@ frm_db::frm_db(ScreenContext& context)
         b->setGeometry(tw(left), tw(top), tw(width), tw(560));
         return b;
     };
-    m_cmd_importieren =
-        tool("cmd_importieren", QStringLiteral("Wortliste importieren"), 900, 6400, 4200);
-    m_cmd_exportieren =
-        tool("cmd_exportieren", QStringLiteral("Wörterbuch exportieren"), 900, 7000, 4200);
-    m_cmd_sperrliste =
-        tool("cmd_sperrliste", QStringLiteral("Sperrliste bearbeiten"), 900, 7600, 4200);
+    m_cmd_importieren = tool("cmd_importieren", QStringLiteral("Wortliste importieren"), kRightLeft,
+                             kToolsTop, 4100);
+    m_cmd_exportieren = tool("cmd_exportieren", QStringLiteral("Wörterbuch exportieren"),
+                             kRightLeft + 4300, kToolsTop, 4100);
+    m_cmd_sperrliste = tool("cmd_sperrliste", QStringLiteral("Sperrliste bearbeiten"), kRightLeft,
+                            kToolsTop + 600, 4100);
     connect(m_cmd_importieren, &LabelButton::clicked, this, &frm_db::cmd_importieren_click);
     connect(m_cmd_exportieren, &LabelButton::clicked, this, &frm_db::cmd_exportieren_click);
     connect(m_cmd_sperrliste, &LabelButton::clicked, this, &frm_db::cmd_sperrliste_click);
@@ -132,7 +135,7 @@ frm_db::frm_db(ScreenContext& context)
         new DataGridWidget(m_editor->rows(), new data::RowSetModel(m_editor->rows()), this);
     m_DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     m_DataGrid1->setFont(arialFont(12));
-    m_DataGrid1->setGeometry(tw(6000), tw(900), tw(8400), tw(9900));
+    m_DataGrid1->setGeometry(tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(kRightHeight));
     dark_style::darkGrid(m_DataGrid1);
 
     // The blocklist panel, in the grid's place; direct children of the screen like every
@@ -146,7 +149,7 @@ frm_db::frm_db(ScreenContext& context)
     m_lst_sperrliste = new QListWidget(this);
     m_lst_sperrliste->setObjectName(QStringLiteral("lst_sperrliste"));
     m_lst_sperrliste->setFont(arialFont(12));
-    m_lst_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop + 600), tw(kRightWidth), tw(6600));
+    m_lst_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop + 600), tw(kRightWidth), tw(5100));
     m_lst_sperrliste->setSelectionMode(QAbstractItemView::SingleSelection);
     dark_style::darkList(m_lst_sperrliste);
     connect(m_lst_sperrliste, &QListWidget::itemClicked, this, &frm_db::lst_sperrliste_click);
@@ -154,14 +157,14 @@ frm_db::frm_db(ScreenContext& context)
     m_txt_sperrwort = new QLineEdit(this);
     m_txt_sperrwort->setObjectName(QStringLiteral("txt_sperrwort"));
     m_txt_sperrwort->setFont(arialFont(14));
-    m_txt_sperrwort->setGeometry(tw(kRightLeft), tw(8400), tw(4200), tw(480));
+    m_txt_sperrwort->setGeometry(tw(kRightLeft), tw(6800), tw(4200), tw(480));
     m_txt_sperrwort->setTextMargins(4, 0, 4, 0);
     connect(m_txt_sperrwort, &QLineEdit::textChanged, this, &frm_db::txt_sperrwort_change);
 
-    m_cmd_sperren = tool("cmd_sperren", QStringLiteral("Sperren"), 10500, 8360, 1800);
-    m_cmd_freigeben = tool("cmd_freigeben", QStringLiteral("Freigeben"), 12400, 8360, 2000);
+    m_cmd_sperren = tool("cmd_sperren", QStringLiteral("Sperren"), 10500, 6760, 1800);
+    m_cmd_freigeben = tool("cmd_freigeben", QStringLiteral("Freigeben"), 12400, 6760, 2000);
     m_cmd_bereinigen =
-        tool("cmd_bereinigen", QStringLiteral("Wörterbuch bereinigen"), kRightLeft, 9100, 5000);
+        tool("cmd_bereinigen", QStringLiteral("Wörterbuch bereinigen"), kRightLeft, 7450, 5000);
     connect(m_cmd_sperren, &LabelButton::clicked, this, &frm_db::cmd_sperren_click);
     connect(m_cmd_freigeben, &LabelButton::clicked, this, &frm_db::cmd_freigeben_click);
     connect(m_cmd_bereinigen, &LabelButton::clicked, this, &frm_db::cmd_bereinigen_click);
@@ -171,7 +174,8 @@ frm_db::frm_db(ScreenContext& context)
     m_lbl_sperrhinweis->setFont(arialFont(11));
     m_lbl_sperrhinweis->setWordWrap(true);
     m_lbl_sperrhinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lbl_sperrhinweis->setGeometry(tw(kRightLeft), tw(9800), tw(kRightWidth), tw(1000));
+    m_lbl_sperrhinweis->setGeometry(tw(kRightLeft), tw(8150), tw(kRightWidth),
+                                    tw(kRightTop + kRightHeight - 8150));
     whiteText(m_lbl_sperrhinweis);
 
     m_panel = {m_lbl_sperrliste, m_lst_sperrliste, m_txt_sperrwort,   m_cmd_sperren,
@@ -335,7 +339,9 @@ void frm_db::txt_sperrwort_change(const QString& text) {
     if (text.isEmpty())
         return;
     // Like the word box: the first entry that begins with the typed text comes into view.
-    const QString wanted = m_editor->convert(text.trimmed());
+    QString wanted = m_editor->convert(text.trimmed());
+    if (wanted.endsWith(QLatin1Char('*')))
+        wanted.chop(1);
     for (int row = 0; row < m_lst_sperrliste->count(); ++row) {
         QListWidgetItem* item = m_lst_sperrliste->item(row);
         if (item->data(Qt::UserRole).toString().startsWith(wanted)) {
