@@ -34,21 +34,21 @@ class frm_db : public Screen {
     QString db_sprache() const;
 
   private:
-    void sprache_oeffnen(const QString& sprache);
-    void txt_neueswort_change(const QString& text);
-    void cmd_eintrag_click();
-    void lbl_loeschen_click();
-    void cmd_importieren_click();
-    void cmd_exportieren_click();
-    void cmd_sperrliste_click();
-    void cmd_sperren_click();
-    void cmd_freigeben_click();
-    void cmd_bereinigen_click();
-    void txt_sperrwort_change(const QString& text);
-    void lst_sperrliste_click();
-    void cmd_anleitung_click();
-    void lbl_ende_click();
-    void meldung(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None);
+    void openLanguage(const QString& sprache);
+    void txt_neueswort_Change(const QString& text);
+    void cmd_eintrag_Click();
+    void lbl_loeschen_Click();
+    void cmd_importieren_Click();
+    void cmd_exportieren_Click();
+    void cmd_sperrliste_Click();
+    void cmd_sperren_Click();
+    void cmd_freigeben_Click();
+    void cmd_bereinigen_Click();
+    void txt_sperrwort_Change(const QString& text);
+    void lst_sperrliste_Click();
+    void cmd_anleitung_Click();
+    void lbl_ende_Click();
+    void tell(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None);
 
     // Shows the blocklist panel in place of the grid, or the grid again.
     void showBlocklist(bool shown);
@@ -56,26 +56,26 @@ class frm_db : public Screen {
     void fillBlocklist();
 
     std::unique_ptr<DictionaryEditor> m_editor;
-    QRadioButton* m_Option1 = nullptr;
-    QRadioButton* m_Option2 = nullptr;
-    QLabel* m_Label1 = nullptr;
-    QLineEdit* m_txt_neueswort = nullptr;
-    LabelButton* m_cmd_eintrag = nullptr;
-    LabelButton* m_lbl_loeschen = nullptr;
-    LabelButton* m_cmd_importieren = nullptr;
-    LabelButton* m_cmd_exportieren = nullptr;
-    LabelButton* m_cmd_sperrliste = nullptr;
-    DataGridWidget* m_DataGrid1 = nullptr;
-    LabelButton* m_cmd_anleitung = nullptr;
-    LabelButton* m_lbl_ende = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txt_neueswort = nullptr;
+    LabelButton* cmd_eintrag = nullptr;
+    LabelButton* lbl_loeschen = nullptr;
+    LabelButton* cmd_importieren = nullptr;
+    LabelButton* cmd_exportieren = nullptr;
+    LabelButton* cmd_sperrliste = nullptr;
+    DataGridWidget* DataGrid1 = nullptr;
+    LabelButton* cmd_anleitung = nullptr;
+    LabelButton* lbl_ende = nullptr;
 
     // The blocklist panel.
-    QLabel* m_lbl_sperrliste = nullptr;
-    QListWidget* m_lst_sperrliste = nullptr;
-    QLineEdit* m_txt_sperrwort = nullptr;
-    LabelButton* m_cmd_sperren = nullptr;
-    LabelButton* m_cmd_freigeben = nullptr;
-    LabelButton* m_cmd_bereinigen = nullptr;
-    QLabel* m_lbl_sperrhinweis = nullptr;
+    QLabel* lbl_sperrliste = nullptr;
+    QListWidget* lst_sperrliste = nullptr;
+    QLineEdit* txt_sperrwort = nullptr;
+    LabelButton* cmd_sperren = nullptr;
+    LabelButton* cmd_freigeben = nullptr;
+    LabelButton* cmd_bereinigen = nullptr;
+    QLabel* lbl_sperrhinweis = nullptr;
     std::vector<QWidget*> m_panel;
 };

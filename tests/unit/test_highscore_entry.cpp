@@ -360,8 +360,8 @@ void TestHighscoreEntry::missingFileIsReported() {
 void TestHighscoreEntry::displaysGermanDateAndTime_data() {
     QTest::addColumn<QVariant>("datum");
     QTest::addColumn<QVariant>("zeit");
-    QTest::addColumn<QString>("datumText");
-    QTest::addColumn<QString>("zeitText");
+    QTest::addColumn<QString>("dateShown");
+    QTest::addColumn<QString>("timeShown");
     QTest::newRow("typed values") << QVariant(QDate(2026, 12, 31)) << QVariant(QTime(14, 5, 9))
                                   << QStringLiteral("31.12.2026") << QStringLiteral("14:05:09");
     QTest::newRow("ISO text") << QVariant(QStringLiteral("2024-03-07"))
@@ -376,10 +376,10 @@ void TestHighscoreEntry::displaysGermanDateAndTime_data() {
 void TestHighscoreEntry::displaysGermanDateAndTime() {
     QFETCH(QVariant, datum);
     QFETCH(QVariant, zeit);
-    QFETCH(QString, datumText);
-    QFETCH(QString, zeitText);
-    QCOMPARE(dateText(datum), datumText);
-    QCOMPARE(timeText(zeit), zeitText);
+    QFETCH(QString, dateShown);
+    QFETCH(QString, timeShown);
+    QCOMPARE(dateText(datum), dateShown);
+    QCOMPARE(timeText(zeit), timeShown);
 }
 
 QTEST_GUILESS_MAIN(TestHighscoreEntry)

@@ -545,11 +545,11 @@ class AdvanceTest : public QObject {
         state.rundenzahl = rundenzahl;
         state.aktueller_spieler = spieler;
         state.aktuelle_runde = runde;
-        const bool spielVorbei = state.advancePlayer();
+        const bool gameOver = state.advancePlayer();
         QCOMPARE(state.aktueller_spieler, nextSpieler);
         QCOMPARE(state.aktuelle_runde, nextRunde);
-        QCOMPARE(spielVorbei, vorbei);
-        QCOMPARE(nextPlayerCaption(state, spielVorbei), caption);
+        QCOMPARE(gameOver, vorbei);
+        QCOMPARE(nextPlayerCaption(state, gameOver), caption);
     }
 
     // Two players, two rounds: 1, 2, 1, 2, and only the fourth turn ends the game.
