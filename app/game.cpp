@@ -11,8 +11,10 @@
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
+#include "setup/settings_memory.h"
 #include "state/clock.h"
 #include "state/random_source.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 #include "ui/print_dialogs.h"
 #include "ui/qt_sound.h"
@@ -61,15 +63,21 @@ Game::Game(GameOptions options)
         m_ownPrinting = std::make_unique<QtPrintDialogs>();
         options.printing = m_ownPrinting.get();
     }
+    if (!options.fileDialogs) {
+        m_ownFileDialogs = std::make_unique<QtFileDialogs>();
+        options.fileDialogs = m_ownFileDialogs.get();
+    }
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(working);
     m_words = std::make_unique<WordCache>(working);
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
-                                      *options.passwordChecks, *options.printing, working,
-                                      program});
+                                      *options.passwordChecks, *options.printing,
+                                      *options.fileDialogs, working, program});
     m_screens->setContext(*m_context);
+    // The settings screen offers what it was last left with in this working folder.
+    m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }
 

@@ -10,6 +10,7 @@
 
 class BoardDealer;
 class Clock;
+class FileDialogs;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -29,6 +30,7 @@ struct GameOptions {
     const Clock* clock = nullptr;
     PasswordCheckRunner* passwordChecks = nullptr;  // default: checks off the GUI thread
     PrintDialogs* printing = nullptr;               // default: the system's print dialog
+    FileDialogs* fileDialogs = nullptr;             // default: the system's file dialogs
     std::optional<std::uint32_t> seed;              // fixed seed for every board (tests)
 };
 
@@ -56,6 +58,7 @@ class Game {
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<PasswordCheckRunner> m_ownPasswordChecks;
     std::unique_ptr<PrintDialogs> m_ownPrinting;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<BoardDealer> m_dealer;
     std::unique_ptr<data::DataFiles> m_data;

@@ -82,13 +82,19 @@ void ScreenOwner::setFullScreen(bool on) {
     if (!m_preferences)
         return;
     m_preferences->setValue(preference::kFullScreen, on);
+    savePreferences();
+}
+
+void ScreenOwner::savePreferences() {
+    if (!m_preferences)
+        return;
     if (const data::Status saved = m_preferences->save(); !saved && !m_saveFailureShown) {
-        // Said once a run: the choice still holds until the end of this run.
+        // Said once a run: the choices still hold until the end of this run.
         m_saveFailureShown = true;
         MsgRequest request;
-        request.title = QStringLiteral("Vollbild");
+        request.title = QStringLiteral("Einstellungen");
         request.text = QStringLiteral(
-                           "Die Wahl des Vollbilds gilt bis zum Ende des Spiels, sie konnte aber "
+                           "Deine Einstellungen gelten bis zum Ende des Spiels, sie konnten aber "
                            "nicht für den nächsten Start gespeichert werden.\n\n%1")
                            .arg(saved.error());
         request.icon = MsgIcon::Information;

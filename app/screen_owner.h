@@ -50,6 +50,8 @@ class ScreenOwner : public ScreenHost {
     DisplayArea& display() override { return *m_display; }
     bool fullScreen() const override { return m_fullScreen; }
     void setFullScreen(bool on) override;
+    Preferences& preferences() override { return *m_preferences; }
+    void savePreferences() override;
 
     // Another display in place of the desktop's (tests, the screenshot tool); set before the
     // first screen is shown. The owner does not take it over.

@@ -1,10 +1,13 @@
 // The dictionary editor on the full German dictionary: opening the editor screen (rows read
-// from the file, grid bound and painted), the incremental search per keystroke (search alone,
+// from the file, grid bound and painted), the first opening of a file made before words were
+// kept unique (it gets its unique index), the incremental search per keystroke (search alone,
 // and with the grid following and repainting), and adding and deleting a word in the file.
 // Needs deutsch.mdb in the run folder (PELUNAR_RUN_DIR, default build/run); skips without it.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
@@ -67,6 +70,41 @@ void BM_EditorOpenScreen(benchmark::State& state) {
     }
     state.counters["words"] = rows;
     state.counters["boxes"] = boxes.asked;
+}
+
+// The first opening of a dictionary file in the layout of older files (a plain index on the
+// words): the editor gives it its unique index, then reads the rows. Each run on a fresh copy.
+void BM_EditorOpenOldLayout(benchmark::State& state) {
+    if (!haveGerman(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        if (!copyGerman(state, dir.path()))
+            return;
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("deutsch.mdb")));
+        const bool plain =
+            sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "DROP INDEX IF EXISTS wort_woerter; "
+                         "CREATE INDEX wort_woerter ON wort(Woerter)",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close_v2(db);
+        if (!plain) {
+            state.SkipWithError("cannot give the copy a plain index");
+            return;
+        }
+        data::DataFiles files(dir.path());
+        DictionaryEditor editor(files);
+        state.ResumeTiming();
+        const data::Status opened = editor.open(QStringLiteral("deutsch"));
+        benchmark::DoNotOptimize(editor.rows().recordCount());
+        if (!opened) {
+            state.SkipWithError(qPrintable(opened.error()));
+            return;
+        }
+    }
 }
 
 // Switching the language back to German when its rows are still in memory and unchanged.
@@ -148,6 +186,7 @@ void BM_EditorAddAndDelete(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EditorOpenScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorOpenOldLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditorReopenShared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorSearchOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorKeystroke)->Unit(benchmark::kMicrosecond);

@@ -67,7 +67,7 @@ std::vector<board::Letters> seededBoards(const QString& sprache, int count) {
         random.seed(static_cast<std::uint32_t>(seed));
         board::Letters letters;
         letters.fill('A');
-        mischen(sprache, letters, random);
+        generateLetters(sprache, letters, random);
         boards.push_back(letters);
     }
     return boards;

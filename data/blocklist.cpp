@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -260,6 +262,25 @@ Status Blocklist::save() const {
                 .arg(fileName, file.errorString()));
     }
     return Status::success();
+}
+
+QList<BlocklistEntry> Blocklist::entries() const {
+    QMap<QString, BlocklistEntry::Kind> byEntry;
+    for (const QString& entry : m_shipped) byEntry.insert(entry, BlocklistEntry::Kind::Shipped);
+    // Later changes of an entry win over earlier ones.
+    QHash<QString, QChar> lastChange;
+    for (const QString& change : m_changes) lastChange.insert(change.sliced(1), change.front());
+    for (auto it = lastChange.cbegin(); it != lastChange.cend(); ++it) {
+        if (it.value() == u'-')
+            byEntry.insert(it.key(), BlocklistEntry::Kind::Lifted);
+        else if (!byEntry.contains(it.key()))
+            byEntry.insert(it.key(), BlocklistEntry::Kind::Added);
+    }
+    QList<BlocklistEntry> result;
+    result.reserve(byEntry.size());
+    for (auto it = byEntry.cbegin(); it != byEntry.cend(); ++it)
+        result.append({it.key(), it.value()});
+    return result;
 }
 
 QStringList Blocklist::words() const {

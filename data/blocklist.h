@@ -40,6 +40,17 @@ QString shippedBlocklistPath(const QString& programFolder, const QString& langua
 // dictionary, so that they survive a rebuild of the program.
 QString blocklistOverlayPath(const QString& workingFolder, const QString& language);
 
+// One entry of the list as a teacher sees it.
+struct BlocklistEntry {
+    enum class Kind {
+        Shipped,  // on the list shipped with the program
+        Added,    // blocked by the teacher
+        Lifted,   // lifted by the teacher (a word or stem the list would block otherwise)
+    };
+    QString entry;  // dictionary form; a stem ends in "*"
+    Kind kind = Kind::Shipped;
+};
+
 class Blocklist {
   public:
     explicit Blocklist(bool german = true) : m_german(german) {}
@@ -69,6 +80,10 @@ class Blocklist {
 
     // The effective list, word by word, in order.
     QStringList words() const;
+    // The entries to show, in order of the entry: the shipped entries that no change lifted as a
+    // whole, the entries the teacher blocked, and the ones the teacher lifted. A shipped entry
+    // the teacher blocked again after lifting it is shown once, as shipped.
+    QList<BlocklistEntry> entries() const;
     qsizetype size() const { return m_words.size(); }
     // The teacher's changes in order, each "+ENTRY" or "-ENTRY" in the dictionary's form.
     const QStringList& changes() const { return m_changes; }

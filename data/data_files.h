@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "data/rowset.h"
@@ -29,6 +30,14 @@ class DataFiles {
     // that is not a database or lacks the table fails with a German message; a missing file is
     // never created.
     Status open(RowSet& rows, const QString& baseName, const QString& query);
+
+    // Opens query on "<baseName>.mdb" as open() does and runs work on the rows as one write
+    // transaction: with the file's write lock held (see RowSet::writeTransaction) the rows are
+    // read again, so that work decides on what the file holds at this moment and no other
+    // writer can change it until the end. Everything work changes through rows is committed
+    // together, or on failure undone together; rows then show the file as it is.
+    Status writeTransaction(RowSet& rows, const QString& baseName, const QString& query,
+                            const std::function<Status(RowSet&)>& work);
 
   private:
     QString m_folder;

@@ -123,6 +123,18 @@ class RowSet {
     Status deleteCurrent();
     // Kept for the calling sequence delete + update; changes are already stored.
     Status update();
+    // Runs work as one write transaction on the row set's file: the file's write lock is taken
+    // first (BEGIN IMMEDIATE; a writer in another program is waited for a moment, then the
+    // failure says the file is in use), and every change work makes through this row set's
+    // operations is committed together when work succeeds, or undone together when work or the
+    // commit fails - then the open rows show again what they showed before, and the file is as
+    // it was. A kill during it leaves the file as before or as after. work must not reopen the
+    // rows or start another transaction.
+    Status writeTransaction(const std::function<Status()>& work);
+    // Whether the file itself (not the open rows) holds value in field n right now, for a
+    // check inside writeTransaction. Only the dictionary's word field can be asked.
+    Status fileHolds(int n, const QString& value, bool& stored) const;
+
     // Reorders the open rows by field n as numbers, highest first; ties keep their order.
     // The first row becomes current.
     Status sortDescending(int n);

@@ -28,6 +28,10 @@ struct Connection {
     ~Connection() { sqlite3_close_v2(db); }
 };
 
+// Runs work between BEGIN IMMEDIATE and COMMIT on conn; rolls back when work or the commit
+// fails. The failure of the BEGIN (another writer holds the lock) comes back as it is.
+Status inWriteTransaction(Connection& conn, const std::function<Status()>& work);
+
 }  // namespace data::detail
 
 namespace data {

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "data/dictionary_file.h"
+#include "data/dictionary_index.h"
 #include "data/sqlite_util.h"
 
 namespace data {
@@ -18,13 +20,10 @@ using detail::Statement;
 namespace {
 
 constexpr const char* kCreateWort = "CREATE TABLE IF NOT EXISTS wort(Woerter TEXT)";
-constexpr const char* kCreateWortIndex = "CREATE INDEX IF NOT EXISTS wort_woerter ON wort(Woerter)";
 constexpr const char* kCreateHighscore =
     "CREATE TABLE highscore(Name TEXT, Punkte INTEGER, Datum DATE, Zeit TIME)";
 constexpr const char* kSelectWords = "SELECT Woerter FROM wort";
 constexpr const char* kInsertWord = "INSERT INTO wort(Woerter) VALUES(?1)";
-constexpr const char* kSelectRowsInOrder = "SELECT rowid, Woerter FROM wort ORDER BY Woerter";
-constexpr const char* kDeleteRow = "DELETE FROM wort WHERE rowid = ?1";
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
@@ -64,7 +63,7 @@ QString dictionarySpelling(const QString& text, bool german) {
     return upper;
 }
 
-std::optional<QString> normaliseWord(const QString& word, bool german) {
+std::optional<QString> normaliseWord(const QString& word, bool german, int minLetters) {
     const QString trimmed = word.trimmed();
     if (!german) {
         for (QChar c : trimmed) {
@@ -73,7 +72,7 @@ std::optional<QString> normaliseWord(const QString& word, bool german) {
         }
     }
     const QString upper = dictionarySpelling(trimmed, german);
-    if (upper.size() < 2)
+    if (upper.isEmpty() || upper.size() < minLetters)
         return std::nullopt;
     for (QChar c : upper) {
         if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
@@ -89,8 +88,9 @@ Status createDictionary(const QString& path) {
         return failed(nullptr, rc, path);
     DbHandle db(raw);
     rc = detail::execConstant(db.db, kCreateWort);
+    bool unique = false;
     if (rc == SQLITE_OK)
-        rc = detail::execConstant(db.db, kCreateWortIndex);
+        rc = detail::makeWordsUnique(db.db, unique);
     if (rc != SQLITE_OK)
         return failed(db.db, rc, path);
     return Status::success();
@@ -168,13 +168,16 @@ Status readWords(sqlite3* db, const QString& path, std::unordered_set<std::strin
 // Adds the words of lists to the open dictionary db in one transaction.
 Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
                 const ImportOptions& options, ImportCounts& counts) {
-    std::unordered_set<std::string> known;
-    Status status = readWords(db, path, known);
-    if (!status)
-        return status;
     int rc = detail::execConstant(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return failed(db, rc, path);
+    // Read under the write lock: a word another program adds meanwhile is not added again.
+    std::unordered_set<std::string> known;
+    Status status = readWords(db, path, known);
+    if (!status) {
+        detail::execConstant(db, "ROLLBACK");
+        return status;
+    }
     Statement insert(db, kInsertWord);
     if (!insert.ok()) {
         status = failed(db, insert.prepareResult(), path);
@@ -336,58 +339,10 @@ Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbre
 Status removeBlockedWords(const QString& dictionaryPath, const Blocklist& blocklist, bool apply,
                           QStringList& removed) {
     removed.clear();
-    sqlite3* raw = nullptr;
-    int rc = detail::openExisting(dictionaryPath, &raw);
-    if (rc != SQLITE_OK)
-        return failed(nullptr, rc, dictionaryPath);
-    DbHandle db(raw);
-    // Taken before the words are read, so that no other writer slips in between.
-    rc = detail::execConstant(db.db, apply ? "BEGIN IMMEDIATE" : "BEGIN");
-    if (rc != SQLITE_OK)
-        return failed(db.db, rc, dictionaryPath);
-    Status status = Status::success();
-    QList<sqlite3_int64> rowids;
-    QStringList words;
-    {
-        Statement select(db.db, kSelectRowsInOrder);
-        if (!select.ok()) {
-            status = failed(db.db, select.prepareResult(), dictionaryPath);
-        } else {
-            while ((rc = select.step()) == SQLITE_ROW) {
-                const auto* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
-                const QString word = QString::fromUtf8(
-                    text, text ? qsizetype(sqlite3_column_bytes(select.get(), 1)) : 0);
-                if (blocklist.contains(word)) {
-                    rowids << sqlite3_column_int64(select.get(), 0);
-                    words << word;
-                }
-            }
-            if (rc != SQLITE_DONE)
-                status = failed(db.db, rc, dictionaryPath);
-        }
-    }
-    if (status && apply) {
-        Statement erase(db.db, kDeleteRow);
-        if (!erase.ok())
-            status = failed(db.db, erase.prepareResult(), dictionaryPath);
-        for (qsizetype i = 0; status && i < rowids.size(); ++i) {
-            erase.reset();
-            erase.bindInt64(1, rowids[i]);
-            rc = erase.step();
-            if (rc != SQLITE_DONE)
-                status = failed(db.db, rc, dictionaryPath);
-        }
-    }
-    if (status && apply) {
-        rc = detail::execConstant(db.db, "COMMIT");
-        if (rc != SQLITE_OK)
-            status = failed(db.db, rc, dictionaryPath);
-    }
-    if (!status || !apply)
-        detail::execConstant(db.db, "ROLLBACK");
+    CleanResult result;
+    const Status status = cleanDictionary(dictionaryPath, blocklist, apply, result);
     if (status)
-        removed = words;
+        removed = result.removed;
     return status;
 }
 

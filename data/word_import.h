@@ -16,11 +16,12 @@ namespace data {
 QString dictionarySpelling(const QString& text, bool german);
 
 // The dictionary form of a word: upper case; for German Ä→AE, Ö→OE, Ü→UE and ß→SS (lower-case
-// forms too, they are upper-cased first). Only a result of at least 2 letters, all A–Z, is a
-// word; anything else (spaces, digits, apostrophes, other accented letters) gives nullopt.
+// forms too, they are upper-cased first). Only a result of at least minLetters letters, all A–Z,
+// is a word; anything else (spaces, digits, apostrophes, other accented letters) gives nullopt.
 // English words must be plain ASCII letters before upper-casing. Surrounding blanks are
-// ignored.
-std::optional<QString> normaliseWord(const QString& word, bool german);
+// ignored. Imports and the blocklist take words of two letters or more; the editor takes single
+// letters too ("A", "I"), which score on the board like any other word.
+std::optional<QString> normaliseWord(const QString& word, bool german, int minLetters = 2);
 
 // The longest word an import takes: a word must fit on the board's 9 × 10 cells.
 inline constexpr int kMaxWordLetters = 90;
@@ -82,13 +83,14 @@ Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbre
 
 // Deletes every word on the blocklist from the dictionary file dictionaryPath in one
 // transaction and returns them in removed (in word order). With apply false nothing is changed
-// and removed lists what would go. A missing file is an error and is not created.
+// and removed lists what would go. A missing file is an error and is not created. This is
+// cleanDictionary (dictionary_file.h), so copies of a word stored twice are merged as well.
 Status removeBlockedWords(const QString& dictionaryPath, const Blocklist& blocklist, bool apply,
                           QStringList& removed);
 
-// Creates the dictionary file path with its empty table wort (and the index the word order is
-// read through). An existing file is opened and gets the table and index if it lacks them;
-// its rows are kept.
+// Creates the dictionary file path with its empty table wort and the unique index on its words
+// (the word order is read through it). An existing file is opened and gets the table and the
+// index if it lacks them (see ensureUniqueWords); its rows are kept.
 Status createDictionary(const QString& path);
 
 // Creates a new highscore file path with the empty table highscore. Fails, touching nothing,

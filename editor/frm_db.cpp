@@ -1,15 +1,19 @@
 #include "editor/frm_db.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "data/rowset_model.h"
 #include "data/schema.h"
 #include "editor/dictionary_editor.h"
 #include "ui/dark_style.h"
 #include "ui/data_grid_widget.h"
+#include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -25,49 +29,73 @@ void whiteText(QWidget* widget) {
     p.setColor(QPalette::WindowText, Qt::white);
     widget->setPalette(p);
 }
+
+// Where the grid stands; the blocklist panel takes its place. The teacher's tools are in a row
+// below, inside the same frame of the background.
+constexpr int kRightLeft = 6000;
+constexpr int kRightTop = 900;
+constexpr int kRightWidth = 8400;
+constexpr int kRightHeight = 8400;
+constexpr int kToolsTop = 9500;
+
+const QColor kLiftedText{150, 150, 150};
+
+QString entryCaption(const data::BlocklistEntry& entry) {
+    switch (entry.kind) {
+        case data::BlocklistEntry::Kind::Added:
+            return entry.entry + QStringLiteral("   (eigener Eintrag)");
+        case data::BlocklistEntry::Kind::Lifted:
+            return entry.entry + QStringLiteral("   (freigegeben)");
+        case data::BlocklistEntry::Kind::Shipped:
+            break;
+    }
+    return entry.entry;
+}
+
+const QString kTextFilter = QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)");
 }  // namespace
 
 frm_db::frm_db(ScreenContext& context)
     : Screen(context, ScreenId::frm_db, QStringLiteral("Pelunar - Datenbank erweitern")),
-      m_editor(std::make_unique<DictionaryEditor>(context.data)) {
+      m_editor(std::make_unique<DictionaryEditor>(context.data, context.programFolder)) {
     setObjectName(QStringLiteral("frm_db"));
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundEditor));
 
-    m_Option1 = new QRadioButton(QStringLiteral("Deutsch"), this);
-    m_Option1->setObjectName(QStringLiteral("Option1"));
-    m_Option1->setFont(impactFont(16));
-    m_Option1->setGeometry(tw(900), tw(1200), tw(2400), tw(500));
-    m_Option1->setChecked(true);
-    whiteText(m_Option1);
-    dark_style::optionButton(m_Option1);
-    m_Option2 = new QRadioButton(QStringLiteral("Englisch"), this);
-    m_Option2->setObjectName(QStringLiteral("Option2"));
-    m_Option2->setFont(impactFont(16));
-    m_Option2->setGeometry(tw(900), tw(1800), tw(2400), tw(500));
-    whiteText(m_Option2);
-    dark_style::optionButton(m_Option2);
-    connect(m_Option1, &QRadioButton::toggled, this, [this](bool checked) {
+    Option1 = new QRadioButton(QStringLiteral("Deutsch"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setFont(impactFont(16));
+    Option1->setGeometry(tw(900), tw(1200), tw(2400), tw(500));
+    Option1->setChecked(true);
+    whiteText(Option1);
+    dark_style::optionButton(Option1);
+    Option2 = new QRadioButton(QStringLiteral("Englisch"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setFont(impactFont(16));
+    Option2->setGeometry(tw(900), tw(1800), tw(2400), tw(500));
+    whiteText(Option2);
+    dark_style::optionButton(Option2);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            sprache_oeffnen(QLatin1String(schema::kDeutsch));
+            openLanguage(QLatin1String(schema::kDeutsch));
     });
-    connect(m_Option2, &QRadioButton::toggled, this, [this](bool checked) {
+    connect(Option2, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            sprache_oeffnen(QLatin1String(schema::kEnglish));
+            openLanguage(QLatin1String(schema::kEnglish));
     });
 
-    m_Label1 = new PlainLabel(QStringLiteral("Neues Wort:"), this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setFont(impactFont(16));
-    m_Label1->setGeometry(tw(900), tw(3000), tw(2400), tw(500));
-    whiteText(m_Label1);
+    Label1 = new PlainLabel(QStringLiteral("Neues Wort:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(impactFont(16));
+    Label1->setGeometry(tw(900), tw(3000), tw(2400), tw(500));
+    whiteText(Label1);
 
-    m_txt_neueswort = new QLineEdit(this);
-    m_txt_neueswort->setObjectName(QStringLiteral("txt_neueswort"));
-    m_txt_neueswort->setFont(arialFont(14));
-    m_txt_neueswort->setGeometry(tw(900), tw(3600), tw(4200), tw(480));
-    m_txt_neueswort->setTextMargins(4, 0, 4, 0);
-    connect(m_txt_neueswort, &QLineEdit::textChanged, this, &frm_db::txt_neueswort_change);
+    txt_neueswort = new QLineEdit(this);
+    txt_neueswort->setObjectName(QStringLiteral("txt_neueswort"));
+    txt_neueswort->setFont(arialFont(14));
+    txt_neueswort->setGeometry(tw(900), tw(3600), tw(4200), tw(480));
+    txt_neueswort->setTextMargins(4, 0, 4, 0);
+    connect(txt_neueswort, &QLineEdit::textChanged, this, &frm_db::txt_neueswort_Change);
 
     auto button = [this](const char* name, const QString& text, int left, int top) {
         auto* b = new LabelButton(text, this);
@@ -76,32 +104,93 @@ frm_db::frm_db(ScreenContext& context)
         b->setGeometry(tw(left), tw(top), tw(4200), tw(700));
         return b;
     };
-    m_cmd_eintrag = button("cmd_eintrag", QStringLiteral("Wort eintragen"), 900, 4400);
-    m_lbl_loeschen = button("lbl_loeschen", QStringLiteral("Wort löschen"), 900, 5300);
-    m_cmd_anleitung = button("cmd_anleitung", QStringLiteral("zurück zur Anleitung"), 900, 9300);
-    m_lbl_ende = button("lbl_ende", QStringLiteral("Spiel beenden"), 900, 10200);
-    connect(m_cmd_eintrag, &LabelButton::clicked, this, &frm_db::cmd_eintrag_click);
-    connect(m_lbl_loeschen, &LabelButton::clicked, this, &frm_db::lbl_loeschen_click);
-    connect(m_cmd_anleitung, &LabelButton::clicked, this, &frm_db::cmd_anleitung_click);
-    connect(m_lbl_ende, &LabelButton::clicked, this, &frm_db::lbl_ende_click);
+    cmd_eintrag = button("cmd_eintrag", QStringLiteral("Wort eintragen"), 900, 4400);
+    lbl_loeschen = button("lbl_loeschen", QStringLiteral("Wort löschen"), 900, 5300);
+    cmd_anleitung = button("cmd_anleitung", QStringLiteral("zurück zur Anleitung"), 900, 9300);
+    lbl_ende = button("lbl_ende", QStringLiteral("Spiel beenden"), 900, 10200);
+    connect(cmd_eintrag, &LabelButton::clicked, this, &frm_db::cmd_eintrag_Click);
+    connect(lbl_loeschen, &LabelButton::clicked, this, &frm_db::lbl_loeschen_Click);
+    connect(cmd_anleitung, &LabelButton::clicked, this, &frm_db::cmd_anleitung_Click);
+    connect(lbl_ende, &LabelButton::clicked, this, &frm_db::lbl_ende_Click);
 
-    m_DataGrid1 =
-        new DataGridWidget(m_editor->rows(), new data::RowSetModel(m_editor->rows()), this);
-    m_DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_DataGrid1->setFont(arialFont(12));
-    m_DataGrid1->setGeometry(tw(6000), tw(900), tw(8400), tw(9900));
-    dark_style::darkGrid(m_DataGrid1);
+    // The teacher's tools: smaller, below the word list.
+    auto tool = [this](const char* name, const QString& text, int left, int top, int width) {
+        auto* b = new LabelButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(impactFont(16));
+        b->setGeometry(tw(left), tw(top), tw(width), tw(560));
+        return b;
+    };
+    cmd_importieren = tool("cmd_importieren", QStringLiteral("Wortliste importieren"), kRightLeft,
+                           kToolsTop, 4100);
+    cmd_exportieren = tool("cmd_exportieren", QStringLiteral("Wörterbuch exportieren"),
+                           kRightLeft + 4300, kToolsTop, 4100);
+    cmd_sperrliste = tool("cmd_sperrliste", QStringLiteral("Sperrliste bearbeiten"), kRightLeft,
+                          kToolsTop + 600, 4100);
+    connect(cmd_importieren, &LabelButton::clicked, this, &frm_db::cmd_importieren_Click);
+    connect(cmd_exportieren, &LabelButton::clicked, this, &frm_db::cmd_exportieren_Click);
+    connect(cmd_sperrliste, &LabelButton::clicked, this, &frm_db::cmd_sperrliste_Click);
 
-    m_txt_neueswort->setFocus();
+    DataGrid1 = new DataGridWidget(m_editor->rows(), new data::RowSetModel(m_editor->rows()), this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setFont(arialFont(12));
+    DataGrid1->setGeometry(tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(kRightHeight));
+    dark_style::darkGrid(DataGrid1);
+
+    // The blocklist panel, in the grid's place; direct children of the screen like every
+    // control, so that they scale with it.
+    lbl_sperrliste = new PlainLabel(this);
+    lbl_sperrliste->setObjectName(QStringLiteral("lbl_sperrliste"));
+    lbl_sperrliste->setFont(impactFont(16));
+    lbl_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(500));
+    whiteText(lbl_sperrliste);
+
+    lst_sperrliste = new QListWidget(this);
+    lst_sperrliste->setObjectName(QStringLiteral("lst_sperrliste"));
+    lst_sperrliste->setFont(arialFont(12));
+    lst_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop + 600), tw(kRightWidth), tw(5100));
+    lst_sperrliste->setSelectionMode(QAbstractItemView::SingleSelection);
+    dark_style::darkList(lst_sperrliste);
+    connect(lst_sperrliste, &QListWidget::itemClicked, this, &frm_db::lst_sperrliste_Click);
+
+    txt_sperrwort = new QLineEdit(this);
+    txt_sperrwort->setObjectName(QStringLiteral("txt_sperrwort"));
+    txt_sperrwort->setFont(arialFont(14));
+    txt_sperrwort->setGeometry(tw(kRightLeft), tw(6800), tw(4200), tw(480));
+    txt_sperrwort->setTextMargins(4, 0, 4, 0);
+    connect(txt_sperrwort, &QLineEdit::textChanged, this, &frm_db::txt_sperrwort_Change);
+
+    cmd_sperren = tool("cmd_sperren", QStringLiteral("Sperren"), 10500, 6760, 1800);
+    cmd_freigeben = tool("cmd_freigeben", QStringLiteral("Freigeben"), 12400, 6760, 2000);
+    cmd_bereinigen =
+        tool("cmd_bereinigen", QStringLiteral("Wörterbuch bereinigen"), kRightLeft, 7450, 5000);
+    connect(cmd_sperren, &LabelButton::clicked, this, &frm_db::cmd_sperren_Click);
+    connect(cmd_freigeben, &LabelButton::clicked, this, &frm_db::cmd_freigeben_Click);
+    connect(cmd_bereinigen, &LabelButton::clicked, this, &frm_db::cmd_bereinigen_Click);
+
+    lbl_sperrhinweis = new PlainLabel(this);
+    lbl_sperrhinweis->setObjectName(QStringLiteral("lbl_sperrhinweis"));
+    lbl_sperrhinweis->setFont(arialFont(11));
+    lbl_sperrhinweis->setWordWrap(true);
+    lbl_sperrhinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_sperrhinweis->setGeometry(tw(kRightLeft), tw(8150), tw(kRightWidth),
+                                  tw(kRightTop + kRightHeight - 8150));
+    whiteText(lbl_sperrhinweis);
+
+    m_panel = {lbl_sperrliste, lst_sperrliste, txt_sperrwort,   cmd_sperren,
+               cmd_freigeben,  cmd_bereinigen, lbl_sperrhinweis};
+    for (QWidget* control : m_panel) control->hide();
+
+    txt_neueswort->setFocus();
 }
 
 // The grid reads from the editor's rows: it goes first.
 frm_db::~frm_db() {
-    delete m_DataGrid1;
+    delete DataGrid1;
 }
 
 void frm_db::load() {
-    sprache_oeffnen(QLatin1String(schema::kDeutsch));
+    openLanguage(QLatin1String(schema::kDeutsch));
 }
 
 void frm_db::leave() {
@@ -112,7 +201,7 @@ QString frm_db::db_sprache() const {
     return m_editor->db_sprache();
 }
 
-void frm_db::meldung(const QString& text, const QString& title, MsgIcon icon) {
+void frm_db::tell(const QString& text, const QString& title, MsgIcon icon) {
     MsgRequest request;
     request.text = text;
     request.title = title;
@@ -120,34 +209,49 @@ void frm_db::meldung(const QString& text, const QString& title, MsgIcon icon) {
     ctx.messages.ask(this, request);
 }
 
-void frm_db::sprache_oeffnen(const QString& sprache) {
+void frm_db::openLanguage(const QString& sprache) {
     const data::Status opened = m_editor->open(sprache);
-    m_DataGrid1->refresh();
+    DataGrid1->refresh();
+    fillBlocklist();
     if (!opened) {
-        meldung(QStringLiteral("Das Wörterbuch konnte nicht geöffnet werden.\n\n%1")
-                    .arg(opened.error()),
-                QStringLiteral("Wörterbuch"), MsgIcon::Exclamation);
+        tell(QStringLiteral("Das Wörterbuch konnte nicht geöffnet werden.\n\n%1")
+                 .arg(opened.error()),
+             QStringLiteral("Wörterbuch"), MsgIcon::Exclamation);
     }
 }
 
-void frm_db::txt_neueswort_change(const QString& text) {
+void frm_db::txt_neueswort_Change(const QString& text) {
     m_editor->search(text);
 }
 
-void frm_db::cmd_eintrag_click() {
-    const QString typed = m_txt_neueswort->text();
+void frm_db::cmd_eintrag_Click() {
+    const QString typed = txt_neueswort->text();
     // The box shows the word in upper case first; its search brings a stored word into view.
-    m_txt_neueswort->setText(m_editor->convert(typed));
-    const DictionaryEditor::AddResult result = m_editor->add(typed);
+    txt_neueswort->setText(m_editor->convert(typed));
+    DictionaryEditor::AddResult result = m_editor->add(typed);
+    if (result.outcome == DictionaryEditor::AddOutcome::Blocked) {
+        MsgRequest request;
+        request.text = result.text;
+        request.title = result.title;
+        request.buttons = MsgButtons::YesNo;
+        request.defaultButton = MsgAnswer::No;
+        request.icon = MsgIcon::Exclamation;
+        if (ctx.messages.ask(this, request) != MsgAnswer::Yes) {
+            txt_neueswort->clear();
+            return;
+        }
+        result = m_editor->addDespiteBlocklist(typed);
+        fillBlocklist();
+    }
     const bool refused = result.outcome == DictionaryEditor::AddOutcome::Refused ||
                          result.outcome == DictionaryEditor::AddOutcome::Failed;
-    meldung(result.text, result.title, refused ? MsgIcon::Exclamation : MsgIcon::None);
+    tell(result.text, result.title, refused ? MsgIcon::Exclamation : MsgIcon::None);
     // An added or known word clears the box; a refused one stays there to be corrected.
     if (!refused)
-        m_txt_neueswort->clear();
+        txt_neueswort->clear();
 }
 
-void frm_db::lbl_loeschen_click() {
+void frm_db::lbl_loeschen_Click() {
     if (!m_editor->hasCurrent())
         return;
     MsgRequest request;
@@ -158,16 +262,147 @@ void frm_db::lbl_loeschen_click() {
     if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
         return;
     if (const data::Status deleted = m_editor->deleteCurrent(); !deleted) {
-        meldung(QStringLiteral("Das Wort konnte nicht gelöscht werden.\n\n%1").arg(deleted.error()),
-                QStringLiteral("Wörterbuch"), MsgIcon::Exclamation);
+        tell(QStringLiteral("Das Wort konnte nicht gelöscht werden.\n\n%1").arg(deleted.error()),
+             QStringLiteral("Wörterbuch"), MsgIcon::Exclamation);
     }
 }
 
-void frm_db::cmd_anleitung_click() {
+void frm_db::cmd_importieren_Click() {
+    const QString file = ctx.fileDialogs.openFile(
+        this, QStringLiteral("Wortliste importieren (ein Wort je Zeile)"), kTextFilter);
+    if (file.isEmpty())
+        return;
+    const DictionaryEditor::Report report = m_editor->importList(file);
+    DataGrid1->refresh();
+    tell(report.text, report.title, report.ok ? MsgIcon::None : MsgIcon::Exclamation);
+}
+
+void frm_db::cmd_exportieren_Click() {
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("%1-woerter.txt").arg(m_editor->db_sprache()));
+    const QString file = ctx.fileDialogs.saveFile(this, QStringLiteral("Wörterbuch exportieren"),
+                                                  suggested, kTextFilter);
+    if (file.isEmpty())
+        return;
+    const DictionaryEditor::Report report = m_editor->exportTo(file);
+    tell(report.text, report.title, report.ok ? MsgIcon::None : MsgIcon::Exclamation);
+}
+
+void frm_db::cmd_sperrliste_Click() {
+    showBlocklist(DataGrid1->isVisibleTo(this));
+}
+
+void frm_db::showBlocklist(bool shown) {
+    DataGrid1->setVisible(!shown);
+    for (QWidget* control : m_panel) control->setVisible(shown);
+    cmd_sperrliste->setText(shown ? QStringLiteral("zurück zum Wörterbuch")
+                                  : QStringLiteral("Sperrliste bearbeiten"));
+    if (shown)
+        txt_sperrwort->setFocus();
+    else
+        txt_neueswort->setFocus();
+}
+
+void frm_db::fillBlocklist() {
+    const bool german = m_editor->db_sprache() == QLatin1String(schema::kDeutsch);
+    lbl_sperrliste->setText(german ? QStringLiteral("Sperrliste Deutsch")
+                                   : QStringLiteral("Sperrliste Englisch"));
+    const QSignalBlocker blocker(lst_sperrliste);
+    lst_sperrliste->clear();
+    const data::Status& status = m_editor->blocklistStatus();
+    cmd_sperren->setEnabled(status.ok());
+    cmd_freigeben->setEnabled(status.ok());
+    cmd_bereinigen->setEnabled(status.ok());
+    if (!status) {
+        lbl_sperrhinweis->setText(
+            QStringLiteral("Die Sperrliste konnte nicht gelesen werden: %1").arg(status.error()));
+        return;
+    }
+    for (const data::BlocklistEntry& entry : m_editor->blocklist().entries()) {
+        auto* item = new QListWidgetItem(entryCaption(entry), lst_sperrliste);
+        item->setData(Qt::UserRole, entry.entry);
+        if (entry.kind == data::BlocklistEntry::Kind::Added)
+            item->setForeground(dark_style::kAccent);
+        else if (entry.kind == data::BlocklistEntry::Kind::Lifted)
+            item->setForeground(kLiftedText);
+    }
+    lbl_sperrhinweis->setText(
+        QStringLiteral(
+            "Gesperrte Wörter lässt ein Import aus, und die Bereinigung entfernt sie aus dem "
+            "Wörterbuch. WORT* steht für alle Formen eines Wortes. Ihre Änderungen stehen in "
+            "„%1-blocklist.txt“ im Spielordner.")
+            .arg(m_editor->db_sprache()));
+}
+
+void frm_db::txt_sperrwort_Change(const QString& text) {
+    if (text.isEmpty())
+        return;
+    // Like the word box: the first entry that begins with the typed text comes into view.
+    QString wanted = m_editor->convert(text.trimmed());
+    if (wanted.endsWith(QLatin1Char('*')))
+        wanted.chop(1);
+    for (int row = 0; row < lst_sperrliste->count(); ++row) {
+        QListWidgetItem* item = lst_sperrliste->item(row);
+        if (item->data(Qt::UserRole).toString().startsWith(wanted)) {
+            const QSignalBlocker blocker(lst_sperrliste);
+            lst_sperrliste->setCurrentItem(item);
+            lst_sperrliste->scrollToItem(item);
+            return;
+        }
+    }
+    lst_sperrliste->clearSelection();
+}
+
+void frm_db::lst_sperrliste_Click() {
+    const QListWidgetItem* item = lst_sperrliste->currentItem();
+    if (!item)
+        return;
+    const QSignalBlocker blocker(txt_sperrwort);
+    txt_sperrwort->setText(item->data(Qt::UserRole).toString());
+}
+
+void frm_db::cmd_sperren_Click() {
+    const DictionaryEditor::Report report = m_editor->block(txt_sperrwort->text());
+    DataGrid1->refresh();
+    fillBlocklist();
+    tell(report.text, report.title, report.ok ? MsgIcon::None : MsgIcon::Exclamation);
+    if (report.ok)
+        txt_sperrwort->clear();
+}
+
+void frm_db::cmd_freigeben_Click() {
+    const DictionaryEditor::Report report = m_editor->lift(txt_sperrwort->text());
+    fillBlocklist();
+    tell(report.text, report.title, report.ok ? MsgIcon::None : MsgIcon::Exclamation);
+    if (report.ok)
+        txt_sperrwort->clear();
+}
+
+void frm_db::cmd_bereinigen_Click() {
+    bool needed = false;
+    const DictionaryEditor::Report preview = m_editor->cleanPreview(needed);
+    if (!needed) {
+        tell(preview.text, preview.title, preview.ok ? MsgIcon::None : MsgIcon::Exclamation);
+        return;
+    }
+    MsgRequest request;
+    request.text = preview.text;
+    request.title = preview.title;
+    request.buttons = MsgButtons::YesNo;
+    request.defaultButton = MsgAnswer::No;
+    request.icon = MsgIcon::Question;
+    if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+        return;
+    const DictionaryEditor::Report report = m_editor->clean();
+    DataGrid1->refresh();
+    tell(report.text, report.title, report.ok ? MsgIcon::None : MsgIcon::Exclamation);
+}
+
+void frm_db::cmd_anleitung_Click() {
     ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_db);
 }
 
-void frm_db::lbl_ende_click() {
+void frm_db::lbl_ende_Click() {
     ctx.host.quit();
 }

@@ -40,36 +40,36 @@ frm_login::frm_login(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
 
-    m_Label1 = new PlainLabel(QStringLiteral("Datenbank LOGIN"), this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Label1->setFont(impactFont(40));
-    m_Label1->setAlignment(Qt::AlignCenter);
-    m_Label1->setGeometry(tw(2400), tw(1800), tw(10545), tw(1400));
-    QPalette heading = m_Label1->palette();
+    Label1 = new PlainLabel(QStringLiteral("Datenbank LOGIN"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(impactFont(40));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setGeometry(tw(2400), tw(1800), tw(10545), tw(1400));
+    QPalette heading = Label1->palette();
     heading.setColor(QPalette::WindowText, Qt::white);
-    m_Label1->setPalette(heading);
+    Label1->setPalette(heading);
 
-    m_txt_benutzer_0 =
+    txt_benutzer[0] =
         captionField(this, "txt_benutzer_0", QStringLiteral("Benutzer:          Lehrer"));
-    m_txt_benutzer_0->setGeometry(tw(4800), tw(4200), tw(5745), tw(480));
-    m_txt_benutzer_1 = captionField(this, "txt_benutzer_1", QStringLiteral("Kennwort:"));
-    m_txt_benutzer_1->setGeometry(tw(4800), tw(5000), tw(1700), tw(480));
+    txt_benutzer[0]->setGeometry(tw(4800), tw(4200), tw(5745), tw(480));
+    txt_benutzer[1] = captionField(this, "txt_benutzer_1", QStringLiteral("Kennwort:"));
+    txt_benutzer[1]->setGeometry(tw(4800), tw(5000), tw(1700), tw(480));
 
-    m_Text2 = new QLineEdit(this);
-    m_Text2->setObjectName(QStringLiteral("Text2"));
-    m_Text2->setEchoMode(QLineEdit::Password);
-    m_Text2->setFont(impactFont(14));
-    m_Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setEchoMode(QLineEdit::Password);
+    Text2->setFont(impactFont(14));
+    Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
     // The masking dots keep a little room from the box's edges.
-    m_Text2->setTextMargins(4, 0, 4, 0);
-    connect(m_Text2, &QLineEdit::returnPressed, this, &frm_login::submit);
+    Text2->setTextMargins(4, 0, 4, 0);
+    connect(Text2, &QLineEdit::returnPressed, this, &frm_login::submit);
 
-    m_lbl_login = new LabelButton(QStringLiteral("Login"), this);
-    m_lbl_login->setObjectName(QStringLiteral("lbl_login"));
-    m_lbl_login->setFont(impactFont(24));
-    m_lbl_login->setAlignment(Qt::AlignCenter);
-    m_lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
-    connect(m_lbl_login, &LabelButton::clicked, this, &frm_login::submit);
+    lbl_login = new LabelButton(QStringLiteral("Login"), this);
+    lbl_login->setObjectName(QStringLiteral("lbl_login"));
+    lbl_login->setFont(impactFont(24));
+    lbl_login->setAlignment(Qt::AlignCenter);
+    lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
+    connect(lbl_login, &LabelButton::clicked, this, &frm_login::submit);
 
     // Shown only when the stored password record is missing or damaged.
     m_recordNotice =
@@ -92,8 +92,8 @@ frm_login::frm_login(ScreenContext& context)
     m_recordNotice->hide();
 
     // The password box comes first in the tab order and holds the focus when the screen opens.
-    setTabOrder(m_Text2, m_txt_benutzer_0);
-    setFocusProxy(m_Text2);
+    setTabOrder(Text2, txt_benutzer[0]);
+    setFocusProxy(Text2);
 }
 
 frm_login::~frm_login() {
@@ -103,7 +103,7 @@ frm_login::~frm_login() {
 
 void frm_login::load() {
     m_recordNotice->setVisible(!isUsablePasswordRecord(ctx.state.kennwort));
-    m_Text2->setFocus();
+    Text2->setFocus();
 }
 
 void frm_login::submit() {
@@ -117,11 +117,11 @@ void frm_login::submit() {
         return;
     }
     m_checking = true;
-    m_lbl_login->setEnabled(false);
-    m_Text2->setReadOnly(true);
+    lbl_login->setEnabled(false);
+    Text2->setReadOnly(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;
-    ctx.passwordChecks.run(ctx.state.kennwort, m_Text2->text(), this,
+    ctx.passwordChecks.run(ctx.state.kennwort, Text2->text(), this,
                            [this](bool accepted) { finish(accepted); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "ui/screen.h"
 
 class QLabel;
@@ -31,11 +33,10 @@ class frm_login : public Screen {
     void finish(bool accepted);
     void endWaitCursor();
 
-    QLabel* m_Label1 = nullptr;
-    QLineEdit* m_txt_benutzer_0 = nullptr;
-    QLineEdit* m_txt_benutzer_1 = nullptr;
-    QLineEdit* m_Text2 = nullptr;
-    LabelButton* m_lbl_login = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QLineEdit*, 2> txt_benutzer{};  // captions "Benutzer: ... Lehrer", "Kennwort:"
+    QLineEdit* Text2 = nullptr;
+    LabelButton* lbl_login = nullptr;
     QLabel* m_recordNotice = nullptr;
     bool m_submitted = false;
     bool m_checking = false;

@@ -10,7 +10,7 @@ board::Letters lettersOfBoard(Language language, std::uint32_t number) {
     random.seed(number);
     board::Letters letters;
     letters.fill('A');
-    mischen(language, letters, random);
+    generateLetters(language, letters, random);
     return letters;
 }
 

@@ -22,7 +22,7 @@ const LetterTable kEnglishLetters{{
     {'Y', 98.18, 99.90}, {'Z', 99.91, 100},
 }};
 
-std::optional<char> buchstabe(const LetterTable& table, double x) {
+std::optional<char> letterAt(const LetterTable& table, double x) {
     for (const LetterRow& row : table) {
         if (row.low <= x && x <= row.high)
             return row.letter;
@@ -35,7 +35,7 @@ void fillLetters(const LetterTable& table, board::Letters& letters,
     for (int i = board::kFirstCell; i <= board::kLastCell; ++i) {
         for (int n = 0; n < kDrawsPerCell; ++n) {
             const double x = 100.0 * static_cast<double>(draw()) + 1.0;
-            if (const std::optional<char> hit = buchstabe(table, x))
+            if (const std::optional<char> hit = letterAt(table, x))
                 letters[i] = *hit;
         }
     }
@@ -49,7 +49,7 @@ void mischen_english(board::Letters& letters, RandomSource& random) {
     fillLetters(kEnglishLetters, letters, [&random] { return random.next(); });
 }
 
-void mischen(Language sprache, board::Letters& letters, RandomSource& random) {
+void generateLetters(Language sprache, board::Letters& letters, RandomSource& random) {
     if (sprache == Language::deutsch) {
         mischen_deutsch(letters, random);
     } else {
@@ -57,6 +57,6 @@ void mischen(Language sprache, board::Letters& letters, RandomSource& random) {
     }
 }
 
-void mischen(const QString& sprache, board::Letters& letters, RandomSource& random) {
-    mischen(languageFromText(sprache), letters, random);
+void generateLetters(const QString& sprache, board::Letters& letters, RandomSource& random) {
+    generateLetters(languageFromText(sprache), letters, random);
 }

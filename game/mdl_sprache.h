@@ -28,7 +28,7 @@ extern const LetterTable kEnglishLetters;
 
 // The letter of the first row (in alphabetical order) with low <= x <= high, or none when x
 // lies in a gap, below 1 or above 100.
-std::optional<char> buchstabe(const LetterTable& table, double x);
+std::optional<char> letterAt(const LetterTable& table, double x);
 
 inline constexpr int kDrawsPerCell = 20;
 
@@ -44,7 +44,7 @@ void mischen_deutsch(board::Letters& letters, RandomSource& random);
 void mischen_english(board::Letters& letters, RandomSource& random);
 
 // The table of the language.
-void mischen(Language sprache, board::Letters& letters, RandomSource& random);
+void generateLetters(Language sprache, board::Letters& letters, RandomSource& random);
 // The same for a language given as text (tools): see languageFromText, so exactly "deutsch" is
 // German and any other text English.
-void mischen(const QString& sprache, board::Letters& letters, RandomSource& random);
+void generateLetters(const QString& sprache, board::Letters& letters, RandomSource& random);

@@ -6,8 +6,8 @@
 #include "state/mdl_variable.h"
 #include "state/random_source.h"
 
-QString nextPlayerCaption(const mdl_variable& state, bool spielVorbei) {
-    if (spielVorbei)
+QString nextPlayerCaption(const mdl_variable& state, bool gameOver) {
+    if (gameOver)
         return QStringLiteral("Zur Siegerehrung");
     const int player = state.aktueller_spieler;
     const QString name = player >= 1 && player <= limits::kMaxPlayers
@@ -87,7 +87,7 @@ SolutionList Turn::solve(const SolverIndex& index) {
 }
 
 Turn::Outcome Turn::shuffle() {
-    mischen(m_state.sprache, m_shown, m_random);
+    generateLetters(m_state.sprache, m_shown, m_random);
     Outcome outcome;
     outcome.letters = true;
     return outcome;

@@ -20,7 +20,7 @@ class SolverIndex;
 // Caption of the next-player button after a turn: "Nächster Spieler: " and the name of the
 // current player (who plays next once the clock has advanced), or "Zur Siegerehrung" after the
 // last turn of the game.
-QString nextPlayerCaption(const mdl_variable& state, bool spielVorbei);
+QString nextPlayerCaption(const mdl_variable& state, bool gameOver);
 
 // One player's turn on one board: the rules of the board screen, without any widget.
 //

@@ -10,10 +10,10 @@ bool validPlayer(int number) {
 
 WordCheck::WordCheck(mdl_variable& state) : m_state(state) {
     const int player = state.aktueller_spieler;
-    m_punkte =
+    m_points =
         validPlayer(player) ? state.spieler[static_cast<std::size_t>(player)].punkte : QString();
-    if (m_punkte.isEmpty())
-        m_punkte = QStringLiteral("0");
+    if (m_points.isEmpty())
+        m_points = QStringLiteral("0");
 }
 
 int WordCheck::award(int punktestufe) {
@@ -70,20 +70,20 @@ WordCheck::Result WordCheck::check(const QString& word, const Lookup& inDictiona
     }
     result.feedback = !result.solutions.empty();
     result.award = award(tier);
-    m_punkte = QString::number(m_punkte.toLongLong() + result.award);
+    m_points = QString::number(m_points.toLongLong() + result.award);
     return result;
 }
 
 void WordCheck::punktevergabe() {
-    m_state.storePoints(m_punkte);
+    m_state.storePoints(m_points);
 }
 
-KeyAction keyAction(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet) {
-    if (zugBeendet || keyCode == 0)
+KeyAction keyAction(int keyCode, int checkKey, int clearKey, bool turnOver) {
+    if (turnOver || keyCode == 0)
         return KeyAction::None;
-    if (keyCode == tastePruefen)
+    if (keyCode == checkKey)
         return KeyAction::Check;
-    if (keyCode == tasteLoeschen)
+    if (keyCode == clearKey)
         return KeyAction::Clear;
     return KeyAction::None;
 }

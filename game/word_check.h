@@ -45,7 +45,7 @@ class WordCheck {
     // Checks made in this turn, refused ones included.
     int gepruefte_anzahl() const { return m_gepruefteAnzahl; }
     // The score shown on the board, as decimal text.
-    const QString& punkte() const { return m_punkte; }
+    const QString& punkte() const { return m_points; }
     // Stores the shown score as the current player's points.
     void punktevergabe();
 
@@ -57,7 +57,7 @@ class WordCheck {
   private:
     mdl_variable& m_state;
     int m_gepruefteAnzahl = 0;
-    QString m_punkte;
+    QString m_points;
     QSet<QString> m_accepted;  // words accepted in this turn
 };
 
@@ -66,4 +66,4 @@ class WordCheck {
 // check wins. Once the turn is over (zug_beendet) the keys do nothing: a check then would change
 // points that were already stored.
 enum class KeyAction { None, Check, Clear };
-KeyAction keyAction(int keyCode, int tastePruefen, int tasteLoeschen, bool zugBeendet);
+KeyAction keyAction(int keyCode, int checkKey, int clearKey, bool turnOver);

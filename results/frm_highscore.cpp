@@ -138,19 +138,27 @@ void frm_highscore::load() {
     }
 
     if (ctx.state.spiel_beendet) {
-        const EntryResult result = enterResults(high, ctx.state.spieler, ctx.clock.now());
-        // Cleared even after a failed write: entries already made must not be made twice.
-        ctx.state.resultsEntered();
-        DataGrid1->refresh();
-        if (!result.status) {
+        // A failed entry stores nothing, so it can be tried again (another copy of the game
+        // on the same folder may just be entering its own results).
+        for (;;) {
+            const EntryResult result =
+                enterResults(ctx.data, high, ctx.state.spieler, ctx.clock.now());
+            DataGrid1->refresh();
+            if (result.status)
+                break;
             MsgRequest request;
-            request.text =
-                QStringLiteral("Die Ergebnisse konnten nicht vollständig eingetragen werden.\n\n%1")
-                    .arg(result.status.error());
+            request.text = QStringLiteral(
+                               "Die Ergebnisse wurden nicht eingetragen; die Highscoreliste ist "
+                               "unverändert.\n\n%1\n\nNoch einmal versuchen?")
+                               .arg(result.status.error());
             request.title = QStringLiteral("Highscoreliste");
+            request.buttons = MsgButtons::YesNo;
+            request.defaultButton = MsgAnswer::Yes;
             request.icon = MsgIcon::Exclamation;
-            ctx.messages.ask(this, request);
+            if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+                break;
         }
+        ctx.state.resultsEntered();
     }
     DataGrid1->scrollToTop();
 }

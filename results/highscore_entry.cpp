@@ -1,5 +1,6 @@
 #include "results/highscore_entry.h"
 
+#include "data/data_files.h"
 #include "data/schema.h"
 
 namespace schema = data::schema;
@@ -26,10 +27,9 @@ data::Status enterRow(data::RowSet& high, const PlayerRow& row, qint64 points,
     return data::Status::success();
 }
 
-}  // namespace
-
-EntryResult enterResults(data::RowSet& high, const PlayerTable& spieler, const QDateTime& now) {
-    EntryResult result;
+// The entry rule on rows read inside the entry's transaction; counts the entries made.
+data::Status applyEntryRule(data::RowSet& high, const PlayerTable& spieler, const QDateTime& now,
+                            int& entries) {
     for (int i = 1; i <= limits::kMaxPlayers; ++i) {
         const PlayerRow& row = spieler[static_cast<std::size_t>(i)];
         const qint64 points = pointsValue(row.punkte);
@@ -38,24 +38,34 @@ EntryResult enterResults(data::RowSet& high, const PlayerTable& spieler, const Q
         // While places are free every scoring result enters; a full list is compared with its
         // lowest entry.
         if (high.recordCount() >= kHighscorePlaces) {
-            if (data::Status s = high.moveLast(); !s) {
-                result.status = s;
-                return result;
-            }
+            if (data::Status s = high.moveLast(); !s)
+                return s;
             const qint64 lowest = high.value(schema::kPunkte).toLongLong();
             if (lowest > points)
                 continue;
         }
-        if (data::Status s = enterRow(high, row, points, now); !s) {
-            result.status = s;
-            return result;
-        }
-        ++result.entries;
-        if (data::Status s = high.sortDescending(schema::kPunkte); !s) {
-            result.status = s;
-            return result;
-        }
+        if (data::Status s = enterRow(high, row, points, now); !s)
+            return s;
+        ++entries;
+        if (data::Status s = high.sortDescending(schema::kPunkte); !s)
+            return s;
     }
+    return data::Status::success();
+}
+
+}  // namespace
+
+EntryResult enterResults(data::DataFiles& files, data::RowSet& high, const PlayerTable& spieler,
+                         const QDateTime& now) {
+    EntryResult result;
+    int entries = 0;
+    result.status =
+        files.writeTransaction(high, QLatin1String(schema::kHighscore),
+                               QLatin1String(schema::kHighscoreQuery), [&](data::RowSet& rows) {
+                                   entries = 0;
+                                   return applyEntryRule(rows, spieler, now, entries);
+                               });
+    result.entries = result.status ? entries : 0;
     return result;
 }
 

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
 
 #include "game/board_number.h"
 #include "setup/rounds_rules.h"
+#include "setup/settings_memory.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "state/round_times.h"
@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int kNameLength = 15;
+
+// Every number the board number box can hold can be remembered, and the other way round.
+static_assert(limits::kMaxBoardNumber == 999'999'999 && board_number::kMaxDigits == 9);
 
 void makeWhite(QWidget* widget) {
     QPalette p = widget->palette();
@@ -83,11 +86,17 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     txt_rundezahl->setGeometry(120, 360, 90, 38);
 
     label("lbl_rundenzahl_1", QStringLiteral("Spielername(n):"), 560, 100);
+    // Each name box says whose name it takes; a label shows and hides with its box.
     for (int i = 0; i < limits::kMaxPlayers; ++i) {
+        QLabel* name = label(qPrintable(QStringLiteral("lbl_spieler%1").arg(i + 1)),
+                             QStringLiteral("Spieler %1").arg(i + 1), 560, 140 + i * 50);
+        name->setFixedHeight(38);
+        name->setVisible(i == 0);
+        lbl_spieler[i] = name;
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txt_spieler%1").arg(i + 1));
         box->setMaxLength(kNameLength);
-        box->setGeometry(560, 140 + i * 55, 320, 38);
+        box->setGeometry(650, 140 + i * 50, 250, 38);
         box->setVisible(i == 0);
         txt_spieler[i] = box;
     }
@@ -109,7 +118,7 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     }
 
     // How a class plays: one board number for every desk (beside the rounds), and each word
-    // scoring once (below the shortcut keys).
+    // scoring once (below the rounds).
     label("lbl_brettnr", QStringLiteral("Brett-Nr.:"), 260, 320);
     txt_brettnr = new QLineEdit(this);
     txt_brettnr->setObjectName(QStringLiteral("txt_brettnr"));
@@ -128,17 +137,19 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     chk_einmal->setFont(textFont);
     makeWhite(chk_einmal);
     dark_style::checkBox(chk_einmal);
-    chk_einmal->move(120, 540);
+    chk_einmal->move(120, 418);
+    // Room to spare: at some scales the text is drawn a little wider than measured here.
     chk_einmal->adjustSize();
+    chk_einmal->resize(chk_einmal->width() + 30, chk_einmal->height());
 
-    label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 450);
-    lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 450);
+    label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 470);
+    lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 470);
     lbl_aktkey->setFixedWidth(200);
-    lbl_tasten = button("lbl_tasten", QStringLiteral("change"), 640, 450, textFont);
-    label("Label3", QStringLiteral("Shortkeytaste Löschen"), 120, 500);
-    lbl_aktloeschkey = label("lbl_aktloeschkey", QStringLiteral("L"), 420, 500);
+    lbl_tasten = button("lbl_tasten", QStringLiteral("change"), 640, 470, textFont);
+    label("Label3", QStringLiteral("Shortkeytaste Löschen"), 120, 515);
+    lbl_aktloeschkey = label("lbl_aktloeschkey", QStringLiteral("L"), 420, 515);
     lbl_aktloeschkey->setFixedWidth(200);
-    lbl_loeschtaste = button("lbl_loeschtaste", QStringLiteral("change"), 640, 500, textFont);
+    lbl_loeschtaste = button("lbl_loeschtaste", QStringLiteral("change"), 640, 515, textFont);
 
     cmd_start = button("cmd_start", QStringLiteral("Spiel starten"), 120, 620, buttonFont);
     cmd_anleitung =
@@ -187,30 +198,50 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
 void frm_einstellungen::load() {
     combo_spielerzahl->setCurrentIndex(0);
     txt_rundezahl->setText(QStringLiteral("1"));
-    // German, one player, 0:30, round 1. Nothing shown below depends on the clock or the round,
-    // and the player count is 1 already, so these may all be set before the controls are filled.
+    // German, one player, 0:30, round 1. Nothing shown below depends on the clock or the round;
+    // the player count and the language follow the remembered setup through their handlers.
     ctx.state.settingsLoaded();
     einstellungen_anzeigen();
 }
 
 void frm_einstellungen::einstellungen_anzeigen() {
     const mdl_variable& st = ctx.state;
-    combo_spielzeit->setCurrentIndex(std::clamp(st.zeitwahl, 0, limits::kFreeplay));
-    combo_spielerzahl->setCurrentIndex(
-        std::clamp(st.spieleranzahl - 1, 0, limits::kMaxPlayers - 1));
-    for (int i = 0; i < limits::kMaxPlayers; ++i) {
-        txt_spieler[static_cast<std::size_t>(i)]->setText(
-            st.spieler[static_cast<std::size_t>(i + 1)].name);
-    }
-    txt_rundezahl->setText(QString::number(st.rundenzahl));
-    if (st.sprache == Language::deutsch) {
+    const GameSetup& setup = st.rememberedSetup;
+    // The round time first: "Freeplay!" forces one player and one round, which the remembered
+    // setup then agrees with (it is normalized).
+    combo_spielzeit->setCurrentIndex(setup.zeitwahl);
+    combo_spielerzahl->setCurrentIndex(setup.spieleranzahl - 1);
+    for (std::size_t i = 0; i < txt_spieler.size(); ++i) txt_spieler[i]->setText(setup.names[i]);
+    txt_rundezahl->setText(QString::number(setup.rundenzahl));
+    if (setup.sprache == Language::deutsch) {
         op_deutsch->setChecked(true);
     } else {
         op_english->setChecked(true);
     }
+    txt_brettnr->setText(setup.rules.firstBoard ? QString::number(*setup.rules.firstBoard)
+                                                : QString());
+    chk_einmal->setChecked(setup.rules.eachWordOnce);
     // The shortcut keys in force, which a change on an earlier visit may have set.
     lbl_aktkey->setText(keyDisplayName(st.taste_pruefen));
     lbl_aktloeschkey->setText(keyDisplayName(st.taste_loeschen));
+}
+
+GameSetup frm_einstellungen::shownSetup() const {
+    GameSetup setup;
+    setup.sprache = op_english->isChecked() ? Language::english : Language::deutsch;
+    setup.spieleranzahl = combo_spielerzahl->currentIndex() + 1;
+    setup.zeitwahl = combo_spielzeit->currentIndex();
+    setup.rundenzahl = rounds_rules::roundsToPlay(txt_rundezahl->text());
+    for (std::size_t i = 0; i < txt_spieler.size(); ++i) setup.names[i] = txt_spieler[i]->text();
+    setup.rules.firstBoard = board_number::parse(txt_brettnr->text());
+    setup.rules.eachWordOnce = chk_einmal->isChecked();
+    return setup;
+}
+
+void frm_einstellungen::keepSetup(const GameSetup& setup) {
+    ctx.state.rememberSetup(setup);
+    settings_memory::write(ctx.host.preferences(), ctx.state.rememberedSetup);
+    ctx.host.savePreferences();
 }
 
 void frm_einstellungen::combo_spielerzahl_Click(int item) {
@@ -221,6 +252,7 @@ void frm_einstellungen::combo_spielerzahl_Click(int item) {
     }
     for (int i = 0; i < limits::kMaxPlayers; ++i) {
         txt_spieler[static_cast<std::size_t>(i)]->setVisible(i <= item);
+        lbl_spieler[static_cast<std::size_t>(i)]->setVisible(i <= item);
     }
     ctx.state.choosePlayerCount(item + 1);
 }
@@ -250,20 +282,17 @@ void frm_einstellungen::op_english_Click() {
 }
 
 void frm_einstellungen::cmd_start_Click() {
-    std::array<QString, limits::kMaxPlayers> names;
-    for (int i = 0; i < limits::kMaxPlayers; ++i) {
-        names[static_cast<std::size_t>(i)] = txt_spieler[static_cast<std::size_t>(i)]->text();
-    }
-    GameRules rules;
-    rules.firstBoard = board_number::parse(txt_brettnr->text());
-    rules.eachWordOnce = chk_einmal->isChecked();
-    ctx.state.startGame(combo_spielzeit->currentIndex(),
-                        rounds_rules::roundsToPlay(txt_rundezahl->text()), names, rules);
+    const GameSetup setup = shownSetup();
+    keepSetup(setup);
+    ctx.state.startGame(setup.zeitwahl, setup.rundenzahl, setup.names, setup.rules);
     ctx.host.show(ScreenId::frm_spielerauswahl);
     ctx.host.close(ScreenId::frm_einstellungen);
 }
 
+// The choices are kept here too: the menu is where the instructions are read, and a class that
+// entered its names and went back to read them finds the names again.
 void frm_einstellungen::cmd_anleitung_Click() {
+    keepSetup(shownSetup());
     ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_einstellungen);
 }

@@ -15,8 +15,13 @@ class QRadioButton;
 // The settings screen: players and names, round time, rounds, language, the two shortcut keys,
 // and how a class plays: an optional board number (the same number deals the same boards on
 // every computer) and the rule that each word scores only once. Created afresh on every visit,
-// filled from the shared state by its load sequence (the key labels name the shortcut keys in
-// force), and closed when the player starts a game or goes back to the menu.
+// filled by its load sequence (the key labels name the shortcut keys in force), and closed when
+// the player starts a game or goes back to the menu.
+//
+// It offers the choices with which it was last left, by "Spiel starten" or "Zurück zur
+// Anleitung", in this run or an earlier one (mdl_variable::rememberedSetup, kept in the
+// preferences): players and their names in the order they were typed, round time, rounds,
+// language, board number and "Jedes Wort nur einmal". The shortcut keys are the run's.
 //
 // Its change handlers drive each other: setting a list's selection or the rounds text from code
 // runs that control's handler to completion at that point (Qt emits the change signals
@@ -46,14 +51,19 @@ class frm_einstellungen : public Screen {
     void cmd_ende_Click();         // "Spiel beenden"
 
   private:
-    // Fills the controls from the shared state.
+    // Fills the controls with the remembered setup and the shortcut keys in force.
     void einstellungen_anzeigen();
+    // What the controls show now.
+    GameSetup shownSetup() const;
+    // Remembers the controls' choices for the next visit and the next start.
+    void keepSetup(const GameSetup& setup);
     void captureKey(KeyMode mode);
 
     QComboBox* combo_spielzeit = nullptr;
     QComboBox* combo_spielerzahl = nullptr;
     QLineEdit* txt_rundezahl = nullptr;
     std::array<QLineEdit*, limits::kMaxPlayers> txt_spieler{};
+    std::array<QLabel*, limits::kMaxPlayers> lbl_spieler{};  // "Spieler 1" .. beside each box
     QRadioButton* op_deutsch = nullptr;
     QRadioButton* op_english = nullptr;
     QLineEdit* txt_brettnr = nullptr;  // digits only; empty: a new random board each turn

@@ -21,6 +21,24 @@ bool isPlayer(int number) {
 }
 }  // namespace
 
+GameSetup GameSetup::normalized() const {
+    const GameSetup first;
+    GameSetup s = *this;
+    if (!isPlayer(s.spieleranzahl))
+        s.spieleranzahl = first.spieleranzahl;
+    if (s.zeitwahl < 0 || s.zeitwahl > limits::kFreeplay)
+        s.zeitwahl = first.zeitwahl;
+    if (s.rundenzahl < 1 || s.rundenzahl > limits::kMaxRounds)
+        s.rundenzahl = first.rundenzahl;
+    if (s.rules.firstBoard && *s.rules.firstBoard > limits::kMaxBoardNumber)
+        s.rules.firstBoard.reset();
+    if (s.zeitwahl == limits::kFreeplay) {
+        s.spieleranzahl = 1;
+        s.rundenzahl = 1;
+    }
+    return s;
+}
+
 std::int32_t mdl_variable::loesungen_anzahl() const {
     return std::max<std::int32_t>(0, static_cast<std::int32_t>(loesungen.size()) - 1);
 }
@@ -50,6 +68,10 @@ void mdl_variable::chooseLanguage(Language language) {
 
 void mdl_variable::chooseKeyMode(KeyMode mode) {
     tastenmodus = mode;
+}
+
+void mdl_variable::rememberSetup(const GameSetup& setup) {
+    rememberedSetup = setup.normalized();
 }
 
 void mdl_variable::startGame(int choice, int rounds,

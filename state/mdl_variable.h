@@ -24,6 +24,8 @@ namespace limits {
 inline constexpr int kMaxPlayers = 4;  // spieleranzahl 1..4, player rows 1..4
 inline constexpr int kMaxRounds = 10;  // rundenzahl 1..10
 inline constexpr int kFreeplay = 6;    // the zeitwahl of "Freeplay!": no clock
+// The largest board number a player can type: nine digits.
+inline constexpr std::uint32_t kMaxBoardNumber = 999'999'999;
 }  // namespace limits
 
 // How a class plays a game, chosen on the settings screen with the round time and the rounds.
@@ -37,6 +39,24 @@ struct GameRules {
     bool eachWordOnce = false;
 };
 
+// Everything chosen on the settings screen for a game: what its next visit offers again.
+struct GameSetup {
+    Language sprache = Language::deutsch;
+    int spieleranzahl = 1;  // 1..kMaxPlayers
+    int zeitwahl = 0;       // 0..kFreeplay
+    int rundenzahl = 1;     // 1..kMaxRounds
+    // Players 1..kMaxPlayers in the order they were entered (the ceremony reorders the player
+    // table, not these).
+    std::array<QString, limits::kMaxPlayers> names;
+    GameRules rules;
+
+    // The setup as the settings screen's controls can show it: a value outside its range (from
+    // a damaged preferences file) is taken as the first visit's (1 player, 00:30, 1 round, no
+    // board number), and "Freeplay!" has one player and one round.
+    GameSetup normalized() const;
+    bool operator==(const GameSetup&) const = default;
+};
+
 // One player's row of the player table: name, points as decimal text, companion picture file.
 struct PlayerRow {
     QString name;    // field 1
@@ -48,8 +68,9 @@ using PlayerTable = std::array<PlayerRow, limits::kMaxPlayers + 1>;
 
 // The game state shared by all screens. One object lives for the whole run; the application
 // object owns it and hands it to every screen by reference. Everything starts as zero, false or
-// empty and is never saved. Counts and points are 32-bit: a 356,000-word dictionary and boards
-// with tens of thousands of solutions must fit.
+// empty and is never saved itself; only the settings screen's remembered setup is kept in the
+// preferences for the next start (setup/settings_memory.h). Counts and points are 32-bit: a
+// 356,000-word dictionary and boards with tens of thousands of solutions must fit.
 //
 // Readers look the values up by name. Screens change them only through the named operations at
 // the end; the board's own rules (game/turn.h) keep the per-turn lists.
@@ -63,6 +84,10 @@ struct mdl_variable {
     int sekunden = 0;                               // clock start, seconds
     std::optional<std::uint32_t> firstBoardNumber;  // see GameRules::firstBoard
     bool eachWordOnce = false;                      // see GameRules::eachWordOnce
+    // What the settings screen offers on its next visit: the choices with which the settings
+    // were last left (a game started, or back to the menu), or those kept from an earlier run.
+    // The first visit's defaults until then. Always normalized.
+    GameSetup rememberedSetup;
 
     // Players and progress.
     PlayerTable spieler;
@@ -105,6 +130,8 @@ struct mdl_variable {
     void choosePlayerCount(int count);
     void chooseLanguage(Language language);
     void chooseKeyMode(KeyMode mode);
+    // The settings screen keeps setup (normalized) for its next visit.
+    void rememberSetup(const GameSetup& setup);
     // "Spiel starten": the round time of choice zeitwahl (for "Freeplay!" only zeitwahl; the
     // clock keeps its start), the rounds, the four names, player 1 to begin, every player's
     // points "0", the game's rules, and no board dealt yet. A choice outside the round-time

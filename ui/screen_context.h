@@ -4,6 +4,7 @@
 
 class BoardDealer;
 class Clock;
+class FileDialogs;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -18,7 +19,7 @@ class DataFiles;
 
 // What every screen is handed: the shared state, the owner of the screens and the seams to the
 // outside world (message boxes, sound, chance and the boards it deals, the clock, the database
-// files, the password checks, the print dialog).
+// files, the password checks, the print and file dialogs).
 struct ScreenContext {
     mdl_variable& state;
     ScreenHost& host;
@@ -31,6 +32,7 @@ struct ScreenContext {
     WordCache& words;                     // the dictionaries' solver indexes, shared between turns
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
     PrintDialogs& printing;               // the print dialog (the board's worksheet)
+    FileDialogs& fileDialogs;             // choosing files (the editor's import and export)
     QString workingFolder;                // pictures, sounds and databases
     QString programFolder;                // the instructions and the intro
 

@@ -3,6 +3,7 @@
 #include "ui/screen_id.h"
 
 class DisplayArea;
+class Preferences;
 class Screen;
 
 // The one owner of the screens. Screens reach each other only through it.
@@ -36,4 +37,9 @@ class ScreenHost {
     // the run and is remembered for the next start.
     virtual bool fullScreen() const = 0;
     virtual void setFullScreen(bool on) = 0;
+
+    // The working folder's preferences, read at start: choices kept for the next start.
+    virtual Preferences& preferences() = 0;
+    // Writes them. A failure is told once a run; the choices still hold until the end of it.
+    virtual void savePreferences() = 0;
 };

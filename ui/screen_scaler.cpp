@@ -315,6 +315,10 @@ void ScreenScaler::scaleDetails(QWidget* widget, Record& r) {
             // thousands of rows the view is told once instead.
             {
                 const QSignalBlocker quiet(header);
+                // The style's minimum follows the desktop's font, not the scale: on a small
+                // monitor it would keep the rows at their unscaled height.
+                if (header->minimumSectionSize() > size)
+                    header->setMinimumSectionSize(size);
                 header->setDefaultSectionSize(size);
             }
             header->viewport()->update();

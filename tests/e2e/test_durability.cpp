@@ -4,6 +4,9 @@
 // program is killed; a writer killed in the middle of a bulk import or of a stream of single
 // writes leaves a sound file holding every finished write and no half of one.
 //
+// The same holds for the editor's clean and the teacher's blocklist changes. Two copies of the
+// game on one working folder entering their results at the same moment both end up listed.
+//
 // The killed programs are this test executable itself, started again with
 // PELUNAR_DURABILITY_CHILD set, and pelunar-admin import.
 #include <signal.h>
@@ -20,9 +23,11 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "data/blocklist.h"
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
+#include "editor/dictionary_editor.h"
 #include "support/admin_program.h"
 #include "support/fixture_data.h"
 #include "support/game_driver.h"
@@ -142,6 +147,51 @@ int runChild(const QString& mode, const QString& folder) {
         say("done");
         waitForKill();
     }
+    if (mode == QLatin1String("race")) {
+        // Enter a finished game's results the moment the go file appears (both racers at once).
+        GameDriver d(childOptions(folder));
+        const QString name = qEnvironmentVariable("PELUNAR_DURABILITY_NAME");
+        mdl_variable& st = d.state();
+        st.spieleranzahl = 1;
+        st.spieler[1] = {name, qEnvironmentVariable("PELUNAR_DURABILITY_POINTS"), QString()};
+        for (int i = 2; i <= 4; ++i) st.spieler[i] = {QString(), QStringLiteral("0"), QString()};
+        st.spiel_beendet = true;
+        d.messages.onAsk = [](const MsgRequest& request) {
+            std::printf("box: %s\n", qPrintable(request.text.simplified()));
+            std::fflush(stdout);
+        };
+        d.messages.answerNext(MsgAnswer::No);
+        say("ready");
+        const QString go = folder + QStringLiteral("/go");
+        for (int i = 0; i < 60000 && !QFile::exists(go); ++i) QThread::usleep(200);
+        d.game().screens().show(ScreenId::frm_highscore);
+        say("done");
+        return 0;
+    }
+    if (mode == QLatin1String("clean")) {
+        // The editor's clean of a big dictionary; killed while it runs.
+        data::DataFiles files(folder);
+        DictionaryEditor editor(files);
+        if (!editor.open(QStringLiteral("deutsch")))
+            return 4;
+        say("cleaning");
+        const DictionaryEditor::Report report = editor.clean();
+        return report.ok ? 0 : 5;
+    }
+    if (mode == QLatin1String("overlay")) {
+        // The teacher blocks word after word in the editor; each change is saved on its own.
+        data::DataFiles files(folder);
+        DictionaryEditor editor(files);
+        if (!editor.open(QStringLiteral("deutsch")))
+            return 4;
+        for (int i = 0; i < 100000; ++i) {
+            if (!editor.block(generatedWord(i)).ok)
+                return 5;
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     if (mode == QLatin1String("stream")) {
         // Adds generated words one by one, each its own write; reports each after it returned.
         data::DataFiles files(folder);
@@ -175,11 +225,17 @@ class TestDurability : public QObject {
     void killDuringBulkImport();
     void killDuringClean_data();
     void killDuringClean();
+    void killDuringEditorClean_data();
+    void killDuringEditorClean();
+    void killDuringBlocklistChanges();
+    void twoGamesEnterAtOnce();
 
   private:
-    // Starts this executable as a child in mode on folder.
-    void startChild(QProcess& process, const QString& mode, const QString& folder) {
+    // Starts this executable as a child in mode on folder, with the variables of extra besides.
+    void startChild(QProcess& process, const QString& mode, const QString& folder,
+                    const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert(QLatin1String(kChildVar), mode);
         env.insert(QLatin1String(kFolderVar), folder);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -438,6 +494,159 @@ void TestDurability::killDuringClean() {
     if (!killedRunning)
         QWARN("the clean finished before it was killed");
     QVERIFY(delayMs > 0 || killedRunning);
+}
+
+// The editor's clean deletes the blocked words and merges the copies of words stored twice in one
+// transaction, the unique index included; killed in the middle of it the dictionary is as before
+// or as after.
+void TestDurability::killDuringEditorClean_data() {
+    QTest::addColumn<int>("delayMs");  // after the writer's journal appears
+    QTest::newRow("at once") << 0;
+    QTest::newRow("after 100 ms") << 100;
+    QTest::newRow("after 400 ms") << 400;
+}
+
+void TestDurability::killDuringEditorClean() {
+    QFETCH(int, delayMs);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Every generated word; each third one stored twice; every other one blocked.
+    constexpr int kWords = 150000;
+    QStringList words;
+    QByteArray changes;
+    for (int i = 0; i < kWords; ++i) {
+        words << generatedWord(i);
+        if (i % 3 == 0)
+            words << generatedWord(i);
+        if (i % 2 == 0)
+            changes += '+' + generatedWord(i).toLatin1() + '\n';
+    }
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), words);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocklist")));
+    {
+        QFile shipped(dir.filePath(QStringLiteral("blocklist/deutsch.txt")));
+        QVERIFY(shipped.open(QIODevice::WriteOnly));
+        shipped.write("# nothing shipped\n");
+        QFile overlay(dir.filePath(QStringLiteral("deutsch-blocklist.txt")));
+        QVERIFY(overlay.open(QIODevice::WriteOnly));
+        overlay.write(changes);
+    }
+    const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
+    const QString journal = dict + QStringLiteral("-journal");
+
+    QProcess child;
+    startChild(child, QStringLiteral("clean"), dir.path());
+    QVERIFY(child.waitForStarted());
+    QCOMPARE(readLineFrom(child, 60000), QByteArray("cleaning"));
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(journal) && child.state() == QProcess::Running &&
+           timer.elapsed() < 60000) {
+        QThread::msleep(1);
+    }
+    if (delayMs > 0)
+        QThread::msleep(delayMs);
+    const bool killedRunning = child.state() == QProcess::Running;
+    kill(child);
+
+    const FileState state = readFile(dict, "SELECT Woerter FROM wort ORDER BY rowid");
+    QCOMPARE(state.integrity, QStringLiteral("ok"));
+    if (state.values.size() == words.size()) {
+        QCOMPARE(state.values, words);
+    } else {
+        QCOMPARE(state.values.size(), kWords / 2);
+        for (qsizetype k = 0; k < state.values.size(); ++k)
+            QCOMPARE(state.values[k], generatedWord(int(2 * k + 1)));
+    }
+    qInfo("killed %s; the clean is %s", killedRunning ? "while running" : "after it ended",
+          state.values.size() == words.size() ? "not there at all" : "all there");
+    if (!killedRunning)
+        QWARN("the clean finished before it was killed");
+    QVERIFY(delayMs > 0 || killedRunning);
+}
+
+// The teacher's blocklist changes are saved one by one; a kill leaves the overlay file readable,
+// holding every change reported as saved and at most the one in flight.
+void TestDurability::killDuringBlocklistChanges() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE"});
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocklist")));
+    {
+        QFile shipped(dir.filePath(QStringLiteral("blocklist/deutsch.txt")));
+        QVERIFY(shipped.open(QIODevice::WriteOnly));
+        shipped.write("hure*\n");
+    }
+    QProcess child;
+    startChild(child, QStringLiteral("overlay"), dir.path());
+    QVERIFY(child.waitForStarted());
+    int reported = -1;
+    while (reported < 100) {
+        const QByteArray line = readLineFrom(child, 60000);
+        QVERIFY2(!line.isEmpty(), "the editor stopped reporting");
+        reported = line.toInt();
+    }
+    kill(child);
+    const QByteArray rest = child.readAllStandardOutput().trimmed();
+    const int lastReported = rest.isEmpty() ? reported : rest.split('\n').last().toInt();
+
+    data::Blocklist list;
+    const data::Status loaded = list.load(dir.filePath(QStringLiteral("blocklist/deutsch.txt")),
+                                          dir.filePath(QStringLiteral("deutsch-blocklist.txt")));
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    const QStringList changes = list.changes();
+    QVERIFY2(
+        changes.size() >= lastReported + 1 && changes.size() <= lastReported + 2,
+        qPrintable(
+            QStringLiteral("%1 saved, %2 reported").arg(changes.size()).arg(lastReported + 1)));
+    for (int i = 0; i < changes.size(); ++i)
+        QCOMPARE(changes[i], QLatin1Char('+') + generatedWord(i));
+}
+
+// Two copies of the game on one working folder enter a finished game's results at the same
+// moment, again and again: every time both results are listed, the list holds ten rows, and no
+// row mixes the two.
+void TestDurability::twoGamesEnterAtOnce() {
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<HighscoreRow> full;
+        for (int i = 0; i < 10; ++i)
+            full.append(
+                {QStringLiteral("Alt%1").arg(i), 500 - 40 * i, QDate(2020, 1, 1), QTime(8, 0)});
+        writeHighscore(dir.path(), full);
+        QProcess racers[2];
+        const char* names[2] = {"Tom", "Eva"};
+        const char* points[2] = {"470", "460"};
+        for (int r = 0; r < 2; ++r) {
+            QProcessEnvironment player;
+            player.insert(QStringLiteral("PELUNAR_DURABILITY_NAME"), QLatin1String(names[r]));
+            player.insert(QStringLiteral("PELUNAR_DURABILITY_POINTS"), QLatin1String(points[r]));
+            startChild(racers[r], QStringLiteral("race"), dir.path(), player);
+        }
+        for (QProcess& racer : racers) {
+            QVERIFY(racer.waitForStarted());
+            QCOMPARE(readLineFrom(racer, 60000), QByteArray("ready"));
+        }
+        {
+            QFile go(dir.filePath(QStringLiteral("go")));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        }
+        for (QProcess& racer : racers) {
+            QVERIFY(racer.waitForFinished(60000));
+            const QByteArray said = racer.readAllStandardOutput();
+            QVERIFY2(said.trimmed().endsWith("done"), said.constData());
+            QVERIFY2(!said.contains("box:"), said.constData());
+        }
+        const FileState state =
+            readFile(dir.filePath(QStringLiteral("highscore.mdb")),
+                     "SELECT Name || ':' || Punkte FROM highscore ORDER BY Punkte DESC, Name");
+        QCOMPARE(state.integrity, QStringLiteral("ok"));
+        QCOMPARE(state.values,
+                 (QStringList{"Alt0:500", "Tom:470", "Alt1:460", "Eva:460", "Alt2:420", "Alt3:380",
+                              "Alt4:340", "Alt5:300", "Alt6:260", "Alt7:220"}));
+    }
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "state/clock.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 #include "ui/print_dialogs.h"
 #include "ui/sound.h"
@@ -54,6 +55,26 @@ class FixedClock : public Clock {
 
   private:
     mutable qint64 m_stepping = 0;
+};
+
+// File dialogs answered by the test with the file it set (empty: the dialog is cancelled).
+// Every caption asked with is recorded; saveFile records the proposed name too.
+class FakeFileDialogs : public FileDialogs {
+  public:
+    QString openFile(QWidget*, const QString& caption, const QString&) override {
+        asked.append(caption);
+        return openAnswer;
+    }
+    QString saveFile(QWidget*, const QString& caption, const QString& suggested,
+                     const QString&) override {
+        asked.append(caption);
+        suggestedNames.append(suggested);
+        return saveAnswer;
+    }
+    QString openAnswer;
+    QString saveAnswer;
+    QStringList asked;
+    QStringList suggestedNames;
 };
 
 // Print dialogs answered by the test: with a file name set, the document is printed to that PDF

@@ -52,9 +52,16 @@ void writeDictionary(const QString& folder, const QString& baseName, const QStri
     const QString path = mdbPath(folder, baseName);
     if (QFile::exists(path))
         check(QFile::remove(path), "remove", path);
-    const data::Status created = data::createDictionary(path);
-    if (!created)
-        qFatal("fixture: %s", qPrintable(created.error()));
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK,
+          "create", path, db);
+    check(sqlite3_exec(db,
+                       "CREATE TABLE wort(Woerter TEXT); "
+                       "CREATE INDEX wort_woerter ON wort(Woerter)",
+                       nullptr, nullptr, nullptr) == SQLITE_OK,
+          "create table", path, db);
+    sqlite3_close_v2(db);
     insertAll(path, "INSERT INTO wort(Woerter) VALUES(?1)", words,
               [](sqlite3_stmt* stmt, const QString& word) { bindText(stmt, 1, word); });
 }

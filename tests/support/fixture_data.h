@@ -12,7 +12,8 @@
 // when the file cannot be written.
 
 // Creates or overwrites "<folder>/<baseName>.mdb" as a dictionary holding exactly these words,
-// as given (no conversion, no duplicate check), stored in this order.
+// as given (no conversion, no duplicate check), stored in this order. The file has the layout of
+// dictionaries made before words were kept unique: a plain index on the words.
 void writeDictionary(const QString& folder, const QString& baseName, const QStringList& words);
 
 struct HighscoreRow {

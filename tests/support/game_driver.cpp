@@ -37,6 +37,7 @@ GameDriver::GameDriver(GameDriverOptions options)
     game.sound = &sound;
     game.clock = &clock;
     game.printing = &printing;
+    game.fileDialogs = &fileDialogs;
     if (!options.backgroundPasswordChecks)
         game.passwordChecks = &passwordChecks;
     game.seed = options.seed;

@@ -136,6 +136,7 @@ class GameDriver {
     FixedClock clock;
     ImmediatePasswordChecks passwordChecks;
     FakePrintDialogs printing;
+    FakeFileDialogs fileDialogs;
     FixedDisplay display;
 
   private:

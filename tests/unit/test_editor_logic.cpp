@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "data/data_files.h"
+#include "data/dictionary_file.h"
 #include "editor/dictionary_editor.h"
 #include "support/fixture_data.h"
 
@@ -23,6 +24,9 @@ class TestEditorLogic : public QObject {
     void deleteWithoutCurrentRowDoesNothing_data();
     void deleteWithoutCurrentRowDoesNothing();
     void missingDictionary();
+    void wordStoredOnceWithTwoEditors();
+    void wordsAreUniqueInTheFile_data();
+    void wordsAreUniqueInTheFile();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -56,6 +60,18 @@ QStringList openWords(data::RowSet& rows) {
     QStringList result;
     for (int r = 0; r < rows.recordCount(); ++r) result << rows.valueAt(r, 0).toString();
     return result;
+}
+
+// Inserts word into the dictionary file path through a connection of its own, as another
+// program would; false when the file refuses it.
+bool insertRaw(const QString& path, const QString& word) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
+    const QByteArray sql = "INSERT INTO wort(Woerter) VALUES('" + word.toUtf8() + "')";
+    ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
 }
 
 QString currentWord(DictionaryEditor& editor) {
@@ -113,6 +129,7 @@ void TestEditorLogic::add_data() {
     const QString dupTitle = QStringLiteral("Bereits enthaltenes Wort");
     const QString badTitle = QStringLiteral("Ungültiges Wort");
     const QString emptyTitle = QStringLiteral("Kein Wort");
+    const QString tooLongTitle = QStringLiteral("Wort zu lang");
 
     QTest::newRow("new word, lower case") << "deutsch"
                                           << "katze" << added << "KATZE" << addedTitle;
@@ -137,8 +154,21 @@ void TestEditorLogic::add_data() {
                                  << "Haus tier" << refused << "HAUS TIER" << badTitle;
     QTest::newRow("single quote") << "deutsch"
                                   << "O'Neil" << refused << "O'NEIL" << badTitle;
+    // Words of one letter count on the board as any other word.
     QTest::newRow("one letter") << "deutsch"
-                                << "a" << refused << "A" << badTitle;
+                                << "a" << added << "A" << addedTitle;
+    QTest::newRow("one letter, english") << "english"
+                                         << "I" << added << "I" << addedTitle;
+    QTest::newRow("one umlaut is two letters") << "deutsch"
+                                               << "ü" << added << "UE" << addedTitle;
+    // The board has 90 cells: no longer word can be traced on it.
+    QTest::newRow("ninety letters") << "deutsch" << QString(90, QLatin1Char('e')) << added
+                                    << QString(90, QLatin1Char('E')) << addedTitle;
+    QTest::newRow("ninety-one letters") << "deutsch" << QString(91, QLatin1Char('e')) << refused
+                                        << QString(91, QLatin1Char('E')) << tooLongTitle;
+    QTest::newRow("ninety-one with an umlaut spelled out")
+        << "deutsch" << QString(89, QLatin1Char('e')) + QStringLiteral("ä") << refused
+        << QString(89, QLatin1Char('E')) + QStringLiteral("AE") << tooLongTitle;
     QTest::newRow("accent") << "deutsch"
                             << "Café" << refused << "CAFÉ" << badTitle;
     QTest::newRow("umlaut in english") << "english"
@@ -166,6 +196,8 @@ void TestEditorLogic::add() {
     QCOMPARE(result.word, word);
     QCOMPARE(result.title, title);
     QVERIFY(!result.text.isEmpty());
+    if (title == QLatin1String("Wort zu lang"))
+        QVERIFY2(result.text.contains(QStringLiteral("90")), qPrintable(result.text));
 
     QStringList expected = before;
     if (outcome == int(DictionaryEditor::AddOutcome::Added)) {
@@ -268,6 +300,67 @@ void TestEditorLogic::missingDictionary() {
     // The other language still opens.
     QVERIFY(editor.open(QStringLiteral("deutsch")));
     QCOMPARE(openWords(editor.rows()), kGerman);
+}
+
+// Two editors open on one dictionary (two teachers, or a window left open): a word the other
+// added since this one read its rows is not stored a second time.
+void TestEditorLogic::wordStoredOnceWithTwoEditors() {
+    data::DataFiles filesA(m_dir->path());
+    data::DataFiles filesB(m_dir->path());
+    DictionaryEditor a(filesA);
+    DictionaryEditor b(filesB);
+    QVERIFY(a.open(QStringLiteral("deutsch")));
+    QVERIFY(b.open(QStringLiteral("deutsch")));
+    QCOMPARE(a.add(QStringLiteral("Igel")).outcome, DictionaryEditor::AddOutcome::Added);
+    const DictionaryEditor::AddResult second = b.add(QStringLiteral("igel"));
+    QCOMPARE(second.outcome, DictionaryEditor::AddOutcome::Duplicate);
+    QCOMPARE(second.text, QStringLiteral("Dieses Wort ist bereits in der Datenbank enthalten"));
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")).count(QStringLiteral("IGEL")), 1);
+    // The second editor shows the word the other added, as current.
+    QCOMPARE(currentWord(b), QStringLiteral("IGEL"));
+}
+
+// Opening a dictionary for editing gives it a unique index on its words, so that no program at
+// all can store a word twice. A file that already holds a word twice opens and is edited as
+// before; the clean merges the copies, and then the file takes the index.
+void TestEditorLogic::wordsAreUniqueInTheFile_data() {
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("uniqueAfterOpen");
+    QTest::addColumn<QStringList>("duplicates");  // what the clean merges
+    QTest::newRow("each word once") << kGerman << true << QStringList{};
+    QTest::newRow("a word three times") << QStringList{"HAUS", "BAUM", "HAUS", "ZEBRA", "HAUS"}
+                                        << false << QStringList{"HAUS", "ZEBRA"};
+}
+
+void TestEditorLogic::wordsAreUniqueInTheFile() {
+    QFETCH(QStringList, stored);
+    QFETCH(bool, uniqueAfterOpen);
+    QFETCH(QStringList, duplicates);
+    writeDictionary(m_dir->path(), QStringLiteral("deutsch"), stored);
+    const QString path = m_dir->filePath(QStringLiteral("deutsch.mdb"));
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(editor.rows().recordCount(), stored.size());
+    // Another program storing ZEBRA once more: refused by the file itself once it is unique.
+    QCOMPARE(insertRaw(path, QStringLiteral("ZEBRA")), !uniqueAfterOpen);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(editor.add(QStringLiteral("Igel")).outcome, DictionaryEditor::AddOutcome::Added);
+    QCOMPARE(editor.add(QStringLiteral("Haus")).outcome, DictionaryEditor::AddOutcome::Duplicate);
+
+    data::Blocklist none;
+    QVERIFY(none.loadText(QString()).ok());
+    data::CleanResult cleaned;
+    const data::Status status = data::cleanDictionary(path, none, true, cleaned);
+    QVERIFY2(status.ok(), qPrintable(status.error()));
+    QCOMPARE(cleaned.duplicates, duplicates);
+    QCOMPARE(cleaned.removed, QStringList());
+    QStringList expected = stored + QStringList{"IGEL"};
+    expected.sort();
+    expected.removeDuplicates();
+    QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), expected);
+    QVERIFY(!insertRaw(path, QStringLiteral("ZEBRA")));
+    QVERIFY(!insertRaw(path, QStringLiteral("HAUS")));
 }
 
 QTEST_GUILESS_MAIN(TestEditorLogic)

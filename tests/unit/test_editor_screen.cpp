@@ -1,9 +1,11 @@
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
@@ -20,12 +22,12 @@ class TestEditorScreen : public QObject {
     struct Fixture : GameDriver {
         frm_db* db = nullptr;
 
-        explicit Fixture(bool withEnglish = true) : GameDriver(options(withEnglish)) {
-            db = qobject_cast<frm_db*>(game().screens().show(ScreenId::frm_db));
-            if (!db)
-                qFatal("no editor");
+        // withBlocklist: the shipped German list blocks arsch* and mist, the English one damn.
+        explicit Fixture(bool withEnglish = true, bool withBlocklist = false)
+            : GameDriver(options(withEnglish, withBlocklist)) {
+            open();
         }
-        static GameDriverOptions options(bool withEnglish) {
+        static GameDriverOptions options(bool withEnglish, bool withBlocklist) {
             GameDriverOptions o = GameDriverOptions()
                                       .at(QDate(2026, 5, 4), QTime(9, 30))
                                       .withDictionary(QStringLiteral("deutsch"),
@@ -33,7 +35,48 @@ class TestEditorScreen : public QObject {
                                       .notStarted();
             if (withEnglish)
                 o.withDictionary(QStringLiteral("english"), {"TREE", "HOUSE"});
+            if (withBlocklist) {
+                o.preparing([](const QString& folder) {
+                    QDir(folder).mkdir(QStringLiteral("blocklist"));
+                    writeText(folder + QStringLiteral("/blocklist/deutsch.txt"),
+                              "# test list\narsch*\nmist\n");
+                    writeText(folder + QStringLiteral("/blocklist/english.txt"), "damn\n");
+                });
+            }
             return o;
+        }
+        static void writeText(const QString& path, const QByteArray& content) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                qFatal("cannot write %s", qPrintable(path));
+        }
+        // Shows the editor (again, after it was closed).
+        void open() {
+            db = qobject_cast<frm_db*>(game().screens().show(ScreenId::frm_db));
+            if (!db)
+                qFatal("no editor");
+        }
+        void close() {
+            game().screens().close(ScreenId::frm_db);
+            flush();
+            db = nullptr;
+        }
+        QListWidget* blocklist() { return child<QListWidget>("lst_sperrliste"); }
+        QStringList blocklistShown() {
+            QStringList shown;
+            for (int r = 0; r < blocklist()->count(); ++r) shown << blocklist()->item(r)->text();
+            return shown;
+        }
+        QByteArray overlay() {
+            QFile file(filePath(QStringLiteral("deutsch-blocklist.txt")));
+            if (!file.open(QIODevice::ReadOnly))
+                return QByteArray("<none>");
+            QByteArray changes;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty() && !line.startsWith('#'))
+                    changes += line + '\n';
+            }
+            return changes;
         }
         template <class T>
         T* child(const char* name) {
@@ -108,6 +151,16 @@ class TestEditorScreen : public QObject {
     void languageOptionsReopen();
     void missingDictionaryIsReported();
     void navigation();
+    void blockedWordAsksFirst_data();
+    void blockedWordAsksFirst();
+    void blocklistPanel();
+    void blocklistPanelKeepsChangesAcrossRestart();
+    void blockedWordLeavesTheDictionary();
+    void cleanAsksThenRemoves();
+    void importsAWindowsList();
+    void importOfNoTextChangesNothing();
+    void exportReadsBack();
+    void cancelledFileDialogDoesNothing();
 };
 
 const QStringList kGermanSorted{"AEPFEL", "BAUM", "HASE", "HAUS", "ZEBRA"};
@@ -342,6 +395,245 @@ void TestEditorScreen::navigation() {
         QVERIFY(f.game().screens().quitRequested());
         QVERIFY(f.messages.asked().isEmpty());
     }
+}
+
+// A word of the blocklist is added only when the teacher says so; "Ja" also records the choice,
+// so that a later clean keeps the word.
+void TestEditorScreen::blockedWordAsksFirst_data() {
+    QTest::addColumn<int>("answer");  // MsgAnswer
+    QTest::addColumn<QStringList>("wordsAfter");
+    QTest::addColumn<QByteArray>("overlayAfter");
+    QTest::newRow("Ja adds it") << int(MsgAnswer::Yes)
+                                << QStringList{"AEPFEL", "ARSCHES", "BAUM", "HASE", "HAUS", "ZEBRA"}
+                                << QByteArray("-ARSCHES\n");
+    QTest::newRow("Nein adds nothing")
+        << int(MsgAnswer::No) << kGermanSorted << QByteArray("<none>");
+}
+
+void TestEditorScreen::blockedWordAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, wordsAfter);
+    QFETCH(QByteArray, overlayAfter);
+    Fixture f(true, true);
+    f.type(QStringLiteral("Arsches"));
+    f.messages.answerNext(MsgAnswer(answer));
+    f.click("cmd_eintrag");
+    const MsgRequest question = f.messages.asked().first();
+    QVERIFY2(
+        question.text.startsWith(QStringLiteral("Das Wort „ARSCHES“ steht auf der Sperrliste")),
+        qPrintable(question.text));
+    QCOMPARE(question.buttons, MsgButtons::YesNo);
+    QCOMPARE(question.defaultButton, MsgAnswer::No);
+    const bool yes = MsgAnswer(answer) == MsgAnswer::Yes;
+    QCOMPARE(f.messages.asked().size(), yes ? 2 : 1);
+    if (yes)
+        QCOMPARE(f.messages.last().text, QStringLiteral("Das Wort wurde hinzugefügt"));
+    QCOMPARE(f.fileWords("deutsch"), wordsAfter);
+    QCOMPARE(f.overlay(), overlayAfter);
+    QCOMPARE(f.box()->text(), QString());
+
+    // The clean keeps a word the teacher added on purpose.
+    f.click("cmd_sperrliste");
+    f.messages.answerNext(MsgAnswer::Yes);
+    f.click("cmd_bereinigen");
+    QCOMPARE(f.fileWords("deutsch"), wordsAfter);
+    // A form the teacher did not add is still blocked.
+    f.messages.clear();
+    f.type(QStringLiteral("Arsch"));
+    f.click("cmd_eintrag");
+    QCOMPARE(f.messages.asked().first().title, QStringLiteral("Gesperrtes Wort"));
+    QCOMPARE(f.fileWords("deutsch"), wordsAfter);
+}
+
+// The panel shows the list of the open language with the teacher's changes marked; blocking and
+// lifting change it at once.
+void TestEditorScreen::blocklistPanel() {
+    Fixture f(true, true);
+    QVERIFY(!f.blocklist()->isVisibleTo(f.db));
+    f.click("cmd_sperrliste");
+    QVERIFY(f.blocklist()->isVisibleTo(f.db));
+    QVERIFY(!f.grid()->isVisibleTo(f.db));
+    QCOMPARE(f.child<LabelButton>("cmd_sperrliste")->text(),
+             QStringLiteral("zurück zum Wörterbuch"));
+    QCOMPARE(f.child<QLabel>("lbl_sperrliste")->text(), QStringLiteral("Sperrliste Deutsch"));
+    QCOMPARE(f.blocklistShown(), (QStringList{"ARSCH*", "MIST"}));
+
+    auto* box = f.child<QLineEdit>("txt_sperrwort");
+    box->setText(QStringLiteral("Blöd*"));
+    f.click("cmd_sperren");
+    QCOMPARE(f.messages.last().text, QStringLiteral("„BLOED*“ steht jetzt auf der Sperrliste."));
+    QCOMPARE(box->text(), QString());
+    // Picking an entry puts it into the box for the buttons.
+    f.blocklist()->setCurrentRow(2);
+    QTest::mouseClick(f.blocklist()->viewport(), Qt::LeftButton, {},
+                      f.blocklist()->visualItemRect(f.blocklist()->item(2)).center());
+    QCOMPARE(box->text(), QStringLiteral("MIST"));
+    f.click("cmd_freigeben");
+    QCOMPARE(f.blocklistShown(),
+             (QStringList{"ARSCH*", "BLOED*   (eigener Eintrag)", "MIST   (freigegeben)"}));
+    QCOMPARE(f.overlay(), QByteArray("+BLOED*\n-MIST\n"));
+
+    // Refused: no word; lifting what is not blocked changes nothing.
+    box->setText(QStringLiteral("zwei Wörter"));
+    f.click("cmd_sperren");
+    QCOMPARE(f.messages.last().icon, MsgIcon::Exclamation);
+    QCOMPARE(box->text(), QStringLiteral("zwei Wörter"));
+    box->setText(QStringLiteral("Haus"));
+    f.click("cmd_freigeben");
+    QCOMPARE(f.messages.last().text, QStringLiteral("„HAUS“ steht nicht auf der Sperrliste."));
+    QCOMPARE(f.overlay(), QByteArray("+BLOED*\n-MIST\n"));
+
+    // Each language has its own list.
+    f.child<QRadioButton>("Option2")->click();
+    QCOMPARE(f.child<QLabel>("lbl_sperrliste")->text(), QStringLiteral("Sperrliste Englisch"));
+    QCOMPARE(f.blocklistShown(), QStringList{"DAMN"});
+    f.click("cmd_sperrliste");
+    QVERIFY(f.grid()->isVisibleTo(f.db));
+    QVERIFY(!f.blocklist()->isVisibleTo(f.db));
+}
+
+// The teacher's changes are kept beside the dictionary: the editor closed and opened again (or
+// the program started again) shows them.
+void TestEditorScreen::blocklistPanelKeepsChangesAcrossRestart() {
+    Fixture f(true, true);
+    f.click("cmd_sperrliste");
+    f.child<QLineEdit>("txt_sperrwort")->setText(QStringLiteral("Doof"));
+    f.click("cmd_sperren");
+    f.child<QLineEdit>("txt_sperrwort")->setText(QStringLiteral("arsch*"));
+    f.click("cmd_freigeben");
+    const QStringList shown = f.blocklistShown();
+    QCOMPARE(shown, (QStringList{"ARSCH*   (freigegeben)", "DOOF   (eigener Eintrag)", "MIST"}));
+    f.close();
+    f.open();
+    f.click("cmd_sperrliste");
+    QCOMPARE(f.blocklistShown(), shown);
+    // A fresh program on the same folder.
+    GameDriver again(GameDriverOptions().inFolder(f.folder()).notStarted());
+    Screen* db = again.game().screens().show(ScreenId::frm_db);
+    auto* list = control<QListWidget>(db, QStringLiteral("lst_sperrliste"));
+    QStringList shownAgain;
+    for (int r = 0; r < list->count(); ++r) shownAgain << list->item(r)->text();
+    QCOMPARE(shownAgain, shown);
+}
+
+// Blocking a word takes it (every form of a stem) out of the dictionary, in the grid too.
+void TestEditorScreen::blockedWordLeavesTheDictionary() {
+    Fixture f(true, true);
+    f.click("cmd_sperrliste");
+    f.child<QLineEdit>("txt_sperrwort")->setText(QStringLiteral("Has*"));
+    f.click("cmd_sperren");
+    QVERIFY2(f.messages.last().text.contains(QStringLiteral("Aus dem Wörterbuch entfernt: HASE.")),
+             qPrintable(f.messages.last().text));
+    QCOMPARE(f.fileWords("deutsch"), (QStringList{"AEPFEL", "BAUM", "HAUS", "ZEBRA"}));
+    QCOMPARE(f.gridWords(), (QStringList{"AEPFEL", "BAUM", "HAUS", "ZEBRA"}));
+}
+
+// The clean names what it would remove and removes it only on "Ja", in one step.
+void TestEditorScreen::cleanAsksThenRemoves() {
+    Fixture f(true, true);
+    writeDictionary(f.folder(), QStringLiteral("deutsch"),
+                    {"HAUS", "MIST", "ARSCH", "HAUS", "BAUM", "ARSCHES"});
+    f.close();
+    f.open();
+    f.click("cmd_sperrliste");
+    f.messages.answerNext(MsgAnswer::No);
+    f.click("cmd_bereinigen");
+    const MsgRequest question = f.messages.last();
+    QCOMPARE(question.buttons, MsgButtons::YesNo);
+    QCOMPARE(question.defaultButton, MsgAnswer::No);
+    QCOMPARE(question.text,
+             QStringLiteral("Das Wörterbuch enthält\n\n"
+                            "Wörter der Sperrliste (3): ARSCH, ARSCHES, MIST\n\n"
+                            "Doppelt gespeicherte Wörter (1), von denen je eines bleibt: HAUS\n\n"
+                            "Jetzt entfernen?"));
+    QCOMPARE(f.fileWords("deutsch").size(), 6);
+
+    f.messages.answerNext(MsgAnswer::Yes);
+    f.click("cmd_bereinigen");
+    QCOMPARE(f.messages.last().text,
+             QStringLiteral("Aus dem Wörterbuch wurden 4 Einträge entfernt."));
+    QCOMPARE(f.fileWords("deutsch"), (QStringList{"BAUM", "HAUS"}));
+    QCOMPARE(f.gridWords(), (QStringList{"BAUM", "HAUS"}));
+    f.click("cmd_bereinigen");
+    QCOMPARE(f.messages.last().buttons, MsgButtons::Ok);
+}
+
+// A class list saved by Windows ("ANSI", CRLF) with umlauts and ß: imported with the rules of
+// the command-line import, the summary names the encoding and the count of every reason.
+void TestEditorScreen::importsAWindowsList() {
+    Fixture f(true, true);
+    const QString list = f.filePath(QStringLiteral("klasse 4b.txt"));
+    Fixture::writeText(list,
+                       "B\xe4r\r\nM\xfc"
+                       "cke\r\nStra\xdf"
+                       "e\r\nHaus\r\n\r\nArsch\r\n"
+                       "ADAC\r\nzwei W\xf6rter\r\nb\xe4r\r\n");
+    f.fileDialogs.openAnswer = list;
+    f.click("cmd_importieren");
+    QCOMPARE(f.messages.asked().size(), 1);
+    const QString summary = f.messages.last().text;
+    QCOMPARE(summary, QStringLiteral("Wortliste „klasse 4b.txt“ (gelesen als Windows-1252)\n\n"
+                                     "Hinzugefügt: 3\n"
+                                     "Schon vorhanden: 1\n"
+                                     "Ausgelassen: 5\n"
+                                     "    gesperrt: 1\n"
+                                     "    Abkürzung: 1\n"
+                                     "    zu lang für das Brett: 0\n"
+                                     "    nicht nur Buchstaben: 1\n"
+                                     "    leere Zeile: 1\n"
+                                     "    doppelt in der Liste: 1"));
+    QCOMPARE(f.messages.last().icon, MsgIcon::None);
+    const QStringList after{"AEPFEL", "BAER", "BAUM", "HASE", "HAUS", "MUECKE", "STRASSE", "ZEBRA"};
+    QCOMPARE(f.fileWords("deutsch"), after);
+    QCOMPARE(f.gridWords(), after);
+}
+
+// A file that is no text is refused as a whole.
+void TestEditorScreen::importOfNoTextChangesNothing() {
+    Fixture f(true, true);
+    const QString file = f.filePath(QStringLiteral("bild.jpg"));
+    Fixture::writeText(file, QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0", 11).repeated(50));
+    f.fileDialogs.openAnswer = file;
+    f.click("cmd_importieren");
+    QVERIFY2(f.messages.last().text.startsWith(
+                 QStringLiteral("Die Wortliste wurde nicht importiert; das Wörterbuch ist "
+                                "unverändert.")),
+             qPrintable(f.messages.last().text));
+    QCOMPARE(f.messages.last().icon, MsgIcon::Exclamation);
+    QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
+}
+
+// The export writes every word of the file in word order, one a line, UTF-8.
+void TestEditorScreen::exportReadsBack() {
+    Fixture f;
+    f.type(QStringLiteral("Igel"));
+    f.click("cmd_eintrag");
+    const QString target = f.filePath(QStringLiteral("export/woerter.txt"));
+    QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("export")));
+    f.fileDialogs.saveAnswer = target;
+    f.click("cmd_exportieren");
+    QCOMPARE(f.fileDialogs.suggestedNames.last(),
+             QDir::home().filePath(QStringLiteral("deutsch-woerter.txt")));
+    QCOMPARE(f.messages.last().text,
+             QStringLiteral("6 Wörter wurden in die Datei „woerter.txt“ geschrieben (UTF-8, ein "
+                            "Wort je Zeile)."));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("AEPFEL\nBAUM\nHASE\nHAUS\nIGEL\nZEBRA\n"));
+    // Into a folder that is not there: refused, nothing written.
+    f.fileDialogs.saveAnswer = f.filePath(QStringLiteral("fehlt/woerter.txt"));
+    f.click("cmd_exportieren");
+    QCOMPARE(f.messages.last().icon, MsgIcon::Exclamation);
+    QVERIFY(!QFile::exists(f.fileDialogs.saveAnswer));
+}
+
+void TestEditorScreen::cancelledFileDialogDoesNothing() {
+    Fixture f;
+    f.click("cmd_importieren");
+    f.click("cmd_exportieren");
+    QCOMPARE(f.fileDialogs.asked.size(), 2);
+    QVERIFY(f.messages.asked().isEmpty());
+    QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
 }
 
 QTEST_MAIN(TestEditorScreen)

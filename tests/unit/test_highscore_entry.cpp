@@ -16,6 +16,11 @@ class TestHighscoreEntry : public QObject {
     void entersResults_data();
     void entersResults();
     void stampsNewEntriesOnly();
+    void twoGamesOnOneFolder_data();
+    void twoGamesOnOneFolder();
+    void busyListIsReported();
+    void failureChangesNothing_data();
+    void failureChangesNothing();
     void missingFileIsReported();
     void displaysGermanDateAndTime_data();
     void displaysGermanDateAndTime();
@@ -47,10 +52,10 @@ QStringList ladder(const QList<int>& points) {
     return entries;
 }
 
-PlayerTable players(const QStringList& points) {
+PlayerTable players(const QStringList& points, const QString& prefix = QStringLiteral("S")) {
     PlayerTable t;
     for (int i = 1; i <= 4; ++i) {
-        t[i].name = QStringLiteral("S%1").arg(i);
+        t[i].name = prefix + QString::number(i);
         t[i].punkte = points.value(i - 1, QStringLiteral("0"));
     }
     return t;
@@ -83,6 +88,24 @@ QStringList fileRows(const QString& folder) {
     sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
     return result;
+}
+
+// Runs one statement on the highscore file through a connection of its own.
+bool execOn(const QString& folder, const QByteArray& sql) {
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/highscore.mdb"));
+    bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// The highscore list opened as the list screen opens it.
+bool openList(data::DataFiles& files, data::RowSet& high) {
+    return files
+        .open(high, QLatin1String(data::schema::kHighscore),
+              QLatin1String(data::schema::kHighscoreQuery))
+        .ok();
 }
 
 QStringList sortedByPointsThenName(QStringList entries) {
@@ -173,7 +196,7 @@ void TestHighscoreEntry::entersResults() {
                                            QLatin1String(data::schema::kHighscoreQuery));
     QVERIFY2(opened.ok(), qPrintable(opened.error()));
 
-    const EntryResult result = enterResults(high, players(points), kNow);
+    const EntryResult result = enterResults(files, high, players(points), kNow);
     QVERIFY2(result.status.ok(), qPrintable(result.status.error()));
     QCOMPARE(result.entries, entries);
     QCOMPARE(openRows(high), expected);
@@ -189,7 +212,7 @@ void TestHighscoreEntry::stampsNewEntriesOnly() {
     data::RowSet high;
     QVERIFY(files.open(high, QStringLiteral("highscore"),
                        QLatin1String(data::schema::kHighscoreQuery)));
-    QVERIFY(enterResults(high, players({"70", "0", "0", "0"}), kNow).status.ok());
+    QVERIFY(enterResults(files, high, players({"70", "0", "0", "0"}), kNow).status.ok());
 
     data::DataFiles fresh(dir.path());
     data::RowSet reread;
@@ -203,6 +226,121 @@ void TestHighscoreEntry::stampsNewEntriesOnly() {
     QCOMPARE(reread.valueAt(2, 2).toDate(), kOld);
 }
 
+// Two copies of the game on one working folder, each showing the list as it was before the
+// other's entry: the second entry is judged by what the file holds when it is made, so neither
+// result is lost and the list never grows past ten rows.
+void TestHighscoreEntry::twoGamesOnOneFolder_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("first");     // points of the first game's players (S1..)
+    QTest::addColumn<QStringList>("second");    // points of the second game's players (T1..)
+    QTest::addColumn<QStringList>("expected");  // the file afterwards, by points
+
+    const QStringList full = ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150});
+    QTest::newRow("full list: each replaces the lowest of its moment")
+        << full << QStringList{"210"} << QStringList{"220"}
+        << QStringList{"A:500", "B:400", "C:300", "D:290",  "E:280",
+                       "F:270", "G:260", "H:250", "T1:220", "S1:210"};
+    QTest::newRow("full list: the second no longer qualifies")
+        << full << QStringList{"900"} << QStringList{"180"}
+        << QStringList{"S1:900", "A:500", "B:400", "C:300", "D:290",
+                       "E:280",  "F:270", "G:260", "H:250", "I:200"};
+    QTest::newRow("last free place: the second replaces the new lowest")
+        << ladder({100, 90, 80, 70, 60, 50, 40, 30, 20}) << QStringList{"55"} << QStringList{"25"}
+        << QStringList{"A:100", "B:90", "C:80", "D:70", "E:60",
+                       "S1:55", "F:50", "G:40", "H:30", "T1:25"};
+}
+
+void TestHighscoreEntry::twoGamesOnOneFolder() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows(before));
+    data::DataFiles filesA(dir.path());
+    data::DataFiles filesB(dir.path());
+    data::RowSet highA;
+    data::RowSet highB;
+    QVERIFY(openList(filesA, highA));
+    QVERIFY(openList(filesB, highB));
+
+    const EntryResult a = enterResults(filesA, highA, players(first), kNow);
+    QVERIFY2(a.status.ok(), qPrintable(a.status.error()));
+    const EntryResult b = enterResults(filesB, highB, players(second, QStringLiteral("T")), kNow);
+    QVERIFY2(b.status.ok(), qPrintable(b.status.error()));
+    QCOMPARE(fileRows(dir.path()), sortedByPointsThenName(expected));
+    // The second game shows the list as the file holds it now.
+    QCOMPARE(openRows(highB), expected);
+}
+
+// Another program holds the list's write lock for longer than the entry waits: the entry is
+// refused with a message that says so, and nothing is written.
+void TestHighscoreEntry::busyListIsReported() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows({"A:100", "B:50"}));
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    QVERIFY(openList(files, high));
+
+    sqlite3* other = nullptr;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("highscore.mdb")));
+    QCOMPARE(sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const EntryResult result = enterResults(files, high, players({"70", "60", "0", "0"}), kNow);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+
+    QVERIFY(!result.status.ok());
+    QVERIFY2(result.status.error().contains(QStringLiteral("benutzt")),
+             qPrintable(result.status.error()));
+    QCOMPARE(result.entries, 0);
+    QCOMPARE(fileRows(dir.path()), (QStringList{"A:100", "B:50"}));
+    QCOMPARE(openRows(high), (QStringList{"A:100", "B:50"}));
+}
+
+// A write fails part-way through a game's entries (a full disk, simulated by a trigger that
+// refuses one of the writes): the file keeps every row as it was, no row mixes two results, and
+// the open rows show the file.
+void TestHighscoreEntry::failureChangesNothing_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("points");
+    QTest::addColumn<QByteArray>("trigger");
+
+    const QStringList full = ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150});
+    QTest::newRow("replacing a row: its date") << full << QStringList{"900", "0", "0", "0"}
+                                               << QByteArray("BEFORE UPDATE OF Datum ON highscore");
+    QTest::newRow("replacing a row: its time") << full << QStringList{"900", "0", "0", "0"}
+                                               << QByteArray("BEFORE UPDATE OF Zeit ON highscore");
+    QTest::newRow("the second player's new row")
+        << ladder({100, 50}) << QStringList{"90", "80", "0", "0"}
+        << QByteArray("BEFORE INSERT ON highscore WHEN NEW.Name = 'S2'");
+    QTest::newRow("the second player's replacement")
+        << full << QStringList{"900", "800", "0", "0"}
+        << QByteArray("BEFORE UPDATE OF Name ON highscore WHEN NEW.Name = 'S2'");
+}
+
+void TestHighscoreEntry::failureChangesNothing() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, points);
+    QFETCH(QByteArray, trigger);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows(before));
+    QVERIFY(execOn(dir.path(), "CREATE TRIGGER fail " + trigger +
+                                   " BEGIN SELECT RAISE(ABORT, 'simulated failure'); END"));
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    QVERIFY(openList(files, high));
+
+    const EntryResult result = enterResults(files, high, players(points), kNow);
+    QVERIFY(!result.status.ok());
+    QCOMPARE(result.entries, 0);
+    QCOMPARE(fileRows(dir.path()), sortedByPointsThenName(before));
+    QCOMPARE(openRows(high), before);
+}
+
 void TestHighscoreEntry::missingFileIsReported() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -213,7 +351,7 @@ void TestHighscoreEntry::missingFileIsReported() {
     QVERIFY(!opened.ok());
     QVERIFY(opened.error().contains(QStringLiteral("highscore")));
     // Entering into rows that could not be opened fails cleanly and creates nothing.
-    const EntryResult result = enterResults(high, players({"70", "0", "0", "0"}), kNow);
+    const EntryResult result = enterResults(files, high, players({"70", "0", "0", "0"}), kNow);
     QVERIFY(!result.status.ok());
     QCOMPARE(result.entries, 0);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("highscore.mdb"))));
@@ -222,8 +360,8 @@ void TestHighscoreEntry::missingFileIsReported() {
 void TestHighscoreEntry::displaysGermanDateAndTime_data() {
     QTest::addColumn<QVariant>("datum");
     QTest::addColumn<QVariant>("zeit");
-    QTest::addColumn<QString>("datumText");
-    QTest::addColumn<QString>("zeitText");
+    QTest::addColumn<QString>("dateShown");
+    QTest::addColumn<QString>("timeShown");
     QTest::newRow("typed values") << QVariant(QDate(2026, 12, 31)) << QVariant(QTime(14, 5, 9))
                                   << QStringLiteral("31.12.2026") << QStringLiteral("14:05:09");
     QTest::newRow("ISO text") << QVariant(QStringLiteral("2024-03-07"))
@@ -238,10 +376,10 @@ void TestHighscoreEntry::displaysGermanDateAndTime_data() {
 void TestHighscoreEntry::displaysGermanDateAndTime() {
     QFETCH(QVariant, datum);
     QFETCH(QVariant, zeit);
-    QFETCH(QString, datumText);
-    QFETCH(QString, zeitText);
-    QCOMPARE(dateText(datum), datumText);
-    QCOMPARE(timeText(zeit), zeitText);
+    QFETCH(QString, dateShown);
+    QFETCH(QString, timeShown);
+    QCOMPARE(dateText(datum), dateShown);
+    QCOMPARE(timeText(zeit), timeShown);
 }
 
 QTEST_GUILESS_MAIN(TestHighscoreEntry)

@@ -72,6 +72,8 @@ class TestHighscoreScreen : public QObject {
     void buttons();
     void unreadableList_data();
     void unreadableList();
+    void failedEntryIsReported_data();
+    void failedEntryIsReported();
 };
 
 namespace {
@@ -209,6 +211,61 @@ void TestHighscoreScreen::unreadableList() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
     }
+}
+
+// A write of the entries fails (simulated by a trigger that refuses the second new row): the box
+// says that nothing was entered and the list is unchanged, which is what the file shows; "Ja"
+// tries again, "Nein" leaves the list as it is.
+void TestHighscoreScreen::failedEntryIsReported_data() {
+    QTest::addColumn<QList<int>>("answers");  // MsgAnswer of each box
+    QTest::addColumn<bool>("failAgain");      // the retry fails too
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("no retry") << QList<int>{int(MsgAnswer::No)} << true << 3;
+    QTest::newRow("retry fails, then no")
+        << QList<int>{int(MsgAnswer::Yes), int(MsgAnswer::No)} << true << 3;
+    QTest::newRow("retry succeeds") << QList<int>{int(MsgAnswer::Yes)} << false << 5;
+}
+
+void TestHighscoreScreen::failedEntryIsReported() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, failAgain);
+    QFETCH(int, rowsAfter);
+    Fixture f(kList);
+    const QByteArray path = QFile::encodeName(f.filePath(QStringLiteral("highscore.mdb")));
+    auto exec = [&](const char* sql) {
+        sqlite3* handle = nullptr;
+        bool ok =
+            sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close_v2(handle);
+        return ok;
+    };
+    QVERIFY(
+        exec("CREATE TRIGGER fail BEFORE INSERT ON highscore WHEN NEW.Name = 'Eva' "
+             "BEGIN SELECT RAISE(ABORT, 'simulated failure'); END"));
+    for (int answer : answers) f.messages.answerNext(MsgAnswer(answer));
+    QList<int> rowsSeen;
+    f.messages.onAsk = [&](const MsgRequest&) {
+        rowsSeen << f.fileRows();
+        if (!failAgain)
+            exec("DROP TRIGGER fail");
+    };
+    f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    QVERIFY(f.open());
+
+    QCOMPARE(f.messages.asked().size(), answers.size());
+    for (const MsgRequest& box : f.messages.asked()) {
+        QVERIFY2(box.text.startsWith(QStringLiteral("Die Ergebnisse wurden nicht eingetragen; die "
+                                                    "Highscoreliste ist unverändert.")),
+                 qPrintable(box.text));
+        QVERIFY(box.text.endsWith(QStringLiteral("Noch einmal versuchen?")));
+        QCOMPARE(box.buttons, MsgButtons::YesNo);
+    }
+    // While each box shows, the file holds the three rows it had: Tom's entry went too.
+    QCOMPARE(rowsSeen, QList<int>(answers.size(), 3));
+    QCOMPARE(f.fileRows(), rowsAfter);
+    QCOMPARE(f.shown().size(), rowsAfter);
+    QVERIFY(!f.state().spiel_beendet);
 }
 
 QTEST_MAIN(TestHighscoreScreen)

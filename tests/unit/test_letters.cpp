@@ -55,7 +55,7 @@ class LettersTest : public QObject {
         QFETCH(QString, table);
         QFETCH(double, x);
         QFETCH(QString, expected);
-        const std::optional<char> got = buchstabe(tableNamed(table), x);
+        const std::optional<char> got = letterAt(tableNamed(table), x);
         QCOMPARE(got ? QString(QLatin1Char(*got)) : QString(), expected);
     }
 
@@ -163,7 +163,7 @@ class LettersTest : public QObject {
         random.seed(1234);
         board::Letters got;
         got.fill('A');
-        mischen(sprache, got, random);
+        generateLetters(sprache, got, random);
 
         RandomSource again;
         again.seed(1234);

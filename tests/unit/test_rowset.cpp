@@ -739,6 +739,87 @@ class RowSetTest : public QObject {
         QCOMPARE(names, (QStringList{"E", "G", "B", "D", "C", "F", "A"}));
         QCOMPARE(rows.absolutePosition(), 1);
     }
+
+    // Changes inside a write transaction reach the file together, or, when a later step fails,
+    // none of them does and the open rows show what they showed before.
+    void writeTransaction_data() {
+        QTest::addColumn<QStringList>("steps");  // before the transaction: find:...
+        QTest::addColumn<QStringList>("inside");
+        QTest::addColumn<bool>("fails");  // the last step inside fails
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("all stored")
+            << QStringList{"find:HAUS"} << QStringList{"set:0:HAUT", "add:IGEL", "first", "delete"}
+            << false << QStringList{"HAUT", "BAUM", "O'NEIL", "ZEBRA", "BAUMHAUS", "IGEL"}
+            << "<deleted>";
+        QTest::newRow("a failure undoes the earlier changes")
+            << QStringList{"find:HAUS"}
+            << QStringList{"set:0:HAUT", "add:IGEL", "find:BAUM", "delete", "field:7"} << true
+            << kWords << "HAUS";
+        QTest::newRow("a failure after appending")
+            << QStringList{"last"} << QStringList{"add:IGEL", "add:UHU", "set:5:X"} << true
+            << kWords << "ZEBRA";
+    }
+    void writeTransaction() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, inside);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, current);
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        for (const QString& step : steps) QVERIFY(apply(rows, step).ok());
+        const QStringList shownBefore = allWords(rows);
+        const Status status = rows.writeTransaction([&] {
+            for (const QString& step : inside) {
+                if (Status s = apply(rows, step); !s)
+                    return s;
+            }
+            return Status::success();
+        });
+        QCOMPARE(status.ok(), !fails);
+        QCOMPARE(storedWords(dictPath()), stored);
+        if (fails)
+            QCOMPARE(allWords(rows), shownBefore);
+        const QVariant value = rows.value(0);
+        QCOMPARE(value.isNull() ? QStringLiteral("<deleted>") : value.toString(), current);
+        // The rows keep working with the file after the transaction.
+        QVERIFY(apply(rows, QStringLiteral("add:WAL")).ok());
+        QCOMPARE(storedWords(dictPath()), stored + QStringList{"WAL"});
+    }
+
+    // Another program holds the write lock: the transaction waits, then fails without running
+    // its work; fileHolds answers from the file, not from the open rows.
+    void writeTransactionWhileLockedAndFileHolds() {
+        DataFiles files(folder());
+        RowSet rows;
+        openWords(files, rows);
+        execOn(dictPath(), "INSERT INTO wort(Woerter) VALUES('IGEL')");
+        bool stored = false;
+        QVERIFY(rows.fileHolds(0, QStringLiteral("IGEL"), stored).ok());
+        QVERIFY(stored);
+        QVERIFY(!rows.contains(0, QStringLiteral("IGEL")));
+        QVERIFY(rows.fileHolds(0, QStringLiteral("IGE"), stored).ok());
+        QVERIFY(!stored);
+        QVERIFY(!rows.fileHolds(1, QStringLiteral("IGEL"), stored).ok());
+
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(dictPath()).constData(), &other,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        bool ran = false;
+        const Status status = rows.writeTransaction([&] {
+            ran = true;
+            return Status::success();
+        });
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(other);
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(QStringLiteral("benutzt")), qPrintable(status.error()));
+        QVERIFY(!ran);
+    }
 };
 
 QTEST_GUILESS_MAIN(RowSetTest)

@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "setup/frm_einstellungen.h"
+#include "setup/preferences.h"
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
@@ -33,6 +36,33 @@ class SettingsTest : public QObject {
         return name == QLatin1String("pruefe") ? KeyMode::pruefe : KeyMode::loesche;
     }
 
+    // What the screen offers, as "round time|players|rounds|language|name1,..,name4|board
+    // number|once" (the hidden boxes' names too). Checks on the way that the visible name boxes
+    // and the state follow the player count and the language shown.
+    static QString offered(GameDriver& d, Screen* s) {
+        const int players = control<QComboBox>(s, "combo_spielerzahl")->currentIndex() + 1;
+        const bool english = control<QRadioButton>(s, "op_english")->isChecked();
+        QStringList names;
+        for (int i = 1; i <= 4; ++i) {
+            names << box(s, i)->text();
+            if (box(s, i)->isVisible() != (i <= players))
+                return QStringLiteral("name box %1 shown wrongly").arg(i);
+        }
+        if (d.state().spieleranzahl != players ||
+            (d.state().sprache == Language::english) != english) {
+            return QStringLiteral("the state differs from the screen");
+        }
+        return QStringList{comboText(s, "combo_spielzeit"),
+                           comboText(s, "combo_spielerzahl"),
+                           control<QLineEdit>(s, "txt_rundezahl")->text(),
+                           english ? QStringLiteral("Englisch") : QStringLiteral("Deutsch"),
+                           names.join(u','),
+                           control<QLineEdit>(s, "txt_brettnr")->text(),
+                           control<QCheckBox>(s, "chk_einmal")->isChecked() ? QStringLiteral("once")
+                                                                            : QStringLiteral("-")}
+            .join(u'|');
+    }
+
   private slots:
     // The first visit after program start offers the defaults.
     void firstVisit() {
@@ -55,37 +85,166 @@ class SettingsTest : public QObject {
         QCOMPARE(f.state().aktuelle_runde, 1);
     }
 
-    // A later visit takes round time, rounds and names from the previous game but always
-    // starts with one player and German; the key labels name the keys in force.
+    // A later visit in the same run offers the setup the settings were last left with (not the
+    // player table, which the ceremony reorders); the key labels name the keys in force.
     void laterVisit() {
         Fixture f;
-        f.state().zeitwahl = 3;
-        f.state().rundenzahl = 5;
-        f.state().spieleranzahl = 3;
-        f.state().sprache = Language::english;
+        GameSetup setup;
+        setup.zeitwahl = 3;
+        setup.rundenzahl = 5;
+        setup.spieleranzahl = 3;
+        setup.sprache = Language::english;
+        const QStringList names{"Anna", "Ben", "Cem", "Dora"};
+        for (int i = 0; i < 4; ++i) setup.names[i] = names[i];
+        f.state().rememberSetup(setup);
         f.state().taste_pruefen = 81;
         f.state().aktuelle_runde = 4;
-        const QStringList names{"Anna", "Ben", "Cem", "Dora"};
-        for (int i = 0; i < 4; ++i) f.state().spieler[i + 1].name = names[i];
+        const QStringList ranked{"Cem", "Anna", "Ben", "Dora"};
+        for (int i = 0; i < 4; ++i) f.state().spieler[i + 1].name = ranked[i];
 
         Screen* s = f.open();
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("02:00 Minuten"));
         QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("5"));
-        QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("1 Spieler"));
+        QCOMPARE(comboText(s, "combo_spielerzahl"), QStringLiteral("3 Spieler"));
         for (int i = 1; i <= 4; ++i) {
             QCOMPARE(box(s, i)->text(), names[i - 1]);
-            QCOMPARE(box(s, i)->isVisible(), i == 1);
+            QCOMPARE(box(s, i)->isVisible(), i <= 3);
         }
-        QVERIFY(control<QRadioButton>(s, "op_deutsch")->isChecked());
-        QCOMPARE(f.state().sprache, Language::deutsch);
+        QVERIFY(control<QRadioButton>(s, "op_english")->isChecked());
+        QCOMPARE(f.state().sprache, Language::english);
         QCOMPARE(control<QLabel>(s, "lbl_aktkey")->text(), QStringLiteral("Q"));
         QCOMPARE(f.state().taste_pruefen, 81);
         QCOMPARE(f.state().aktuelle_runde, 1);
-        QCOMPARE(f.state().spieleranzahl, 1);
+        QCOMPARE(f.state().spieleranzahl, 3);
 
-        // The hidden names are stored again.
+        // The hidden name is stored again.
         click(s, "cmd_start");
         for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].name, names[i - 1]);
+    }
+
+    // The settings survive a restart of the program: a second run on the same working folder
+    // offers what the first chose, except where the first run ended the program from the
+    // settings or the preferences file was lost or damaged in between.
+    void rememberedAcrossRuns_data() {
+        QTest::addColumn<int>("players");     // item chosen first
+        QTest::addColumn<int>("time");        // item chosen after the players
+        QTest::addColumn<QString>("rounds");  // typed
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("names");  // typed into boxes 1..
+        QTest::addColumn<QString>("board");      // typed
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<QString>("leave");       // the button that leaves the settings
+        QTest::addColumn<QByteArray>("between");  // written over the preferences; null: nothing
+        QTest::addColumn<QString>("offered");     // see offered()
+        const QStringList four{"Anna", "Ben", "Cem", "Dora"};
+        const QString firstVisit = QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|,,,||-");
+        QTest::newRow("four players, English, 02:00, 3 rounds, a board, each word once")
+            << 3 << 3 << "3" << true << four << "48213" << true << "cmd_start" << QByteArray()
+            << "02:00 Minuten|4 Spieler!|3|Englisch|Anna,Ben,Cem,Dora|48213|once";
+        QTest::newRow("Freeplay chosen after two players")
+            << 1 << 6 << "" << false << QStringList{"Anna", "Ben"} << "" << false << "cmd_start"
+            << QByteArray() << "Freeplay!|1 Spieler|1|Deutsch|Anna,Ben,,||-";
+        QTest::newRow("back to the menu keeps the choices")
+            << 2 << 5 << "07" << true << QStringList{"Anna", "Ben", "Cem"} << "007" << false
+            << "cmd_anleitung" << QByteArray()
+            << "03:00 Minuten|3 Spieler|7|Englisch|Anna,Ben,Cem,|7|-";
+        QTest::newRow("ending the program from the settings keeps nothing")
+            << 3 << 3 << "3" << true << four << "48213" << true << "cmd_ende" << QByteArray()
+            << firstVisit;
+        QTest::newRow("damaged preferences file")
+            << 3 << 3 << "3" << true << four << "48213" << true << "cmd_start"
+            << QByteArray("\xff\xfe") + QByteArray(1, '\0') +
+                   "setup.players=4\nsetup.language=english\n"
+            << firstVisit;
+        QTest::newRow("preferences file emptied")
+            << 3 << 3 << "3" << true << four << "48213" << true << "cmd_start" << QByteArray("")
+            << firstVisit;
+    }
+    void rememberedAcrossRuns() {
+        QFETCH(int, players);
+        QFETCH(int, time);
+        QFETCH(QString, rounds);
+        QFETCH(bool, english);
+        QFETCH(QStringList, names);
+        QFETCH(QString, board);
+        QFETCH(bool, once);
+        QFETCH(QString, leave);
+        QFETCH(QByteArray, between);
+        QFETCH(QString, offered);
+        QTemporaryDir folder;
+        {
+            GameDriver first(GameDriverOptions().inFolder(folder.path()));
+            Screen* s = first.game().screens().show(ScreenId::frm_einstellungen);
+            control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(players);
+            control<QComboBox>(s, "combo_spielzeit")->setCurrentIndex(time);
+            QLineEdit* roundsBox = control<QLineEdit>(s, "txt_rundezahl");
+            roundsBox->clear();
+            roundsBox->insert(rounds);
+            if (english)
+                QTest::mouseClick(control<QRadioButton>(s, "op_english"), Qt::LeftButton);
+            for (int i = 0; i < names.size(); ++i) QTest::keyClicks(box(s, i + 1), names[i]);
+            QTest::keyClicks(control<QLineEdit>(s, "txt_brettnr"), board);
+            control<QCheckBox>(s, "chk_einmal")->setChecked(once);
+            click(s, qPrintable(leave));
+            first.flush();
+        }
+        if (!between.isNull()) {
+            QFile file(folder.filePath(QString::fromLatin1(kPreferencesFile)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(between), between.size());
+        }
+        GameDriver second(GameDriverOptions().inFolder(folder.path()));
+        Screen* s = second.game().screens().show(ScreenId::frm_einstellungen);
+        QCOMPARE(SettingsTest::offered(second, s), offered);
+        QVERIFY(second.messages.asked().isEmpty());
+    }
+
+    // A working folder where the preferences cannot be written: the game starts all the same,
+    // the choices hold for the run, and the players are told once, not at every game.
+    void unsavedChoicesToldOnce() {
+        GameDriver d(GameDriverOptions().preparing([](const QString& folder) {
+            // A folder in the file's place cannot be replaced by a file.
+            QDir(folder).mkdir(QString::fromLatin1(kPreferencesFile));
+        }));
+        for (int game = 1; game <= 2; ++game) {
+            Screen* s = d.game().screens().show(ScreenId::frm_einstellungen);
+            control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(1);
+            click(s, "cmd_start");
+            d.flush();
+            QVERIFY(d.screen(ScreenId::frm_spielerauswahl) != nullptr);
+            d.game().screens().close(ScreenId::frm_spielerauswahl);
+            d.flush();
+        }
+        QCOMPARE(d.messages.asked().size(), 1);
+        QCOMPARE(d.messages.last().title, QStringLiteral("Einstellungen"));
+        QVERIFY(d.messages.last().text.contains(QStringLiteral("nicht für den nächsten Start")));
+        QCOMPARE(d.state().rememberedSetup.spieleranzahl, 2);
+    }
+
+    // The names come back in the order they were typed, although the ceremony ranked the player
+    // table by points; "Spiel neustarten" leads back to the settings.
+    void enteredOrderAfterCeremony() {
+        GameDriver d(GameDriverOptions().withHighscore({}));
+        Screen* s = d.game().screens().show(ScreenId::frm_einstellungen);
+        control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(2);
+        const QStringList names{"Anna", "Ben", "Cem"};
+        for (int i = 0; i < 3; ++i) QTest::keyClicks(box(s, i + 1), names[i]);
+        click(s, "cmd_start");
+        d.game().screens().close(ScreenId::frm_spielerauswahl);
+        d.flush();
+        const QStringList points{"10", "30", "20"};
+        for (int i = 0; i < 3; ++i) d.state().spieler[i + 1].punkte = points[i];
+        d.state().endGame();
+        d.game().screens().show(ScreenId::frm_sieger);
+        QCOMPARE(d.state().spieler[1].name, QStringLiteral("Ben"));
+        QCOMPARE(d.state().spieler[2].name, QStringLiteral("Cem"));
+        d.click(ScreenId::frm_sieger, QStringLiteral("cmd_zurhigh"));
+        d.click(ScreenId::frm_highscore, QStringLiteral("txt_neu"));
+
+        s = d.screen(ScreenId::frm_einstellungen);
+        QVERIFY(s && s->isVisible());
+        QCOMPARE(offered(d, s),
+                 QStringLiteral("00:30 Minuten|3 Spieler|1|Deutsch|Anna,Ben,Cem,||-"));
     }
 
     // The key labels name the shortcut keys in force, in words a child can read; a key switched
@@ -141,8 +300,9 @@ class SettingsTest : public QObject {
     // A visit after a "Freeplay!" game: the load forces one round and one player.
     void visitAfterFreeplay() {
         Fixture f;
-        f.state().zeitwahl = 6;
-        f.state().rundenzahl = 1;
+        GameSetup setup;
+        setup.zeitwahl = 6;
+        f.state().rememberSetup(setup);
         Screen* s = f.open();
         QCOMPARE(comboText(s, "combo_spielzeit"), QStringLiteral("Freeplay!"));
         QCOMPARE(control<QLineEdit>(s, "txt_rundezahl")->text(), QStringLiteral("1"));
@@ -166,7 +326,15 @@ class SettingsTest : public QObject {
         control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(3);
         control<QComboBox>(s, "combo_spielerzahl")->setCurrentIndex(item);
         QCOMPARE(f.state().spieleranzahl, players);
-        for (int i = 1; i <= 4; ++i) QCOMPARE(box(s, i)->isVisible(), i <= players);
+        // Each visible box is labelled with its player's number.
+        for (int i = 1; i <= 4; ++i) {
+            auto* label = control<QLabel>(s, QStringLiteral("lbl_spieler%1").arg(i));
+            QCOMPARE(box(s, i)->isVisible(), i <= players);
+            QCOMPARE(label->isVisible(), i <= players);
+            QCOMPARE(label->text(), QStringLiteral("Spieler %1").arg(i));
+            QVERIFY(label->geometry().right() < box(s, i)->geometry().left());
+            QVERIFY(qAbs(label->geometry().center().y() - box(s, i)->geometry().center().y()) <= 2);
+        }
         // Hidden boxes keep their text.
         QCOMPARE(box(s, 4)->text(), QStringLiteral("Dora"));
     }

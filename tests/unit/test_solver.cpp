@@ -392,7 +392,7 @@ class SolverTest : public QObject {
                 std::string w;
                 const int length = 1 + random.below(7);
                 while (static_cast<int>(w.size()) < length) {
-                    if (auto c = buchstabe(table, 100.0 * random.next() + 1.0))
+                    if (auto c = letterAt(table, 100.0 * random.next() + 1.0))
                         w += *c;
                 }
                 words.push_back(w);
@@ -423,7 +423,7 @@ class SolverTest : public QObject {
             random.seed(seed);
             board::Letters brett;
             brett.fill('A');
-            mischen(sprache, brett, random);
+            generateLetters(sprache, brett, random);
             const std::vector<Loesung> reference = solveByReferenceWalk(brett, liste);
             const SolutionList fast = loesungen_finden(brett, index);
             QCOMPARE(fast.size(), static_cast<std::int32_t>(reference.size()));

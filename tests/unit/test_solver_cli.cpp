@@ -70,7 +70,7 @@ class SolverCliTest : public QObject {
         random.seed(7);
         board::Letters letters;
         letters.fill('A');
-        mischen(sprache, letters, random);
+        generateLetters(sprache, letters, random);
         const Run first = admin({"board", sprache, "--seed", "7"});
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.out, board::toText(letters));

@@ -60,6 +60,37 @@ Field player(const char* name, std::size_t row) {
             }};
 }
 
+// The remembered setup as "language/players/round time/rounds/name1,name2,name3,name4/board
+// number/once" ("-" for no board number, "once" or "-").
+QString setupText(const GameSetup& g) {
+    QStringList names;
+    for (const QString& name : g.names) names << name;
+    return QStringList{
+        dictionaryName(g.sprache),
+        QString::number(g.spieleranzahl),
+        QString::number(g.zeitwahl),
+        QString::number(g.rundenzahl),
+        names.join(u','),
+        g.rules.firstBoard ? QString::number(*g.rules.firstBoard) : QStringLiteral("-"),
+        g.rules.eachWordOnce ? QStringLiteral("once") : QStringLiteral("-")}
+        .join(u'/');
+}
+
+GameSetup setupOf(const QString& text) {
+    const QStringList parts = text.split(u'/');
+    GameSetup g;
+    g.sprache = languageFromText(parts.value(0));
+    g.spieleranzahl = parts.value(1).toInt();
+    g.zeitwahl = parts.value(2).toInt();
+    g.rundenzahl = parts.value(3).toInt();
+    const QStringList names = parts.value(4).split(u',');
+    for (std::size_t i = 0; i < g.names.size(); ++i) g.names[i] = names.value(qsizetype(i));
+    if (parts.value(5) != u"-")
+        g.rules.firstBoard = parts.value(5).toUInt();
+    g.rules.eachWordOnce = parts.value(6) == u"once";
+    return g;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> all{
         {"sprache", [](const mdl_variable& s) { return dictionaryName(s.sprache); },
@@ -108,6 +139,8 @@ const std::vector<Field>& fields() {
          [](mdl_variable& s, const QString& v) { s.boardsDealt = v.toUInt(); }},
         {"boardNumber", [](const mdl_variable& s) { return QString::number(s.boardNumber); },
          [](mdl_variable& s, const QString& v) { s.boardNumber = v.toUInt(); }},
+        {"rememberedSetup", [](const mdl_variable& s) { return setupText(s.rememberedSetup); },
+         [](mdl_variable& s, const QString& v) { s.rememberedSetup = setupOf(v); }},
     };
     return all;
 }
@@ -144,6 +177,8 @@ QString run(mdl_variable& s, const QString& call) {
         s.choosePlayerCount(arg(1).toInt());
     else if (name == u"chooseLanguage")
         s.chooseLanguage(languageFromText(arg(1)));
+    else if (name == u"rememberSetup")
+        s.rememberSetup(setupOf(arg(1)));
     else if (name == u"chooseKeyMode")
         s.chooseKeyMode(arg(1) == u"pruefe" ? KeyMode::pruefe : KeyMode::loesche);
     else if (name == u"startGame") {
@@ -206,6 +241,7 @@ mdl_variable midGame() {
     s.tastenmodus = KeyMode::pruefe;
     s.tastenname = QStringLiteral("Q");
     s.kennwort = QStringLiteral("old");
+    s.rememberedSetup = setupOf(QStringLiteral("english/3/3/2/Anna,Ben,Cem,Dora/-/-"));
     return s;
 }
 
@@ -251,6 +287,27 @@ class StateTransitionsTest : public QObject {
                                          << ""
                                          << "sprache=deutsch"
                                          << "";
+        // The remembered setup is what the settings screen can show.
+        QTest::newRow("setup remembered")
+            << "rememberSetup english/3/4/7/Eva,Finn,,Hugo/48213/once"
+            << ""
+            << "rememberedSetup=english/3/4/7/Eva,Finn,,Hugo/48213/once"
+            << "";
+        QTest::newRow("Freeplay remembered with one player and one round")
+            << "rememberSetup deutsch/2/6/5/Eva,Finn,,/-/-"
+            << ""
+            << "rememberedSetup=deutsch/1/6/1/Eva,Finn,,/-/-"
+            << "";
+        QTest::newRow("values out of range remembered as the first visit's")
+            << "rememberSetup english/5/7/11/Eva,,,/1000000000/once"
+            << ""
+            << "rememberedSetup=english/1/0/1/Eva,,,/-/once"
+            << "";
+        QTest::newRow("no players, no rounds, no round time")
+            << "rememberSetup deutsch/0/-1/0/,,,/999999999/-"
+            << ""
+            << "rememberedSetup=deutsch/1/0/1/,,,/999999999/-"
+            << "";
         QTest::newRow("key mode clear key") << "chooseKeyMode loesche"
                                             << ""
                                             << "tastenmodus=loesche"
@@ -488,11 +545,11 @@ class AdvanceTest : public QObject {
         state.rundenzahl = rundenzahl;
         state.aktueller_spieler = spieler;
         state.aktuelle_runde = runde;
-        const bool spielVorbei = state.advancePlayer();
+        const bool gameOver = state.advancePlayer();
         QCOMPARE(state.aktueller_spieler, nextSpieler);
         QCOMPARE(state.aktuelle_runde, nextRunde);
-        QCOMPARE(spielVorbei, vorbei);
-        QCOMPARE(nextPlayerCaption(state, spielVorbei), caption);
+        QCOMPARE(gameOver, vorbei);
+        QCOMPARE(nextPlayerCaption(state, gameOver), caption);
     }
 
     // Two players, two rounds: 1, 2, 1, 2, and only the fourth turn ends the game.

@@ -508,7 +508,7 @@ class TurnEndTest : public QObject {
     Q_OBJECT
   private slots:
     void timeUp_data() {
-        QTest::addColumn<int>("aktuellerSpieler");
+        QTest::addColumn<int>("currentPlayer");
         QTest::addColumn<int>("nextPlayer");
         QTest::addColumn<int>("nextRound");
         QTest::addColumn<QString>("caption");
@@ -517,14 +517,14 @@ class TurnEndTest : public QObject {
         QTest::newRow("last player of the last round") << 2 << 1 << 2 << "Zur Siegerehrung" << true;
     }
     void timeUp() {
-        QFETCH(int, aktuellerSpieler);
+        QFETCH(int, currentPlayer);
         QFETCH(int, nextPlayer);
         QFETCH(int, nextRound);
         QFETCH(QString, caption);
         QFETCH(bool, vorbei);
         Fixture f;
-        f.state.aktueller_spieler = aktuellerSpieler;
-        f.state.spieler[std::size_t(aktuellerSpieler)].punkte = QStringLiteral("40");
+        f.state.aktueller_spieler = currentPlayer;
+        f.state.spieler[std::size_t(currentPlayer)].punkte = QStringLiteral("40");
         f.play();
         runScript(f, "c10 c11 c12 B c10 c11", "40");
         for (int tick = 1; tick < 310; ++tick) {
@@ -548,7 +548,7 @@ class TurnEndTest : public QObject {
         QVERIFY(f.turn.zug_beendet());
         QCOMPARE(f.turn.spiel_vorbei(), vorbei);
         // The points went to the player who played, before the advance.
-        QCOMPARE(f.state.spieler[std::size_t(aktuellerSpieler)].punkte, QStringLiteral("50"));
+        QCOMPARE(f.state.spieler[std::size_t(currentPlayer)].punkte, QStringLiteral("50"));
         QCOMPARE(f.state.aktueller_spieler, nextPlayer);
         QCOMPARE(f.state.aktuelle_runde, nextRound);
         // Every cell at rest; the word being built stays.

@@ -167,7 +167,7 @@ class ShortcutTest : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("pruefen");
         QTest::addColumn<int>("loeschen");
-        QTest::addColumn<bool>("zugBeendet");
+        QTest::addColumn<bool>("turnOver");
         QTest::addColumn<int>("action");
         const int none = int(KeyAction::None), check = int(KeyAction::Check),
                   clear = int(KeyAction::Clear);
@@ -184,9 +184,9 @@ class ShortcutTest : public QObject {
         QFETCH(int, code);
         QFETCH(int, pruefen);
         QFETCH(int, loeschen);
-        QFETCH(bool, zugBeendet);
+        QFETCH(bool, turnOver);
         QFETCH(int, action);
-        QCOMPARE(int(keyAction(code, pruefen, loeschen, zugBeendet)), action);
+        QCOMPARE(int(keyAction(code, pruefen, loeschen, turnOver)), action);
     }
 };
 

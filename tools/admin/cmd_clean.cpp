@@ -5,14 +5,15 @@
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "data/blocklist.h"
+#include "data/dictionary_file.h"
 #include "data/word_import.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "clean LANG [--dry-run] [--abbreviations-from FILE]...   (removes the blocklist's words, "
-    "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; "
-    "--dry-run only lists them)";
+    "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; words "
+    "stored twice are merged; --dry-run only lists them)";
 
 int runClean(const QStringList& args) {
     if (args.isEmpty())
@@ -44,17 +45,24 @@ int runClean(const QStringList& args) {
         for (const QString& word : std::as_const(abbreviations)) blocklist.add(word);
     }
     const QString path = admin::dictionaryPath(language);
-    QStringList removed;
+    data::CleanResult result;
     if (status)
-        status = data::removeBlockedWords(path, blocklist, apply, removed);
+        status = data::cleanDictionary(path, blocklist, apply, result);
     if (!status) {
         err << "pelunar-admin: " << status.error() << "\n";
         return 1;
     }
     QTextStream out(stdout);
-    for (const QString& word : std::as_const(removed)) out << word << "\n";
+    for (const QString& word : std::as_const(result.removed)) out << word << "\n";
+    // Copies of a word stored more than once (by an old tool) are merged: one stays.
+    if (!result.duplicates.isEmpty()) {
+        for (const QString& word : std::as_const(result.duplicates))
+            out << word << " (stored more than once)\n";
+        out << (apply ? "merged in " : "would merge in ") << QFileInfo(path).fileName() << ": "
+            << result.duplicates.size() << "\n";
+    }
     out << (apply ? "removed from " : "would remove from ") << QFileInfo(path).fileName() << ": "
-        << removed.size() << "\n";
+        << result.removed.size() << "\n";
     return admin::finishOutput(out);
 }
 

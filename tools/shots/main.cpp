@@ -3,9 +3,9 @@
 // Pictures of every screen, for checking the looks: builds the game in-process on a copy of the
 // working folder (so the real highscore list and dictionaries stay untouched), walks it through
 // menu, settings, key capture, companions, loading screen, board, solutions, ceremony,
-// highscore list, login and editor, and saves each window as a PNG. Timers are not waited for:
-// the screens' tick routines are called directly. Message boxes get their default answer and
-// sounds are not played.
+// highscore list, login and editor (with its blocklist panel), and saves each window as a PNG.
+// Timers are not waited for: the screens' tick routines are called directly. Message boxes get
+// their default answer and sounds are not played.
 //
 // The screens are sized for a monitor of --area (default: the platform's primary monitor) with
 // windows framed by --frame (default none), or shown full screen on it with --fullscreen; the
@@ -151,8 +151,8 @@ class Shooter {
 };
 
 bool copyWorkingFolder(const QDir& from, const QDir& to) {
-    const QStringList files =
-        from.entryList({"*.mdb", "*.jpg", "*.svg", "*.png", "*.wav", "*.rtf"}, QDir::Files);
+    const QStringList files = from.entryList(
+        {"*.mdb", "*.jpg", "*.svg", "*.png", "*.wav", "*.rtf", "*-blocklist.txt"}, QDir::Files);
     if (!files.contains(QStringLiteral("deutsch.mdb"))) {
         out() << "pelunar-shots: no deutsch.mdb in " << from.absolutePath() << "\n";
         return false;
@@ -160,6 +160,17 @@ bool copyWorkingFolder(const QDir& from, const QDir& to) {
     for (const QString& name : files) {
         if (!QFile::copy(from.filePath(name), to.filePath(name)))
             return false;
+    }
+    // The shipped blocklists, which the editor shows.
+    const QDir lists(from.filePath(QStringLiteral("blocklist")));
+    if (lists.exists()) {
+        if (!to.mkpath(QStringLiteral("blocklist")))
+            return false;
+        for (const QString& name : lists.entryList({"*.txt"}, QDir::Files)) {
+            if (!QFile::copy(lists.filePath(name),
+                             to.filePath(QStringLiteral("blocklist/") + name)))
+                return false;
+        }
     }
     return true;
 }
@@ -200,6 +211,16 @@ void walk(Shooter& s) {
     if (auto* once = s.child<QCheckBox>(ScreenId::frm_einstellungen, QStringLiteral("chk_einmal")))
         once->setChecked(true);
     s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04_einstellungen"));
+    // The fullest the screen gets: four players, the last with a name of the most letters.
+    if (auto* players =
+            s.child<QComboBox>(ScreenId::frm_einstellungen, QStringLiteral("combo_spielerzahl"))) {
+        players->setCurrentIndex(3);
+        if (auto* box =
+                s.child<QLineEdit>(ScreenId::frm_einstellungen, QStringLiteral("txt_spieler4")))
+            box->setText(QStringLiteral("Maximilianopoli"));
+        s.shoot(ScreenId::frm_einstellungen, QStringLiteral("04b_einstellungen_vier_spieler"));
+        players->setCurrentIndex(2);
+    }
 
     // Key capture, opened from the settings.
     s.click(ScreenId::frm_einstellungen, QStringLiteral("lbl_tasten"));
@@ -314,6 +335,11 @@ void walk(Shooter& s) {
     if (auto* word = s.child<QLineEdit>(ScreenId::frm_db, QStringLiteral("txt_neueswort")))
         word->setText(QStringLiteral("HAUS"));
     s.shoot(ScreenId::frm_db, QStringLiteral("16_db"));
+    // The blocklist panel in the grid's place, a stem typed.
+    s.click(ScreenId::frm_db, QStringLiteral("cmd_sperrliste"));
+    if (auto* entry = s.child<QLineEdit>(ScreenId::frm_db, QStringLiteral("txt_sperrwort")))
+        entry->setText(QStringLiteral("kack*"));
+    s.shoot(ScreenId::frm_db, QStringLiteral("16b_db_sperrliste"));
 }
 
 }  // namespace
