@@ -1,9 +1,5 @@
 #include "app/game.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -21,17 +17,6 @@
 
 namespace {
 
-// Pictures, backing stores and the word index are large blocks that come and go with the screens
-// and dictionaries. glibc hands them out as mappings of their own at first, but raises that
-// threshold as soon as one is freed, after which such blocks come from the heap, where the memory
-// of a closed screen stays with the process. A fixed threshold keeps them mapped, so that freeing
-// one gives its memory back at once.
-void keepLargeBlocksMapped() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
 QString orDefault(const QString& folder, const QString& fallback) {
     return QDir(folder.isEmpty() ? fallback : folder).absolutePath();
 }
@@ -39,7 +24,6 @@ QString orDefault(const QString& folder, const QString& fallback) {
 
 Game::Game(GameOptions options)
     : m_random(std::make_unique<RandomSource>()), m_dealer(std::make_unique<BoardDealer>()) {
-    keepLargeBlocksMapped();
     const QString working = orDefault(options.workingFolder, QDir::currentPath());
     const QString program =
         orDefault(options.programFolder, QCoreApplication::applicationDirPath());
