@@ -16,6 +16,7 @@
 #include "ui/qt_sound.h"
 
 namespace {
+
 QString orDefault(const QString& folder, const QString& fallback) {
     return QDir(folder.isEmpty() ? fallback : folder).absolutePath();
 }
@@ -52,7 +53,7 @@ Game::Game(GameOptions options)
     }
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(working);
-    m_words = std::make_unique<WordCache>();
+    m_words = std::make_unique<WordCache>(working);
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,

@@ -2,20 +2,25 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "app/frm_anleitung.h"
 #include "editor/frm_db.h"
 #include "editor/frm_login.h"
 #include "game/frm_lade.h"
 #include "game/frm_main.h"
+#include "game/word_cache.h"
 #include "results/frm_highscore.h"
 #include "results/frm_sieger.h"
 #include "setup/frm_einstellungen.h"
 #include "setup/frm_spielerauswahl.h"
 #include "setup/frm_tasten.h"
 #include "setup/preferences.h"
+#include "state/mdl_variable.h"
 #include "ui/display_area.h"
+#include "ui/media_names.h"
 #include "ui/message_boxes.h"
+#include "ui/picture.h"
 
 // F11 switches full screen on every screen, whatever control has the focus: the application's
 // filter sees the key before the screens, which take every other key for themselves. The key is
@@ -144,6 +149,13 @@ Screen* ScreenOwner::load(ScreenId id) {
     Screen* screen = create(id);
     m_screens[id] = screen;
     screen->load();
+    // While the player sets up the game and chooses companions, the chosen language's solver
+    // index is got ready off the GUI thread, so the first board does not wait for it.
+    if (id == ScreenId::frm_einstellungen || id == ScreenId::frm_spielerauswahl)
+        m_context->words.prepare(dictionaryName(m_context->state.sprache));
+    // Once the companion choice has appeared, while the player looks at it.
+    if (id == ScreenId::frm_spielerauswahl)
+        QTimer::singleShot(200, screen, [this] { prepareTurnPictures(); });
     // The load handler may already have closed the screen again.
     return find(id);
 }
@@ -185,6 +197,17 @@ void ScreenOwner::quit() {
     for (ScreenId id : ids) close(id);
     if (m_quitHandler)
         m_quitHandler();
+}
+
+void ScreenOwner::prepareTurnPictures() {
+    const Screen* companions = find(ScreenId::frm_spielerauswahl);
+    if (!companions || !companions->isVisible() || companions->designSize() != kScreenDesignSize)
+        return;
+    const QSize size = companions->contentRect().size();
+    const qreal ratio = companions->devicePixelRatioF();
+    for (const char* name : {media::kBackgroundLoading, media::kBackgroundBoard}) {
+        Picture(m_context->workingFile(QString::fromLatin1(name))).render(size, ratio, true);
+    }
 }
 
 void ScreenOwner::neuladen() {

@@ -15,6 +15,11 @@ class Preferences;
 // Creates, shows, hides and destroys the ten screens. A screen that does not exist is created
 // (and its load() run) when it is shown or loaded; closing destroys it. Each exists at most once.
 //
+// When the settings or the companion choice load, the solver index of the chosen language is
+// prepared in the background (WordCache::prepare) for the first board; once the companion choice
+// is on screen, the backgrounds of the loading screen and the board are drawn for the turns to
+// come (prepareTurnPictures), so the first board does not wait for them either.
+//
 // It also keeps the full-screen choice for all screens: F11 on any screen, or the main menu's
 // entry, switches it; screens made later open the same way, and the choice is stored in the
 // working folder's preferences for the next start.
@@ -32,6 +37,11 @@ class ScreenOwner : public ScreenHost {
     void close(ScreenId id) override;
     Screen* find(ScreenId id) const override;
     void quit() override;
+
+    // Draws the backgrounds of the loading screen and the board at the size the companion choice
+    // is shown at (all three share one design size) and keeps them for the turns. Nothing when
+    // the companion choice is not on screen. Runs 200 ms after the companion choice loaded.
+    void prepareTurnPictures();
 
     void neuladen() override;
     void workaround() override;

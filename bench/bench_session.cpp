@@ -6,10 +6,15 @@
 // the time from the click that starts a turn to the board painted (wall clock and the
 // user-interface thread's processor time), for the first turn of the process and later turns.
 //
-// Run as `pelunar-bench --session [TURNS]` (default 5 turns); the run folder is PELUNAR_RUN_DIR
-// (default build/run) and must hold deutsch.mdb. The platform is the one Qt chooses (offscreen
-// when QT_QPA_PLATFORM is unset); under Xvfb with QT_QPA_PLATFORM=xcb the figures are those of
-// the game on a desktop. The sound is the game's own player.
+// Run as `pelunar-bench --session [TURNS] [--display WxH] [--mappings]` (default 5 turns); the run
+// folder is PELUNAR_RUN_DIR (default build/run) and must hold deutsch.mdb. The platform is the one
+// Qt chooses (offscreen when QT_QPA_PLATFORM is unset); under Xvfb with QT_QPA_PLATFORM=xcb the
+// figures are those of the game on a desktop. The screens fit the monitor, so the pictures' memory
+// depends on its size: --display puts in a monitor of that size without a window frame (1023x766
+// shows every screen at its design size); without it the offscreen platform gets that design-size
+// monitor (its own 800x600 is no monitor a class plays on) and any other platform its real one.
+// --mappings lists the largest resident mappings at each stage. The sound is the game's own
+// player.
 #include "bench_session.h"
 
 #include <malloc.h>
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,7 +44,9 @@
 #include "bench_support.h"
 #include "game/frm_main.h"
 #include "state/mdl_variable.h"
+#include "ui/display_area.h"
 #include "ui/message_boxes.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -90,12 +98,39 @@ MemoryParts memoryParts() {
     return parts;
 }
 
+// With --mappings: the mappings (files by name) that hold 0.2 MB or more of resident memory,
+// from /proc/self/smaps.
+bool g_mappings = false;
+
+void reportMappings() {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    std::map<QByteArray, double> byFile;
+    QByteArray current;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields.at(0).contains('-')) {
+            current = fields.size() >= 6 ? fields.at(5) : QByteArray("[anonymous]");
+        } else if (fields.size() >= 2 && fields.at(0) == "Rss:") {
+            byFile[current] += fields.at(1).toDouble() / 1024.0;
+        }
+    }
+    std::vector<std::pair<double, QByteArray>> largest;
+    for (const auto& [file, mb] : byFile) largest.emplace_back(mb, file);
+    std::sort(largest.rbegin(), largest.rend());
+    for (std::size_t i = 0; i < largest.size() && largest[i].first >= 0.2; ++i)
+        std::printf("    %6.1f MB  %s\n", largest[i].first, largest[i].second.constData());
+}
+
 void report(const char* stage) {
     const MemoryParts parts = memoryParts();
     std::printf(
         "%-28s peak %7.1f MB   current %7.1f MB   (anonymous %5.1f, files %5.1f, heap in use "
         "%5.1f)\n",
         stage, peakMb(), currentMb(), parts.anonymousMb, parts.filesMb, parts.heapInUseMb);
+    if (g_mappings)
+        reportMappings();
     std::fflush(stdout);
 }
 
@@ -139,10 +174,12 @@ bool click(Game& game, ScreenId id, const char* name) {
 }
 
 // From a click that starts a turn to the board painted: the click's own work (the board screen
-// loaded behind the loading screen), the start-up tick (letters, word list, solve, hand-over)
-// and one synchronous paint of the shown board. The start-up timer's 10 ms wait is not counted.
-// Wall-clock and processor time of the user-interface thread, in milliseconds; on a shared
-// machine the processor time says more than the wall clock.
+// loaded behind the loading screen), what the game's event loop does next (screens closed on the
+// way deleted, the loading screen shown and painted), the start-up tick (letters, solve,
+// hand-over; called at once instead of after the timer's 10 ms) and the events up to the end of
+// the board's first paint after it was shown. Wall-clock and processor time of the
+// user-interface thread, in milliseconds; on a shared machine the processor time says more than
+// the wall clock.
 struct TurnTime {
     double wallMs = -1;
     double cpuMs = -1;
@@ -154,17 +191,40 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Notes the first paint of a screen.
+class PaintSeen : public QObject {
+  public:
+    bool seen = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
 TurnTime timeTurn(Game& game, const std::function<bool()>& start) {
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMs();
     if (!start())
         return {};
+    QCoreApplication::processEvents();
     auto* board = game.screens().screen<frm_main>(ScreenId::frm_main);
     if (!board)
         return {};
+    PaintSeen painted;
     board->tick_Timer1();
-    board->repaint();
+    board->installEventFilter(&painted);
+    // The paint follows the board's exposure, which on a desktop comes back from the display
+    // server: events are handled until the paint has been (at most for ten seconds, which only
+    // a run under valgrind comes near).
+    while (!painted.seen && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    board->removeEventFilter(&painted);
+    if (!painted.seen)
+        return {};
     return {double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart};
 }
 
@@ -193,9 +253,24 @@ static void endTurn(Game& game) {
 
 int runSessionMode(int argc, char** argv) {
     int turns = 5;
+    QSize monitor;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--session") == 0)
-            turns = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--session") == 0 && std::atoi(argv[i + 1]) > 0)
+            turns = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--display") == 0) {
+            int width = 0;
+            int height = 0;
+            if (std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 100 ||
+                height < 100) {
+                std::fprintf(stderr, "--display wants a size such as 1366x768\n");
+                return 1;
+            }
+            monitor = QSize(width, height);
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mappings") == 0)
+            g_mappings = true;
     }
     const QString folder = runFolder();
     if (!QFile::exists(folder + QStringLiteral("/deutsch.mdb"))) {
@@ -205,8 +280,19 @@ int runSessionMode(int argc, char** argv) {
     report("process start");
     if (!ensureGuiApplication())
         return 1;
-    std::printf("platform %s, run folder %s\n", qPrintable(QGuiApplication::platformName()),
-                qPrintable(folder));
+    if (!monitor.isValid() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        monitor = kScreenDesignSize;
+    std::unique_ptr<FixedDisplay> display;
+    if (monitor.isValid()) {
+        const QRect area(QPoint(0, 0), monitor);
+        display = std::make_unique<FixedDisplay>(area, area);
+        std::printf("platform %s, monitor %dx%d without frame, run folder %s\n",
+                    qPrintable(QGuiApplication::platformName()), monitor.width(), monitor.height(),
+                    qPrintable(folder));
+    } else {
+        std::printf("platform %s, the platform's monitor, run folder %s\n",
+                    qPrintable(QGuiApplication::platformName()), qPrintable(folder));
+    }
 
     NoBoxes boxes;
     GameOptions options;
@@ -214,6 +300,8 @@ int runSessionMode(int argc, char** argv) {
     options.programFolder = folder;
     options.messages = &boxes;
     Game game(options);
+    if (display)
+        game.screens().setDisplay(*display);
     game.start();
     runEvents(500);
     report("main menu");
@@ -266,8 +354,6 @@ int runSessionMode(int argc, char** argv) {
         auto* current = game.screens().screen<frm_main>(ScreenId::frm_main);
         later.push_back(timeTurn(game, [&] {
             current->cmd_nextPlayer_Click();
-            // The old board is deleted before the next event is handled.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return true;
         }));
         runEvents(300);

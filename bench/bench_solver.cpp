@@ -219,31 +219,21 @@ void BM_WordListFromRows(benchmark::State& state) {
 }
 BENCHMARK(BM_WordListFromRows)->Unit(benchmark::kMillisecond);
 
-// A later turn: the unchanged file is opened again (shared rows) and the cache hands back
-// the index it has.
+// A later turn: the dictionary file is unchanged, and the cache hands back the index it holds
+// after looking at the file's state.
 void BM_WordCacheUnchanged(benchmark::State& state) {
-    data::DataFiles files(runFolder());
-    data::RowSet rows;
-    if (!files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery))) {
-        state.SkipWithError("deutsch.mdb missing in the run folder");
-        return;
-    }
-    WordCache cache;
+    WordCache cache(runFolder());
     data::Status status = data::Status::success();
-    cache.index(rows, status);
+    cache.index(QStringLiteral("deutsch"), status);
     for (auto _ : state) {
-        data::RowSet again;
         if (status)
-            status = files.open(again, QStringLiteral("deutsch"),
-                                QLatin1String(data::schema::kWortQuery));
-        if (status)
-            benchmark::DoNotOptimize(&cache.index(again, status));
+            benchmark::DoNotOptimize(cache.index(QStringLiteral("deutsch"), status).get());
         if (!status) {
             state.SkipWithError(qPrintable(status.error()));
             break;
         }
     }
-    state.counters["loads"] = cache.loads();
+    state.counters["loads"] = cache.loads() + cache.fileLoads();
 }
 BENCHMARK(BM_WordCacheUnchanged)->Unit(benchmark::kMicrosecond);
 

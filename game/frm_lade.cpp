@@ -7,6 +7,8 @@ frm_lade::frm_lade(ScreenContext& context)
     : Screen(context, ScreenId::frm_lade, QStringLiteral("Laden...")) {
     setObjectName(QStringLiteral("frm_lade"));
     setClientSizeTwips(15345, 11490);
+    // Shown every turn: its background is drawn once per game.
+    setKeepsDrawings(true);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundLoading));
 }
 

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <optional>
 
-#include "data/data_files.h"
-#include "data/schema.h"
 #include "game/letter_cell_widget.h"
 #include "game/solutions_widget.h"
 #include "game/word_cache.h"
@@ -111,6 +109,8 @@ frm_main::frm_main(ScreenContext& context)
       m_turn(context.state, context.random, context.dealer) {
     setObjectName(QStringLiteral("frm_main"));
     setClientSizeTwips(15345, 11490);
+    // Made again every turn: the background and the companions are drawn once per game.
+    setKeepsDrawings(true);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundBoard));
     setFont(impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
@@ -313,8 +313,8 @@ void frm_main::buildControls() {
 
 void frm_main::load() {
     ctx.host.show(ScreenId::frm_lade);
-    const data::Status opened = ctx.data.open(m_adodc1, dictionaryName(ctx.state.sprache),
-                                              QString::fromLatin1(data::schema::kWortQuery));
+    data::Status opened = data::Status::success();
+    m_adodc1 = ctx.words.index(dictionaryName(ctx.state.sprache), opened);
     if (!opened) {
         dictionaryFailed(opened.error());
         return;
@@ -367,7 +367,7 @@ void frm_main::dictionaryFailed(const QString& reason) {
 }
 
 bool frm_main::inDictionary(const QString& word) {
-    return m_adodc1.contains(0, word);
+    return m_adodc1 && m_adodc1->contains(word.toStdString());
 }
 
 // ---- drawing ----
@@ -441,13 +441,7 @@ void frm_main::tick_Timer1() {
     m_started = true;
     Timer1->stop();
     draw(m_turn.deal());
-    data::Status status = data::Status::success();
-    const SolverIndex& index = ctx.words.index(m_adodc1, status);
-    if (!status) {
-        dictionaryFailed(status.error());
-        return;
-    }
-    m_solutions = m_turn.solve(index);
+    m_solutions = m_turn.solve(*m_adodc1);
     ListView1->solutions().setSolutions(m_solutions);
     lbl_gefunden->setText(ListView1->solutions().foundText());
     ctx.host.close(ScreenId::frm_lade);

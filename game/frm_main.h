@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
-#include "data/rowset.h"
 #include "game/mdl_prosuche.h"
 #include "game/turn.h"
 #include "ui/screen.h"
@@ -20,10 +20,15 @@ class SolutionsView;
 //
 // The rules of the turn are the Turn's (game/turn.h); this screen builds the controls, forwards
 // clicks, keys and timer ticks to the turn and draws what it reports. Load shows the loading
-// screen and opens the dictionary of the chosen language; the one-shot start-up timer then deals
+// screen and gets the solver index of the chosen language's dictionary (WordCache: usually ready
+// in memory or prepared while the companions were chosen); the one-shot start-up timer then deals
 // the letters, finds every solution, closes the loading screen, shows the board and starts the
 // two-second shuffle show, after which the turn clock runs (unless in "Freeplay!" mode). Every
 // timer calls a public tick routine of the same name, which tests call directly.
+//
+// The index is the board's whole dictionary: it finds the solutions and answers the word check
+// (a board spells only A..Z words, and the index holds every such word), so the board holds no
+// rows of the dictionary.
 //
 // During a timed turn the remaining time stands in large digits beside the time bar. Once the turn
 // is over the right column shows the solutions: how many different words the player found,
@@ -81,7 +86,8 @@ class frm_main : public Screen {
     void dictionaryFailed(const QString& reason);
     bool inDictionary(const QString& word);
 
-    data::RowSet m_adodc1;
+    // The dictionary of the chosen language as the board uses it (in place of a row set).
+    std::shared_ptr<const SolverIndex> m_adodc1;
     Turn m_turn;
     SolutionList m_solutions;
     bool m_started = false;

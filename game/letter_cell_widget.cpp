@@ -2,9 +2,44 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include "ui/fonts.h"
+
+namespace {
+
+// A letter laid out once in a font: its text shaped and its advance measured. The shuffle show
+// repaints all 90 cells every 10 ms with a handful of letters, and shaping each of them on
+// every paint was most of the board's drawing time.
+struct LaidOutLetter {
+    QStaticText text;
+    qreal advance = 0;
+};
+
+const LaidOutLetter& laidOut(const QString& text, const QFont& font,
+                             const QFontMetricsF& metrics) {
+    static QHash<QString, LaidOutLetter> cache;
+    // A board uses one font; a new size (another monitor, full screen) brings new entries, so
+    // a bound keeps stale sizes from piling up.
+    if (cache.size() > 512)
+        cache.clear();
+    const QString key = font.key() + QChar(0x1f) + text;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        LaidOutLetter entry;
+        entry.text.setText(text);
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        entry.text.prepare(QTransform(), font);
+        entry.advance = metrics.horizontalAdvance(text);
+        it = cache.insert(key, entry);
+    }
+    return *it;
+}
+
+}  // namespace
 
 LetterCell::LetterCell(int index, QWidget* parent)
     : QWidget(parent), m_index(index), m_metrics(font()) {
@@ -56,9 +91,11 @@ void LetterCell::paintEvent(QPaintEvent*) {
     painter.setPen(board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(letterColour());
-    const QPointF baseline((width() - m_metrics.horizontalAdvance(m_text)) / 2.0,
-                           (height() + m_metrics.capHeight()) / 2.0);
-    painter.drawText(baseline, m_text);
+    const LaidOutLetter& letter = laidOut(m_text, font(), m_metrics);
+    // Centred on the capital height: the baseline sits half a capital below the middle.
+    const qreal baseline = (height() + m_metrics.capHeight()) / 2.0;
+    painter.drawStaticText(QPointF((width() - letter.advance) / 2.0, baseline - m_metrics.ascent()),
+                           letter.text);
 }
 
 void LetterCell::changeEvent(QEvent* event) {

@@ -1,32 +1,148 @@
 #include "game/word_cache.h"
 
-#include "data/rowset.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
-WordCache::WordCache() = default;
-WordCache::~WordCache() = default;
+#include <sys/stat.h>
 
-const SolverIndex& WordCache::index(const data::RowSet& rows, data::Status& status) {
+#include <utility>
+
+#include "game/word_index_file.h"
+
+namespace {
+
+data::Status badName(const QString& baseName) {
+    return data::Status::failure(QStringLiteral("„%1“ ist kein gültiger Dateiname.").arg(baseName));
+}
+
+}  // namespace
+
+WordCache::WordCache(QString folder) : m_folder(std::move(folder)) {}
+
+WordCache::~WordCache() {
+    for (auto& [name, pending] : m_pending) {
+        if (pending.valid())
+            pending.wait();
+    }
+}
+
+WordCache::Prepared WordCache::load(const QString& dictionaryPath) {
+    Prepared result;
+    const QString indexPath = word_index_file::pathFor(dictionaryPath);
+    result.status = data::dictionaryVersion(dictionaryPath, result.version);
+    if (!result.status)
+        return result;
+    if (std::optional<word_index_file::Stored> stored = word_index_file::read(indexPath);
+        stored && stored->key.dictionarySize == result.version.size) {
+        // The file's bytes decide, and they must not change while they are read.
+        std::uint64_t hash = 0;
+        data::DictionaryVersion after;
+        if (data::dictionaryContentHash(dictionaryPath, hash) && hash == stored->key.contentHash &&
+            data::dictionaryVersion(dictionaryPath, after) && after == result.version) {
+            result.index = std::make_shared<const SolverIndex>(std::move(stored->index));
+            result.fromFile = true;
+            return result;
+        }
+    }
+    SolverIndex::Builder builder;
+    std::uint64_t hash = 0;
+    result.status = data::readDictionaryWords(
+        dictionaryPath,
+        [&builder](std::string_view word) {
+            builder.add(word);
+            return true;
+        },
+        result.version, &hash);
+    if (!result.status)
+        return result;
+    auto index = std::make_shared<const SolverIndex>(builder.finish());
+    // Without the file the next run builds the index again; the game goes on either way.
+    word_index_file::write(indexPath, {result.version.size, hash}, *index);
+    result.index = std::move(index);
+    result.built = true;
+#if defined(__GLIBC__)
+    // The build's working memory is free again; on a thread of its own it lies in an arena of
+    // its own, which would otherwise keep the pages.
+    malloc_trim(0);
+#endif
+    return result;
+}
+
+bool WordCache::heldIsCurrent(const QString& baseName,
+                              const data::DictionaryVersion& version) const {
+    return m_index && m_baseName == baseName && m_version == version;
+}
+
+void WordCache::prepare(const QString& baseName) {
+    const QString path = data::dictionaryPath(m_folder, baseName);
+    if (path.isEmpty() || m_pending.count(baseName) != 0)
+        return;
+    data::DictionaryVersion version;
+    if (data::dictionaryVersion(path, version) && heldIsCurrent(baseName, version))
+        return;
+    m_pending[baseName] = std::async(std::launch::async, &WordCache::load, path);
+}
+
+std::shared_ptr<const SolverIndex> WordCache::index(const QString& baseName, data::Status& status) {
+    static const auto kEmpty = std::make_shared<const SolverIndex>();
     status = data::Status::success();
-    if (m_valid && rows.isOpen() && rows.baseName() == m_baseName &&
-        rows.snapshotId() == m_snapshotId) {
-        return m_index;
+    const QString path = data::dictionaryPath(m_folder, baseName);
+    if (path.isEmpty()) {
+        status = badName(baseName);
+        return kEmpty;
     }
-    clear();
-    if (!rows.isOpen()) {
-        status = data::Status::failure(QStringLiteral("Die Wörterliste ist nicht geöffnet."));
-        return m_index;
+    data::DictionaryVersion version;
+    status = data::dictionaryVersion(path, version);
+    if (!status) {
+        // A preparation of a file that is gone is of no use any more.
+        m_pending.erase(baseName);
+        return kEmpty;
     }
-    ++m_loads;
-    m_index = SolverIndex(rows, 0);
-    m_baseName = rows.baseName();
-    m_snapshotId = rows.snapshotId();
-    m_valid = true;
+    if (heldIsCurrent(baseName, version))
+        return m_index;
+    if (auto it = m_pending.find(baseName); it != m_pending.end()) {
+        Prepared prepared = it->second.get();
+        m_pending.erase(it);
+        // Prepared from the file as it stands: taken. Otherwise the file changed since (or
+        // could not be read then): read it again now.
+        if (prepared.status && prepared.version == version) {
+            take(baseName, std::move(prepared));
+            return m_index;
+        }
+    }
+    Prepared prepared = load(path);
+    if (!prepared.status) {
+        status = prepared.status;
+        return kEmpty;
+    }
+    take(baseName, std::move(prepared));
     return m_index;
 }
 
+void WordCache::take(const QString& baseName, Prepared prepared) {
+    if (prepared.built)
+        ++m_loads;
+    if (prepared.fromFile)
+        ++m_fileLoads;
+    m_baseName = baseName;
+    m_index = std::move(prepared.index);
+    m_version = prepared.version;
+    // The file stays open while its index is held: a file put in its place, even after this one
+    // was deleted, then never gets the same inode, so the version tells them apart.
+    m_held.close();
+    m_held.setFileName(data::dictionaryPath(m_folder, baseName));
+    struct stat info {};
+    if (!m_held.open(QIODevice::ReadOnly) || ::fstat(m_held.handle(), &info) != 0 ||
+        std::uint64_t(info.st_ino) != m_version.inode) {
+        // Another file by now: the next index() reads it again.
+        m_version.known = false;
+    }
+}
+
 void WordCache::clear() {
-    m_index = SolverIndex();
+    m_index.reset();
     m_baseName.clear();
-    m_snapshotId = 0;
-    m_valid = false;
+    m_version = data::DictionaryVersion();
+    m_held.close();
 }

@@ -1,38 +1,82 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
-#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
 
 #include "data/status.h"
+#include "data/word_source.h"
 #include "game/word_trie.h"
 
-namespace data {
-class RowSet;
-}
-
-// The solver index of the dictionary read last, kept between turns. The board screen asks for
-// the index once per turn; as long as the row set still holds the very same rows (same base
-// name, same snapshot id) the index is not built again, so later turns with an unchanged
-// dictionary cost next to nothing. The index is built from the row set's rows in place: the
-// words are held once, in the rows (which opens of an unchanged file share), plus the index.
+// The solver index of the dictionary "<base>.mdb" in the working folder: all a board needs of
+// the dictionary, both to find its solutions and to check a player's words (every word a board
+// can spell is made of A..Z, and the index holds every such word of the dictionary). The board
+// keeps no rows of the dictionary.
+//
+// The index comes, cheapest first, from memory (the one of the last board, while the dictionary
+// file is in the same state, see data::DictionaryVersion: a look at the file's status and header
+// per board), from the index file beside the dictionary (see word_index_file.h; the dictionary's
+// bytes are read once to check that it belongs to them), or from the dictionary's rows, streamed
+// from the file and not kept; an index built from the rows is written to the index file for the
+// next run. Any
+// change of the dictionary file makes the next board build its index again: a word added in the
+// editor counts on the next board.
+//
+// prepare() does that work on a thread of its own (with its own SQLite connection) while the
+// player is still choosing, so the first board finds the index ready; index() takes the
+// prepared index, waiting for it if it is not ready yet. Only one index is held: asking for
+// another dictionary lets the other one go.
 class WordCache {
   public:
-    WordCache();
+    // folder: the working folder holding the dictionaries.
+    explicit WordCache(QString folder);
+    // Waits for a preparation still running.
     ~WordCache();
+    WordCache(const WordCache&) = delete;
+    WordCache& operator=(const WordCache&) = delete;
 
-    // The index for rows, built only when rows differ from the rows indexed last. On a failure
-    // status carries the message and the returned index is empty.
-    const SolverIndex& index(const data::RowSet& rows, data::Status& status);
+    // Starts getting the index of "<baseName>.mdb" ready off the calling thread and returns at
+    // once; nothing when the index held is that of the file as it stands, or when one is being
+    // prepared already.
+    void prepare(const QString& baseName);
 
-    // How often an index has been built (for checks that a turn did not build it again).
+    // The index of "<baseName>.mdb" as the file stands now. On a failure (a missing file, one
+    // that is not a database or lacks the word table, a read error) status carries the German
+    // message and the index is empty. The caller may keep the index as long as it likes.
+    std::shared_ptr<const SolverIndex> index(const QString& baseName, data::Status& status);
+
+    // How often an index has been built from a dictionary's rows, and read from an index file
+    // (for checks that a turn did not build it again).
     int loads() const { return m_loads; }
-    // Forgets the index; the next index() builds it again.
+    int fileLoads() const { return m_fileLoads; }
+    // Forgets the index held; the next index() reads it again (from the index file if sound).
     void clear();
 
+    // What a preparation brings back.
+    struct Prepared {
+        data::Status status = data::Status::success();
+        std::shared_ptr<const SolverIndex> index;
+        data::DictionaryVersion version;
+        bool built = false;     // from the dictionary's rows
+        bool fromFile = false;  // from the index file
+    };
+    // The index of the dictionary at path: from its index file when that is sound and of the
+    // dictionary as it stands, otherwise built from the rows (and the index file written). Runs
+    // on any thread.
+    static Prepared load(const QString& dictionaryPath);
+
   private:
-    SolverIndex m_index;
-    QString m_baseName;
-    std::uint64_t m_snapshotId = 0;
-    bool m_valid = false;
+    void take(const QString& baseName, Prepared prepared);
+    bool heldIsCurrent(const QString& baseName, const data::DictionaryVersion& version) const;
+
+    QString m_folder;
+    QString m_baseName;  // of the index held
+    std::shared_ptr<const SolverIndex> m_index;
+    data::DictionaryVersion m_version;
+    QFile m_held;  // the dictionary file of the index held
+    std::map<QString, std::future<Prepared>> m_pending;
     int m_loads = 0;
+    int m_fileLoads = 0;
 };

@@ -97,9 +97,9 @@ class RunTable {
 // its prefix; its children are then complete and are stored side by side (or found among the
 // runs stored before), and the node becomes a child entry of its parent. Open nodes and their
 // finished children are kept on two arrays that grow as needed, never on the call stack.
-class Builder {
+class GraphBuilder {
   public:
-    explicit Builder(std::vector<Node>& nodes) : m_nodes(nodes), m_open(64), m_children(256) {
+    explicit GraphBuilder(std::vector<Node>& nodes) : m_nodes(nodes), m_open(64), m_children(256) {
         m_nodes.assign(1, Node{0, 0});  // the root's place, written by finish()
         m_open[0] = {0, 0, false};
     }
@@ -129,7 +129,8 @@ class Builder {
         if (letters == common) {
             while (letters < word.size() && isLetter(a[letters])) ++letters;
         }
-        m_previous = word;
+        // A copy: streamed words do not outlive the call.
+        m_previous.assign(word);
         m_previousLetters = letters;
 
         // The open nodes spell a prefix of the previous word; keep those this word shares.
@@ -202,7 +203,7 @@ class Builder {
     std::vector<Child> m_children;  // finished children of the open nodes, grouped by parent
     std::uint32_t m_childCount = 0;
     std::array<RunTable, 16> m_runs;
-    std::string_view m_previous;
+    std::string m_previous;
     std::size_t m_previousLetters = 0;
     std::int32_t m_words = 0;
 };
@@ -214,7 +215,7 @@ std::int32_t build(std::vector<Node>& nodes, const Words& words, int count) {
     // A German or English dictionary ends with about one node for every two words.
     nodes.reserve(static_cast<std::size_t>(count) / 2 + 64);
     {
-        Builder builder(nodes);
+        GraphBuilder builder(nodes);
         int k = 0;
         while (k < count && builder.add(words[k])) ++k;
         if (k == count)
@@ -223,7 +224,7 @@ std::int32_t build(std::vector<Node>& nodes, const Words& words, int count) {
     std::vector<std::string_view> inOrder(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) inOrder[static_cast<std::size_t>(k)] = words[k];
     std::sort(inOrder.begin(), inOrder.end());
-    Builder builder(nodes);
+    GraphBuilder builder(nodes);
     for (std::string_view word : inOrder) builder.add(word);
     return builder.finish();
 }
@@ -241,6 +242,69 @@ SolverIndex::SolverIndex(const data::RowSet& rows, int n) {
     const data::TextColumn column = rows.textColumn(n);
     m_words = build(m_nodes, column, column.size());
     m_nodes.shrink_to_fit();
+}
+
+struct SolverIndex::Builder::State {
+    std::vector<Node> nodes;
+    std::optional<GraphBuilder> graph;
+    // Once a word came out of order: every A..Z word so far and from then on, to be sorted.
+    bool collecting = false;
+    std::vector<std::string> collected;
+
+    State() { graph.emplace(nodes); }
+};
+
+SolverIndex::Builder::Builder() : m_state(std::make_unique<State>()) {}
+SolverIndex::Builder::~Builder() = default;
+
+void SolverIndex::Builder::add(std::string_view word) {
+    State& s = *m_state;
+    if (!s.collecting) {
+        if (s.graph->add(word))
+            return;
+        const std::int32_t words = s.graph->finish();
+        s.graph.reset();
+        s.collected = SolverIndex(std::move(s.nodes), words).words();
+        s.nodes.clear();
+        s.collecting = true;
+    }
+    if (std::all_of(word.begin(), word.end(), isLetter))
+        s.collected.emplace_back(word);
+}
+
+SolverIndex SolverIndex::Builder::finish() {
+    State& s = *m_state;
+    if (s.collecting) {
+        std::sort(s.collected.begin(), s.collected.end());
+        s.graph.emplace(s.nodes);
+        for (const std::string& word : s.collected) s.graph->add(word);
+        std::vector<std::string>().swap(s.collected);
+    }
+    const std::int32_t words = s.graph->finish();
+    s.graph.reset();
+    std::vector<Node> nodes = std::move(s.nodes);
+    nodes.shrink_to_fit();
+    m_state = std::make_unique<State>();
+    return SolverIndex(std::move(nodes), words);
+}
+
+std::optional<SolverIndex> SolverIndex::fromNodes(std::vector<Node> nodes, std::int32_t words) {
+    if (nodes.empty() || nodes.size() > 0xFFFFFFFFu || words < 0)
+        return std::nullopt;
+    const std::uint64_t count = nodes.size();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const Node& n = nodes[i];
+        if ((n.mask & ~(kLetterMask | kWordFlag)) != 0)
+            return std::nullopt;
+        const auto children = static_cast<std::uint32_t>(__builtin_popcount(n.mask & kLetterMask));
+        if (children == 0)
+            continue;
+        // The root's children lie anywhere after it; every other node's before it.
+        const std::uint64_t end = std::uint64_t(n.first) + children;
+        if (i == kRoot ? (n.first == 0 || end > count) : end > i)
+            return std::nullopt;
+    }
+    return SolverIndex(std::move(nodes), words);
 }
 
 bool SolverIndex::contains(std::string_view word) const {

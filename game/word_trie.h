@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,10 @@ class RowSet;
 // The build is one pass over the words in byte order (the dictionary query's order; other input
 // is sorted first). Its work and memory grow with the total length of the words, and no step
 // calls itself per letter: a "word" of any length is indexed without risk to the stack.
+//
+// In a built index the children of every node but the root lie before the node itself (a run of
+// children is stored before the run that holds their parent): the graph has no cycle, and an
+// index taken from elsewhere (fromNodes) is checked for that.
 class SolverIndex {
   public:
     // An index without words (no node but the root).
@@ -39,6 +45,30 @@ class SolverIndex {
         std::uint32_t first;  // index of the first child
         bool operator==(const Node&) const = default;
     };
+
+    // Builds an index from words handed over one at a time, such as rows streamed from a file,
+    // keeping no copy of them. Words in byte order go straight into the graph; should a word come
+    // out of order, the words indexed so far and the A..Z words still to come are collected and
+    // sorted, which needs memory for those words.
+    class Builder {
+      public:
+        Builder();
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+        void add(std::string_view word);
+        // The index of every word added; the builder is then empty again.
+        SolverIndex finish();
+
+      private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
+
+    // An index of nodes as stored (see nodes()) and its word count, or nothing when the nodes
+    // are not an index: no root, a child outside the nodes, or a child that does not lie before
+    // its parent. Whatever the nodes hold, a returned index is safe to walk.
+    static std::optional<SolverIndex> fromNodes(std::vector<Node> nodes, std::int32_t words);
 
     // The child of node for letter ('A'..'Z'), or -1 when no word continues that way.
     std::int64_t child(std::uint32_t node, char letter) const {
@@ -65,6 +95,9 @@ class SolverIndex {
     std::size_t memoryBytes() const { return m_nodes.capacity() * sizeof(Node); }
 
   private:
+    SolverIndex(std::vector<Node> nodes, std::int32_t words)
+        : m_nodes(std::move(nodes)), m_words(words) {}
+
     std::vector<Node> m_nodes;
     std::int32_t m_words = 0;
 };

@@ -87,9 +87,15 @@ void IntroWidget::layoutGrid() const {
     m_gridFont.setPixelSize(std::max(1, static_cast<int>(m_cell * 0.5)));
     m_subtitleFont = impactFont(10);
     m_subtitleFont.setPixelSize(std::max(1, static_cast<int>(m_pitch * 0.32)));
+    m_backdrop = QPixmap();
+}
 
+void IntroWidget::drawBackdrop() const {
     // Everything that does not move is drawn once per size.
     // In device pixels, so that a high-density monitor shows it sharp.
+    const qreal ratio = devicePixelRatioF();
+    const double w = std::max(1, width());
+    const double h = std::max(1, height());
     m_backdrop = QPixmap(QSize(std::max(1, width()), std::max(1, height())) * ratio);
     m_backdrop.setDevicePixelRatio(ratio);
     m_backdrop.fill(Qt::black);
@@ -149,8 +155,17 @@ bool IntroWidget::isTraced(int i) const {
     return m_frame >= kTraceStart + i * kTraceStep && m_frame < kFallOutStart;
 }
 
+void IntroWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden (the intro ended, or the menu went away for a game): the backdrop is drawn again
+    // should it be shown again.
+    m_backdrop = QPixmap();
+}
+
 void IntroWidget::paintEvent(QPaintEvent*) {
     layoutGrid();
+    if (m_backdrop.isNull())
+        drawBackdrop();
     QPainter p(this);
     p.drawPixmap(0, 0, m_backdrop);
     p.setRenderHint(QPainter::Antialiasing);

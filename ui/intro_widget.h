@@ -45,11 +45,14 @@ class IntroWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     // Lays the grid out for the current size, once per size (a hidden widget gets no resize
     // events, so every reader of the geometry asks for it).
     void layoutGrid() const;
+    // The grid and the sky behind the letters, at the current size; kept while shown.
+    void drawBackdrop() const;
     void paintSparks(QPainter& painter) const;
 
     QTimer* m_timer;

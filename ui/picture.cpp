@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// At most this many bytes of drawings are kept: two full-screen backgrounds on a 4K monitor, or
-// the backgrounds and companions of a game on a smaller one.
+// At most this many bytes of drawings are kept: those of the board and the loading screen (made
+// again every turn) on a 4K monitor.
 constexpr qint64 kKeepBytes = 72 * 1024 * 1024;
 
 struct Kept {
@@ -38,7 +39,7 @@ QPixmap findKept(const QString& key) {
     return QPixmap();
 }
 
-void keep(const QString& key, const QPixmap& pixmap) {
+void keepDrawing(const QString& key, const QPixmap& pixmap) {
     auto& list = kept();
     list.push_front({key, pixmap});
     qint64 total = 0;
@@ -61,17 +62,13 @@ QString Picture::sourcePath(const QString& path) {
 
 Picture::Picture(const QString& path) : m_path(path) {
     const QString source = sourcePath(path);
-    if (QFileInfo::exists(source)) {
-        auto renderer = std::make_shared<QSvgRenderer>(source);
-        if (renderer->isValid()) {
-            m_svg = std::move(renderer);
-            return;
-        }
-    }
-    m_raster = QImage(path);
+    if (QFileInfo::exists(source))
+        m_source = source;
+    else
+        m_rasterReadable = QImageReader(path).canRead();
 }
 
-QPixmap Picture::render(QSize size, qreal ratio) const {
+QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
     if (isNull() || size.isEmpty())
         return QPixmap();
     const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
@@ -84,20 +81,30 @@ QPixmap Picture::render(QSize size, qreal ratio) const {
     if (QPixmap found = findKept(key); !found.isNull())
         return found;
     QImage image;
-    if (m_svg) {
-        image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                               QPainter::TextAntialiasing);
-        m_svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
-    } else {
-        image = m_raster.size() == device
-                    ? m_raster
-                    : m_raster.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!m_source.isEmpty()) {
+        // Read for this drawing only: the parsed source is not kept.
+        QSvgRenderer svg(m_source);
+        if (svg.isValid()) {
+            // Drawn on black, so opaque: a format without alpha is copied to the screen as it is.
+            image = QImage(device, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                   QPainter::TextAntialiasing);
+            svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
+        }
+    }
+    if (image.isNull()) {
+        QImage raster(m_path);
+        if (raster.isNull())
+            return QPixmap();
+        image = raster.size() == device
+                    ? std::move(raster)
+                    : raster.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
-    keep(key, pixmap);
+    if (keep)
+        keepDrawing(key, pixmap);
     return pixmap;
 }

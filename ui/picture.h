@@ -4,33 +4,37 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <memory>
-
-class QSvgRenderer;
 
 // A picture of the working folder, named as it is stored ("0.jpg", "hintergrund_brett.jpg").
 // Where its SVG source stands beside it under the same name ("0.svg"), the picture is drawn from
 // that at exactly the size it is shown, so it stays sharp at every scale and pixel ratio;
-// otherwise the raster file is scaled smoothly. The raster file alone is enough.
+// otherwise (or when the source cannot be read) the raster file is scaled smoothly. The raster
+// file alone is enough. Files are read only when a drawing is made, not when a kept one serves,
+// so a screen made every turn does not read its pictures again.
 class Picture {
   public:
     Picture() = default;
     explicit Picture(const QString& path);
 
-    bool isNull() const { return !m_svg && m_raster.isNull(); }
-    bool isVector() const { return m_svg != nullptr; }
+    // Neither an SVG source nor a readable raster file.
+    bool isNull() const { return m_source.isEmpty() && !m_rasterReadable; }
+    // An SVG source stands beside the stored picture.
+    bool isVector() const { return !m_source.isEmpty(); }
     QString path() const { return m_path; }
 
     // The picture at size logical pixels for a device pixel ratio (the pixmap carries the ratio).
-    // The last drawings are kept (up to a memory budget), so screens made again and again at one
-    // size (the board and the loading screen, every turn) draw their pictures once.
-    QPixmap render(QSize size, qreal ratio) const;
+    // A drawing made with keep is kept (the last ones, up to a memory budget), so screens made
+    // again and again at one size (the board and the loading screen, every turn) draw their
+    // pictures once. Without keep a kept drawing is used if there is one, but a new drawing
+    // belongs to the caller alone and is gone with its last copy: a screen shown once in a while
+    // holds no memory for its pictures once it is closed or hidden.
+    QPixmap render(QSize size, qreal ratio, bool keep = true) const;
 
     // The SVG source of a stored picture name: the same name ending in ".svg".
     static QString sourcePath(const QString& path);
 
   private:
     QString m_path;
-    std::shared_ptr<QSvgRenderer> m_svg;
-    QImage m_raster;
+    QString m_source;  // the SVG source; empty: none
+    bool m_rasterReadable = false;
 };

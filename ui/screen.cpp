@@ -1,5 +1,6 @@
 #include "ui/screen.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -165,12 +166,35 @@ void Screen::moveEvent(QMoveEvent* event) {
 
 void Screen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_picturesDropped) {
+        m_picturesDropped = false;
+        if (m_scaler->active()) {
+            for (const ShownPicture& shown : m_pictures) drawPicture(shown);
+        }
+    }
     m_clickGuard->appeared(this);
     // The desktop frames a window once it is mapped; the first paint comes after that.
     m_frameCheckPending = true;
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &Screen::fitWindow, Qt::UniqueConnection);
     }
+}
+
+void Screen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden screen (the main menu during a game) holds no drawings; they are made again when
+    // it is shown (or taken from the kept ones).
+    m_scaled = QPixmap();
+    for (const ShownPicture& shown : m_pictures) {
+        if (shown.label)
+            shown.label->setPixmap(QPixmap());
+    }
+    m_picturesDropped = !m_pictures.empty();
+    // So does the window's backing store, a whole window of pixels: it shrinks to one pixel (an
+    // empty one would upset the X11 shared-memory store), and the first paint after the next show
+    // makes it again at the window's size.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize(1, 1));
 }
 
 void Screen::setBackgroundPicture(const QString& fileName) {
@@ -198,7 +222,8 @@ bool Screen::showPicture(QLabel* label, const QString& fileName) {
 
 void Screen::drawPicture(const ShownPicture& shown) {
     if (shown.label)
-        shown.label->setPixmap(shown.picture.render(shown.label->size(), devicePixelRatioF()));
+        shown.label->setPixmap(
+            shown.picture.render(shown.label->size(), devicePixelRatioF(), m_keepsDrawings));
 }
 
 void Screen::setDesignGeometry(QWidget* child, const QRect& design) {
@@ -225,7 +250,7 @@ void Screen::paintEvent(QPaintEvent* event) {
     const QSize target(static_cast<int>(std::lround(content.width() * ratio)),
                        static_cast<int>(std::lround(content.height() * ratio)));
     if (m_scaled.size() != target)
-        m_scaled = m_background.render(content.size(), ratio);
+        m_scaled = m_background.render(content.size(), ratio, m_keepsDrawings);
     const QRect area = event->rect() & content;
     if (area.isEmpty())
         return;

@@ -69,6 +69,10 @@ class Screen : public QWidget {
     void setClientSizeTwips(int widthTwips, int heightTwips);
     // Background picture of the working folder, drawn at the shown size; missing: black.
     void setBackgroundPicture(const QString& fileName);
+    // For screens made again and again (every turn): their drawings are kept for the next one
+    // (see Picture::render). Other screens' drawings are dropped when they are closed, and
+    // whenever a screen is hidden it lets go of its drawings until it is shown again.
+    void setKeepsDrawings(bool keep) { m_keepsDrawings = keep; }
     // Controls that were covered came into view just now (an overlay went away): as when the
     // screen appears, clicks count again only after the double-click interval.
     void controlsUncovered();
@@ -83,6 +87,7 @@ class Screen : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The window's close button ends the program, as "Spiel beenden" does.
@@ -115,5 +120,7 @@ class Screen : public QWidget {
     QMargins m_measuredFrame{-1, -1, -1, -1};
     Picture m_background;
     QPixmap m_scaled;  // m_background at the content's size in device pixels
+    bool m_keepsDrawings = false;
+    bool m_picturesDropped = false;  // hidden: the labels' pictures let go
     std::vector<ShownPicture> m_pictures;
 };

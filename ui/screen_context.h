@@ -28,8 +28,8 @@ struct ScreenContext {
     RandomSource& random;
     BoardDealer& dealer;  // the letters of each new board
     const Clock& clock;
-    data::DataFiles& data;  // the working folder's databases
-    WordCache& words;       // the word list and solver index last read, shared between turns
+    data::DataFiles& data;                // the working folder's databases
+    WordCache& words;                     // the dictionaries' solver indexes, shared between turns
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
     PrintDialogs& printing;               // the print dialog (the board's worksheet)
     FileDialogs& fileDialogs;             // choosing files (the editor's import and export)

@@ -397,6 +397,30 @@ class BoardTest : public QObject {
         }
     }
 
+    // The board judges words by its solver index alone and holds no rows of the dictionary: with
+    // the file gone once the board is loaded, right words, wrong words and the prefix of a word
+    // are judged as before.
+    void checksWithoutRows_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("right word") << "c10 c11 c12 B" << 1 << QStringList{"TOR"};
+        QTest::newRow("longer right word") << "c12 c11 c10 c20 B" << 1 << QStringList{"ROTO"};
+        QTest::newRow("prefix of a word") << "c12 c11 B" << 2 << QStringList{};
+        QTest::newRow("wrong word") << "c10 c21 B" << 2 << QStringList{};
+    }
+    void checksWithoutRows() {
+        QFETCH(QString, script);
+        QFETCH(int, pool);
+        QFETCH(QStringList, found);
+        BoardDriver d;
+        QVERIFY(d.play());
+        QVERIFY(QFile::remove(d.folder() + QStringLiteral("/deutsch.mdb")));
+        runScript(d, script);
+        QCOMPARE(poolShown(d), pool);
+        QCOMPARE(foundWords(d), found);
+    }
+
     // Shortcuts captured on the settings screen act on the board by their key code alone.
     void capturedShortcuts_data() {
         QTest::addColumn<int>("pruefen");

@@ -12,6 +12,8 @@
 #include "game/word_trie.h"
 #include "state/random_source.h"
 
+Q_DECLARE_METATYPE(std::vector<SolverIndex::Node>)
+
 namespace {
 
 constexpr int kMissing = -1000;  // bound not given
@@ -251,6 +253,12 @@ class SolverTest : public QObject {
         QFETCH(QStringList, list);
         QFETCH(QStringList, held);
         const SolverIndex index(listOf(list));
+        // Handed over one at a time, as streamed from a file, the words give the same graph.
+        SolverIndex::Builder builder;
+        for (const QString& w : list) builder.add(w.toStdString());
+        const SolverIndex streamed = builder.finish();
+        QVERIFY(streamed.nodes() == index.nodes());
+        QCOMPARE(streamed.wordCount(), index.wordCount());
         QStringList words;
         for (const std::string& w : index.words()) words << QString::fromStdString(w);
         QCOMPARE(words, held);
@@ -262,6 +270,34 @@ class SolverTest : public QObject {
                 QCOMPARE(index.contains(w.left(n).toStdString()), held.contains(w.left(n)));
             }
         }
+    }
+
+    // Nodes taken from a file are an index only when every child lies inside the nodes and,
+    // but for the root's, before its parent: a walk over them can neither read outside nor
+    // go round in a circle.
+    void indexFromNodes_data() {
+        using Node = SolverIndex::Node;
+        QTest::addColumn<std::vector<Node>>("nodes");
+        QTest::addColumn<bool>("accepted");
+        const SolverIndex built(listOf({"AB", "B", "BA", "XAB"}));
+        QTest::newRow("as built") << built.nodes() << true;
+        QTest::newRow("root only") << std::vector<Node>{{0, 0}} << true;
+        QTest::newRow("no root") << std::vector<Node>{} << false;
+        QTest::newRow("root's child past the end") << std::vector<Node>{{1u << 0, 1}} << false;
+        QTest::newRow("root's child the root") << std::vector<Node>{{1u << 0, 0}, {0, 0}} << false;
+        QTest::newRow("child after its parent")
+            << std::vector<Node>{{1u << 0, 1}, {1u << 1, 2}, {SolverIndex::kWordFlag, 0}} << false;
+        QTest::newRow("child its own parent")
+            << std::vector<Node>{{1u << 0, 1}, {1u << 0, 1}} << false;
+        QTest::newRow("letter beyond Z") << std::vector<Node>{{1u << 27, 0}} << false;
+    }
+    void indexFromNodes() {
+        QFETCH(std::vector<SolverIndex::Node>, nodes);
+        QFETCH(bool, accepted);
+        const std::optional<SolverIndex> index = SolverIndex::fromNodes(nodes, 4);
+        QCOMPARE(index.has_value(), accepted);
+        if (index && nodes.size() > 1)
+            QCOMPARE(index->words(), (std::vector<std::string>{"AB", "B", "BA", "XAB"}));
     }
 
     // Words with the same ending share its nodes: two words of four letters that differ only in
@@ -299,6 +335,9 @@ class SolverTest : public QObject {
         const WordList sorted = sortedList(words);
         for (const WordList* list : {&shuffled, &sorted}) {
             const SolverIndex index(*list);
+            SolverIndex::Builder builder;
+            for (std::int32_t k = 0; k < list->size(); ++k) builder.add((*list)[k]);
+            QVERIFY(builder.finish().nodes() == index.nodes());
             const std::vector<std::string> held = index.words();
             QCOMPARE(std::set<std::string>(held.begin(), held.end()), expected);
             QCOMPARE(held.size(), expected.size());

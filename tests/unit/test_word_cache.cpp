@@ -1,3 +1,5 @@
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -7,6 +9,7 @@
 #include "data/schema.h"
 #include "game/mdl_prosuche.h"
 #include "game/word_cache.h"
+#include "game/word_index_file.h"
 #include "game/word_list.h"
 #include "support/fixture_data.h"
 
@@ -94,24 +97,22 @@ class WordCacheTest : public QObject {
         QVERIFY(!status.error().isEmpty());
         QCOMPARE(words.size(), 0);
 
-        WordCache cache;
+        WordCache cache(m_folder->path());
         data::Status cacheStatus = data::Status::success();
-        const SolverIndex& index = cache.index(rows, cacheStatus);
+        const SolverIndex& index = *cache.index(QStringLiteral("english"), cacheStatus);
         QVERIFY(!cacheStatus);
+        QVERIFY(cacheStatus.error().contains(QStringLiteral("english.mdb")));
         QCOMPARE(index.wordCount(), 0);
         QCOMPARE(solved(index), QStringList{});
     }
 
-    // A later turn opens the unchanged file again: nothing is read again.
+    // A later turn with the file unchanged: nothing is read again.
     void keepsUnchangedRows() {
-        data::DataFiles files(m_folder->path());
-        WordCache cache;
+        WordCache cache(m_folder->path());
         data::Status status = data::Status::success();
         QStringList held;
         for (int turn = 0; turn < 3; ++turn) {
-            data::RowSet rows;
-            QVERIFY(openWords(files, rows, "deutsch"));
-            const SolverIndex& index = cache.index(rows, status);
+            const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
             held = entries(index.words());
@@ -138,14 +139,10 @@ class WordCacheTest : public QObject {
         QFETCH(QString, sprache);
         QFETCH(QStringList, expected);
         data::DataFiles files(m_folder->path());
-        WordCache cache;
+        WordCache cache(m_folder->path());
         data::Status status = data::Status::success();
-        {
-            data::RowSet rows;
-            QVERIFY(openWords(files, rows, "deutsch"));
-            cache.index(rows, status);
-            QVERIFY(status);
-        }
+        cache.index(QStringLiteral("deutsch"), status);
+        QVERIFY(status);
         if (change == QLatin1String("add")) {
             data::RowSet editor;
             QVERIFY(openWords(files, editor, "deutsch"));
@@ -156,9 +153,7 @@ class WordCacheTest : public QObject {
         } else {
             writeDictionary(m_folder->path(), "english", {"B", "BB"});
         }
-        data::RowSet rows;
-        QVERIFY(openWords(files, rows, sprache));
-        const SolverIndex& index = cache.index(rows, status);
+        const SolverIndex& index = *cache.index(sprache, status);
         QVERIFY2(status, qPrintable(status.error()));
         QCOMPARE(cache.loads(), 2);
         QCOMPARE(solved(index), expected);
@@ -170,16 +165,220 @@ class WordCacheTest : public QObject {
         QString overlong;
         for (int i = 0; i < 70000; ++i) overlong += QLatin1Char('A' + i % 26);
         writeDictionary(m_folder->path(), "deutsch", {"ZZ", overlong, "AB", "B"});
-        data::DataFiles files(m_folder->path());
-        data::RowSet rows;
-        QVERIFY(openWords(files, rows, "deutsch"));
-        WordCache cache;
+        WordCache cache(m_folder->path());
         data::Status status = data::Status::success();
-        const SolverIndex& index = cache.index(rows, status);
+        const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
         QVERIFY2(status, qPrintable(status.error()));
         QCOMPARE(index.wordCount(), 4);
         QVERIFY(index.contains(overlong.toStdString()));
         QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
+    }
+
+    // The index file beside the dictionary: a new run reads it instead of the rows while the
+    // dictionary holds the same bytes. Any change of the dictionary, and any damage to the file,
+    // makes the run build the index from the rows again, and write a sound file for the next.
+    void indexFile_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("built");     // indexes built from the rows by the second run
+        QTest::addColumn<int>("fromFile");  // indexes read from the file by the second run
+        QTest::addColumn<QStringList>("expected");
+        const QStringList same{"AB", "B", "ZZ", "ZZ"};
+        QTest::newRow("unchanged") << "none" << 0 << 1 << same;
+        QTest::newRow("only the file's time changed") << "touch" << 0 << 1 << same;
+        QTest::newRow("word added in the editor")
+            << "add" << 1 << 0 << QStringList{"A", "AB", "B", "ZZ", "ZZ"};
+        QTest::newRow("word deleted in the editor")
+            << "delete" << 1 << 0 << QStringList{"AB", "ZZ", "ZZ"};
+        QTest::newRow("written anew, same size")
+            << "rewrite" << 1 << 0 << QStringList{"AB", "ZZ", "ZZ"};
+        QTest::newRow("copied over in place") << "copy" << 1 << 0 << QStringList{"AB", "ZZ", "ZZ"};
+        QTest::newRow("index file missing") << "no index" << 1 << 0 << same;
+        QTest::newRow("index file empty") << "empty index" << 1 << 0 << same;
+        QTest::newRow("index file cut short") << "short index" << 1 << 0 << same;
+        QTest::newRow("index file longer") << "long index" << 1 << 0 << same;
+        QTest::newRow("a node's byte changed") << "node byte" << 1 << 0 << same;
+        QTest::newRow("a header byte changed") << "header byte" << 1 << 0 << same;
+        QTest::newRow("another format") << "format" << 1 << 0 << same;
+        QTest::newRow("index of another dictionary") << "other index" << 1 << 0 << same;
+    }
+    void indexFile() {
+        QFETCH(QString, change);
+        QFETCH(int, built);
+        QFETCH(int, fromFile);
+        QFETCH(QStringList, expected);
+        const QString folder = m_folder->path();
+        const QString dictionary = folder + QStringLiteral("/deutsch.mdb");
+        const QString indexPath = word_index_file::pathFor(dictionary);
+        data::Status status = data::Status::success();
+        {
+            WordCache first(folder);
+            first.index(QStringLiteral("deutsch"), status);
+            QVERIFY2(status, qPrintable(status.error()));
+            QCOMPARE(first.loads(), 1);
+        }
+        QVERIFY(QFile::exists(indexPath));
+
+        data::DataFiles files(folder);
+        data::RowSet editor;
+        if (change == QLatin1String("touch")) {
+            QFile file(dictionary);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                     QFileDevice::FileModificationTime));
+        } else if (change == QLatin1String("add")) {
+            QVERIFY(openWords(files, editor, "deutsch"));
+            QVERIFY(editor.moveLast());
+            QVERIFY(editor.addNew({QStringLiteral("A")}));
+        } else if (change == QLatin1String("delete")) {
+            QVERIFY(openWords(files, editor, "deutsch"));
+            QVERIFY(editor.moveFirst());
+            QVERIFY(editor.find(0, data::Match::Exact, QStringLiteral("B")));
+            QVERIFY(editor.deleteCurrent());
+        } else if (change == QLatin1String("rewrite")) {
+            // As many words of the same lengths: only the bytes tell the files apart.
+            writeDictionary(folder, "deutsch", {"ZZ", "AB", "Y", "ABC"});
+        } else if (change == QLatin1String("copy")) {
+            QTemporaryDir other;
+            writeDictionary(other.path(), "deutsch", {"ZZ", "AB", "Y", "ABC"});
+            QFile source(other.path() + QStringLiteral("/deutsch.mdb"));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray bytes = source.readAll();
+            QFile target(dictionary);
+            QVERIFY(target.open(QIODevice::ReadWrite));
+            QCOMPARE(target.size(), bytes.size());
+            QCOMPARE(target.write(bytes), bytes.size());
+        } else if (change == QLatin1String("no index")) {
+            QVERIFY(QFile::remove(indexPath));
+        } else if (change == QLatin1String("other index")) {
+            writeDictionary(folder, "english", {"ZZ", "AB", "B", "ABCD"});
+            WordCache english(folder);
+            english.index(QStringLiteral("english"), status);
+            QVERIFY(status);
+            QVERIFY(QFile::remove(indexPath));
+            QVERIFY(QFile::copy(folder + QStringLiteral("/english.mdb.index"), indexPath));
+        } else if (change != QLatin1String("none")) {
+            QFile file(indexPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            if (change == QLatin1String("empty index"))
+                bytes.clear();
+            else if (change == QLatin1String("short index"))
+                bytes.chop(8);
+            else if (change == QLatin1String("long index"))
+                bytes.append(8, '\0');
+            else if (change == QLatin1String("node byte"))
+                bytes[bytes.size() - 5] = char(bytes[bytes.size() - 5] ^ 0x01);
+            else if (change == QLatin1String("header byte"))
+                bytes[16] = char(bytes[16] ^ 0x40);  // the dictionary's size
+            else if (change == QLatin1String("format"))
+                bytes[8] = char(2);
+            QVERIFY(file.resize(0));
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        editor.close();
+
+        {
+            WordCache second(folder);
+            const SolverIndex& index = *second.index(QStringLiteral("deutsch"), status);
+            QVERIFY2(status, qPrintable(status.error()));
+            QCOMPARE(second.loads(), built);
+            QCOMPARE(second.fileLoads(), fromFile);
+            QCOMPARE(solved(index), expected);
+        }
+        // The file is sound again for the run after.
+        WordCache third(folder);
+        const SolverIndex& index = *third.index(QStringLiteral("deutsch"), status);
+        QVERIFY(status);
+        QCOMPARE(third.loads(), 0);
+        QCOMPARE(third.fileLoads(), 1);
+        QCOMPARE(solved(index), expected);
+    }
+
+    // Two games on one folder: each sees the other's change to the dictionary at its next
+    // board, and an index file written for an older state of it (a slow writer finishing late)
+    // is not used.
+    void twoGamesOnOneFolder() {
+        const QString folder = m_folder->path();
+        const QString indexPath = word_index_file::pathFor(folder + QStringLiteral("/deutsch.mdb"));
+        data::Status status = data::Status::success();
+        WordCache first(folder);
+        WordCache second(folder);
+        first.index(QStringLiteral("deutsch"), status);
+        second.index(QStringLiteral("deutsch"), status);
+        QCOMPARE(second.loads() + second.fileLoads(), 1);
+        QFile oldFile(indexPath);
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
+        const QByteArray oldIndex = oldFile.readAll();
+        oldFile.close();
+
+        {
+            data::DataFiles files(folder);
+            data::RowSet editor;
+            QVERIFY(openWords(files, editor, "deutsch"));
+            QVERIFY(editor.moveLast());
+            QVERIFY(editor.addNew({QStringLiteral("A")}));
+        }
+        const QStringList withA{"A", "AB", "B", "ZZ", "ZZ"};
+        QCOMPARE(solved(*first.index(QStringLiteral("deutsch"), status)), withA);
+        QCOMPARE(solved(*second.index(QStringLiteral("deutsch"), status)), withA);
+
+        QVERIFY(QFile::remove(indexPath));
+        QVERIFY(oldFile.open(QIODevice::WriteOnly));
+        QCOMPARE(oldFile.write(oldIndex), oldIndex.size());
+        oldFile.close();
+        WordCache third(folder);
+        QCOMPARE(solved(*third.index(QStringLiteral("deutsch"), status)), withA);
+        QCOMPARE(third.loads(), 1);
+    }
+
+    // prepare() builds off the calling thread and index() takes its result, waiting for it; a
+    // change of the dictionary after prepare() is not missed, and a missing file still gives
+    // its message.
+    void prepared_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("error");  // empty: none
+        QTest::newRow("ready for the board")
+            << "none"
+            << "deutsch" << QStringList{"AB", "B", "ZZ", "ZZ"} << "";
+        QTest::newRow("word added meanwhile")
+            << "add"
+            << "deutsch" << QStringList{"A", "AB", "B", "ZZ", "ZZ"} << "";
+        QTest::newRow("file deleted meanwhile") << "remove"
+                                                << "deutsch" << QStringList{} << "nicht gefunden";
+        QTest::newRow("no such dictionary") << "none"
+                                            << "english" << QStringList{} << "nicht gefunden";
+    }
+    void prepared() {
+        QFETCH(QString, change);
+        QFETCH(QString, sprache);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, error);
+        WordCache cache(m_folder->path());
+        cache.prepare(sprache);
+        if (change == QLatin1String("add")) {
+            data::DataFiles files(m_folder->path());
+            data::RowSet editor;
+            QVERIFY(openWords(files, editor, "deutsch"));
+            QVERIFY(editor.moveLast());
+            QVERIFY(editor.addNew({QStringLiteral("A")}));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(m_folder->path() + QStringLiteral("/deutsch.mdb")));
+        }
+        data::Status status = data::Status::success();
+        const SolverIndex& index = *cache.index(sprache, status);
+        QCOMPARE(bool(status), error.isEmpty());
+        QVERIFY2(status.error().contains(error), qPrintable(status.error()));
+        QCOMPARE(solved(index), expected);
+        if (change == QLatin1String("none") && error.isEmpty())
+            QCOMPARE(cache.loads(), 1);
+        // Unchanged since: the next board takes the index held, and nothing is read again.
+        const int reads = cache.loads() + cache.fileLoads();
+        cache.prepare(sprache);
+        cache.index(sprache, status);
+        QCOMPARE(cache.loads() + cache.fileLoads(), reads);
     }
 
   private:
