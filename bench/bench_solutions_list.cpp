@@ -38,7 +38,7 @@ const LargestBoard& largestBoard() {
         data::Status status =
             files.open(rows, QStringLiteral("deutsch"), QLatin1String(data::schema::kWortQuery));
         if (status)
-            status = woerterbuch_laden(rows, words);
+            status = loadWordList(rows, words);
         if (!status || words.empty()) {
             result.error = QStringLiteral("deutsch.mdb missing or empty in %1: %2")
                                .arg(runFolder(), status.error());
@@ -47,7 +47,7 @@ const LargestBoard& largestBoard() {
         const SolverIndex index(words);
         for (std::uint32_t number = 1; number <= kBoards; ++number) {
             SolutionList solved =
-                loesungen_finden(board_number::lettersOfBoard(Language::deutsch, number), index);
+                findSolutions(board_number::lettersOfBoard(Language::deutsch, number), index);
             if (solved.size() > result.solutions.size()) {
                 result.number = number;
                 result.solutions = std::move(solved);

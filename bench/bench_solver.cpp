@@ -38,7 +38,7 @@ const Dictionary& dictionary(const QString& sprache) {
     data::RowSet rows;
     data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
     if (status)
-        status = woerterbuch_laden(rows, d.words);
+        status = loadWordList(rows, d.words);
     if (!status || d.words.empty()) {
         d.error = QStringLiteral(
                       "%1.mdb missing or empty in %2 (build it with pelunar-admin "
@@ -140,7 +140,7 @@ void BM_Solve(benchmark::State& state) {
     const board::Letters brett = seededBoards(sprache, 1).front();
     std::int32_t solutions = 0;
     for (auto _ : state) {
-        const SolutionList found = loesungen_finden(brett, *d->index);
+        const SolutionList found = findSolutions(brett, *d->index);
         solutions = found.size();
         benchmark::DoNotOptimize(solutions);
     }
@@ -159,7 +159,7 @@ void BM_SolveTwentyBoards(benchmark::State& state) {
     std::size_t next = 0;
     double solutions = 0;
     for (auto _ : state) {
-        const SolutionList found = loesungen_finden(boards[next], *d->index);
+        const SolutionList found = findSolutions(boards[next], *d->index);
         solutions += found.size();
         next = (next + 1) % boards.size();
     }
@@ -176,7 +176,7 @@ void BM_SolveWithTexts(benchmark::State& state) {
         return;
     const board::Letters brett = seededBoards(kLanguages[0], 1).front();
     for (auto _ : state) {
-        const std::vector<Loesung> all = loesungen_finden(brett, *d->index).all();
+        const std::vector<Loesung> all = findSolutions(brett, *d->index).all();
         benchmark::DoNotOptimize(all.data());
     }
     state.SetLabel("deutsch");
@@ -208,7 +208,7 @@ void BM_WordListFromRows(benchmark::State& state) {
     }
     WordList words;
     for (auto _ : state) {
-        if (const data::Status status = woerterbuch_laden(rows, words); !status) {
+        if (const data::Status status = loadWordList(rows, words); !status) {
             state.SkipWithError(qPrintable(status.error()));
             break;
         }

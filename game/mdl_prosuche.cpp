@@ -139,7 +139,7 @@ std::vector<Loesung> SolutionList::all() const {
     return result;
 }
 
-SolutionList loesungen_finden(const board::Letters& brett, const SolverIndex& index) {
+SolutionList findSolutions(const board::Letters& brett, const SolverIndex& index) {
     SolutionList result;
     result.m_letters = brett;
     result.m_cells.reserve(4096);

@@ -41,7 +41,7 @@ class SolutionList {
     const board::Letters& letters() const { return m_letters; }
 
   private:
-    friend SolutionList loesungen_finden(const board::Letters&, const SolverIndex&);
+    friend SolutionList findSolutions(const board::Letters&, const SolverIndex&);
     board::Letters m_letters{};
     std::vector<std::uint8_t> m_cells;
     std::vector<std::uint32_t> m_ends;  // end of each chain in m_cells
@@ -50,7 +50,7 @@ class SolutionList {
 // The fast solver: walks the index instead of searching the word array. Gives exactly the
 // solutions of the reference walk below over the list the index was built from: the same
 // entries, in the same order, with the same paths.
-SolutionList loesungen_finden(const board::Letters& brett, const SolverIndex& index);
+SolutionList findSolutions(const board::Letters& brett, const SolverIndex& index);
 
 // The reference walk over the sorted word array, with the two binary searches at every step.
 // Slow; kept as the definition the fast solver is checked against.

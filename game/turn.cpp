@@ -76,7 +76,7 @@ Turn::Outcome Turn::deal() {
 }
 
 SolutionList Turn::solve(const SolverIndex& index) {
-    SolutionList solutions = loesungen_finden(m_letters, index);
+    SolutionList solutions = findSolutions(m_letters, index);
     // Entry k of the solutions belongs to item k of the list; entry 0 stays empty.
     QStringList paths;
     paths.reserve(solutions.size() + 1);

@@ -21,7 +21,7 @@ std::size_t WordList::memoryBytes() const {
     return sizeof(*this) + m_buffer.capacity() + m_ends.capacity() * sizeof(std::uint32_t);
 }
 
-data::Status woerterbuch_laden(data::RowSet& rows, WordList& words) {
+data::Status loadWordList(data::RowSet& rows, WordList& words) {
     words.clear();
     if (!rows.isOpen()) {
         return data::Status::failure(QStringLiteral("Die Wörterliste ist nicht geöffnet."));

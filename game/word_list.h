@@ -45,4 +45,4 @@ class WordList {
 // gives the count through AbsolutePosition, then the rows from MoveFirst on, field 0 each.
 // Afterwards the position is past the last row, as after reading row by row. An open row set
 // without rows gives an empty list; a row set that is not open fails and leaves words empty.
-data::Status woerterbuch_laden(data::RowSet& rows, WordList& words);
+data::Status loadWordList(data::RowSet& rows, WordList& words);

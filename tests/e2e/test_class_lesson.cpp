@@ -185,7 +185,7 @@ class ClassLessonTest : public QObject {
         QStringList sorted = kGerman;
         sorted.sort();
         for (const QString& word : sorted) list.append(word.toStdString());
-        const SolutionList solutions = loesungen_finden(letters, SolverIndex(list));
+        const SolutionList solutions = findSolutions(letters, SolverIndex(list));
         QVERIFY2(solutions.size() > 3, "the fixture words hardly show on board 48213");
         const QStringList tokens = wordsOf(fromTool.text);
         for (std::int32_t k = 0; k < solutions.size(); ++k)

@@ -25,7 +25,7 @@ SolutionList solve(const QString& text, const QStringList& words) {
     QStringList sorted = words;
     sorted.sort();
     for (const QString& word : sorted) list.append(word.toStdString());
-    return loesungen_finden(*letters, SolverIndex(list));
+    return findSolutions(*letters, SolverIndex(list));
 }
 
 const SolutionList& fixture() {

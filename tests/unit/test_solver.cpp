@@ -217,7 +217,7 @@ class SolverTest : public QObject {
         const WordList liste = sortedList(raw);
         const board::Letters brett = boardOf(cells);
         QCOMPARE(asLines(solveByReferenceWalk(brett, liste)), expected);
-        QCOMPARE(asLines(loesungen_finden(brett, SolverIndex(liste)).all()), expected);
+        QCOMPARE(asLines(findSolutions(brett, SolverIndex(liste)).all()), expected);
     }
 
     // A list that is not in order still gives the index every word (the searches cannot).
@@ -225,7 +225,7 @@ class SolverTest : public QObject {
         const WordList liste = listOf({"CD", "AB", "B"});
         const SolverIndex index(liste);
         QCOMPARE(index.wordCount(), 3);
-        const SolutionList found = loesungen_finden(boardOf("11A 12B 13C 14D"), index);
+        const SolutionList found = findSolutions(boardOf("11A 12B 13C 14D"), index);
         QCOMPARE(asLines(found.all()), (QStringList{"AB|11 12 ", "B|12 ", "CD|13 14 "}));
     }
 
@@ -305,7 +305,7 @@ class SolverTest : public QObject {
     void equalEndingsStoredOnce() {
         const SolverIndex index(listOf({"AXYZ", "BXYZ"}));
         QCOMPARE(index.nodeCount(), std::size_t{6});
-        QCOMPARE(asLines(loesungen_finden(boardOf("11A 12X 13Y 14Z 41B 42X 43Y 44Z"), index).all()),
+        QCOMPARE(asLines(findSolutions(boardOf("11A 12X 13Y 14Z 41B 42X 43Y 44Z"), index).all()),
                  (QStringList{"AXYZ|11 12 13 14 ", "BXYZ|41 42 43 44 "}));
     }
 
@@ -355,7 +355,7 @@ class SolverTest : public QObject {
         board::Letters brett;
         brett.fill('A');
         const WordList liste = listOf({"A", "AA", "AAA", "AAAA", "AAAAA"});
-        const SolutionList fast = loesungen_finden(brett, SolverIndex(liste));
+        const SolutionList fast = findSolutions(brett, SolverIndex(liste));
         QVERIFY2(fast.size() > 32767, qPrintable(QString::number(fast.size())));
         const std::vector<Loesung> reference = solveByReferenceWalk(brett, liste);
         QCOMPARE(static_cast<std::size_t>(fast.size()), reference.size());
@@ -425,7 +425,7 @@ class SolverTest : public QObject {
             brett.fill('A');
             generateLetters(sprache, brett, random);
             const std::vector<Loesung> reference = solveByReferenceWalk(brett, liste);
-            const SolutionList fast = loesungen_finden(brett, index);
+            const SolutionList fast = findSolutions(brett, index);
             QCOMPARE(fast.size(), static_cast<std::int32_t>(reference.size()));
             QCOMPARE(fast.all(), reference);
             total += reference.size();

@@ -104,7 +104,7 @@ class SolverCliTest : public QObject {
         QVERIFY2(letters, qPrintable(error));
         WordList list;
         for (const QString& w : words) list.append(w.toStdString());
-        const SolutionList expected = loesungen_finden(*letters, SolverIndex(list));
+        const SolutionList expected = findSolutions(*letters, SolverIndex(list));
         QVERIFY(expected.size() > 0);
         QString lines;
         for (std::int32_t k = 0; k < expected.size(); ++k) {

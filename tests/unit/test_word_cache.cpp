@@ -44,7 +44,7 @@ board::Letters testBoard() {
 
 QStringList solved(const SolverIndex& index) {
     QStringList words;
-    for (const Loesung& s : loesungen_finden(testBoard(), index).all()) words << s.wort;
+    for (const Loesung& s : findSolutions(testBoard(), index).all()) words << s.wort;
     return words;
 }
 
@@ -68,7 +68,7 @@ class WordCacheTest : public QObject {
         QVERIFY(openWords(files, rows, "deutsch"));
         WordList words;
         words.append("OLD");
-        const data::Status status = woerterbuch_laden(rows, words);
+        const data::Status status = loadWordList(rows, words);
         QVERIFY2(status, qPrintable(status.error()));
         QCOMPARE(entries(words), (QStringList{"AB", "ABC", "B", "ZZ"}));
         QCOMPARE(rows.absolutePosition(), data::kPastEnd);
@@ -81,7 +81,7 @@ class WordCacheTest : public QObject {
         QVERIFY(openWords(files, rows, "english"));
         WordList words;
         words.append("OLD");
-        QVERIFY(woerterbuch_laden(rows, words));
+        QVERIFY(loadWordList(rows, words));
         QCOMPARE(words.size(), 0);
     }
 
@@ -92,7 +92,7 @@ class WordCacheTest : public QObject {
         QVERIFY(!openWords(files, rows, "english"));  // no such file
         WordList words;
         words.append("OLD");
-        const data::Status status = woerterbuch_laden(rows, words);
+        const data::Status status = loadWordList(rows, words);
         QVERIFY(!status);
         QVERIFY(!status.error().isEmpty());
         QCOMPARE(words.size(), 0);

@@ -42,13 +42,13 @@ int run(const QStringList& args) {
     WordList words;
     data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
     if (status)
-        status = woerterbuch_laden(rows, words);
+        status = loadWordList(rows, words);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin solve: " << status.error() << "\n";
         return 1;
     }
 
-    const SolutionList solutions = loesungen_finden(*letters, SolverIndex(words));
+    const SolutionList solutions = findSolutions(*letters, SolverIndex(words));
     QTextStream out(stdout);
     for (std::int32_t k = 0; k < solutions.size(); ++k) {
         out << solutions.word(k) << '\t' << solutions.path(k) << '\n';

@@ -43,7 +43,7 @@ int run(const QStringList& args) {
     WordList words;
     data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
     if (status)
-        status = woerterbuch_laden(rows, words);
+        status = loadWordList(rows, words);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin worksheet: " << status.error() << "\n";
         return 1;
@@ -51,7 +51,7 @@ int run(const QStringList& args) {
 
     const Language language = languageFromText(sprache);
     const SolutionList solutions =
-        loesungen_finden(board_number::lettersOfBoard(language, *number), SolverIndex(words));
+        findSolutions(board_number::lettersOfBoard(language, *number), SolverIndex(words));
     const Worksheet sheet = Worksheet::of(*number, language, solutions);
 
     QPdfWriter pdf(file);
