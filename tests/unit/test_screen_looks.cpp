@@ -225,6 +225,57 @@ class ScreenLooksTest : public QObject {
         QCOMPARE(taken->pixmap().toImage().pixelColor(90, 150).red(),
                  free->pixmap().toImage().pixelColor(90, 150).red());
     }
+
+    // A hidden screen lets go of its drawings (background, pictures, backing store) and makes
+    // them again when it is shown: the main menu after a game and the companion choice look as
+    // they did before they were hidden.
+    void hiddenScreenLooksTheSameWhenShownAgain_data() {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("main menu") << int(ScreenId::frm_anleitung)
+                                   << QStringLiteral("hintergrund_menu.jpg");
+        QTest::newRow("companion choice") << int(ScreenId::frm_spielerauswahl)
+                                          << QStringLiteral("hintergrund_auswahl.jpg");
+    }
+    void hiddenScreenLooksTheSameWhenShownAgain() {
+        QFETCH(int, screen);
+        QFETCH(QString, background);
+        GameDriver d(GameDriverOptions()
+                         .withDictionary(QStringLiteral("deutsch"), {"HAUS"})
+                         .preparing([&](const QString& folder) {
+                             // Left half blue, right half yellow; companions in shades of green.
+                             QImage ground(1023, 766, QImage::Format_RGB32);
+                             ground.fill(QColor(30, 60, 200));
+                             for (int y = 0; y < ground.height(); ++y) {
+                                 for (int x = 512; x < ground.width(); ++x)
+                                     ground.setPixel(x, y, qRgb(230, 210, 40));
+                             }
+                             QVERIFY(ground.save(folder + QLatin1Char('/') + background, "PNG"));
+                             for (int i = 0; i < 5; ++i) {
+                                 QImage picture(185, 305, QImage::Format_RGB32);
+                                 picture.fill(QColor(20, 100 + 30 * i, 20));
+                                 QVERIFY(picture.save(folder + QStringLiteral("/%1.jpg").arg(i),
+                                                      "PNG"));
+                             }
+                         }));
+        d.state().spieleranzahl = 2;
+        d.state().spieler[1].name = QStringLiteral("Anna");
+        d.state().spieler[2].name = QStringLiteral("Ben");
+        const auto id = static_cast<ScreenId>(screen);
+        Screen* s = d.game().screens().show(id);
+        QVERIFY(s);
+        QCoreApplication::processEvents();
+        const QImage before = s->grab().toImage();
+        // The background is there: blue on the left, yellow on the right, below any control.
+        QCOMPARE(before.pixelColor(5, before.height() - 5).blue(), 200);
+        QCOMPARE(before.pixelColor(before.width() - 5, before.height() - 5).red(), 230);
+
+        d.game().screens().hide(id);
+        QCoreApplication::processEvents();
+        d.game().screens().show(id);
+        QCoreApplication::processEvents();
+        QVERIFY(s->grab().toImage() == before);
+    }
 };
 
 QTEST_MAIN(ScreenLooksTest)
