@@ -229,18 +229,36 @@ DictionaryEditor::Report DictionaryEditor::blocklistRefusal() const {
     return report;
 }
 
+std::optional<QString> DictionaryEditor::blocklistEntry(const QString& entry,
+                                                       Report& report) const {
+    std::optional<QString> normalised = data::normaliseBlocklistEntry(entry, german());
+    if (!normalised) {
+        report.text = QStringLiteral(
+            "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
+            "für alle Formen des Wortes.");
+    }
+    return normalised;
+}
+
+bool DictionaryEditor::saveBlocklist(Report& report) {
+    const data::Status saved = m_blocklist.save();
+    if (saved)
+        return true;
+    // The list in memory goes back to what the files hold.
+    m_blocklistStatus = m_blocklist.load(data::shippedBlocklistPath(m_programFolder, m_sprache),
+                                         data::blocklistOverlayPath(m_files.folder(), m_sprache));
+    report.text = saved.error();
+    return false;
+}
+
 DictionaryEditor::Report DictionaryEditor::block(const QString& entry) {
     Report report;
     report.title = QStringLiteral("Sperrliste");
     if (!m_blocklistStatus)
         return blocklistRefusal();
-    const std::optional<QString> normalised = data::normaliseBlocklistEntry(entry, german());
-    if (!normalised) {
-        report.text = QStringLiteral(
-            "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
-            "für alle Formen des Wortes.");
+    const std::optional<QString> normalised = blocklistEntry(entry, report);
+    if (!normalised)
         return report;
-    }
     const QStringList words = data::expandBlocklistEntry(*normalised, german());
     const bool allBlocked = std::all_of(words.begin(), words.end(),
                                         [&](const QString& w) { return m_blocklist.contains(w); });
@@ -250,13 +268,8 @@ DictionaryEditor::Report DictionaryEditor::block(const QString& entry) {
         return report;
     }
     m_blocklist.add(*normalised);
-    if (const data::Status saved = m_blocklist.save(); !saved) {
-        m_blocklistStatus =
-            m_blocklist.load(data::shippedBlocklistPath(m_programFolder, m_sprache),
-                             data::blocklistOverlayPath(m_files.folder(), m_sprache));
-        report.text = saved.error();
+    if (!saveBlocklist(report))
         return report;
-    }
     report.ok = true;
     report.text = QStringLiteral("%1 steht jetzt auf der Sperrliste.").arg(quoted(*normalised));
     if (!isOpen())
@@ -282,13 +295,9 @@ DictionaryEditor::Report DictionaryEditor::lift(const QString& entry) {
     report.title = QStringLiteral("Sperrliste");
     if (!m_blocklistStatus)
         return blocklistRefusal();
-    const std::optional<QString> normalised = data::normaliseBlocklistEntry(entry, german());
-    if (!normalised) {
-        report.text = QStringLiteral(
-            "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
-            "für alle Formen des Wortes.");
+    const std::optional<QString> normalised = blocklistEntry(entry, report);
+    if (!normalised)
         return report;
-    }
     const QStringList words = data::expandBlocklistEntry(*normalised, german());
     const bool anyBlocked = std::any_of(words.begin(), words.end(),
                                         [&](const QString& w) { return m_blocklist.contains(w); });
@@ -298,13 +307,8 @@ DictionaryEditor::Report DictionaryEditor::lift(const QString& entry) {
         return report;
     }
     m_blocklist.remove(*normalised);
-    if (const data::Status saved = m_blocklist.save(); !saved) {
-        m_blocklistStatus =
-            m_blocklist.load(data::shippedBlocklistPath(m_programFolder, m_sprache),
-                             data::blocklistOverlayPath(m_files.folder(), m_sprache));
-        report.text = saved.error();
+    if (!saveBlocklist(report))
         return report;
-    }
     report.ok = true;
     report.text = QStringLiteral(
                       "%1 ist freigegeben: ein Import lässt es nicht mehr aus, und eine "

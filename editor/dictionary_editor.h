@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "data/blocklist.h"
 #include "data/rowset.h"
@@ -110,6 +111,12 @@ class DictionaryEditor {
     // Stores the checked word inside one write transaction.
     AddResult store(AddResult checked);
     Report blocklistRefusal() const;
+    // The entry the teacher typed, normalised; nothing (and the reason in report) when it is no
+    // word or word stem.
+    std::optional<QString> blocklistEntry(const QString& entry, Report& report) const;
+    // Saves the blocklist; when that fails, the list goes back to what its files hold and report
+    // tells why.
+    bool saveBlocklist(Report& report);
 
     data::DataFiles& m_files;
     QString m_programFolder;
