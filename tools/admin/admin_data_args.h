@@ -7,7 +7,11 @@
 #include <cstdio>
 
 #include "data/blocklist.h"
+#include "data/data_files.h"
+#include "data/rowset.h"
 #include "data/schema.h"
+#include "game/word_list.h"
+#include "game/word_trie.h"
 
 // Argument checks shared by the dictionary commands of pelunar-admin.
 namespace admin {
@@ -43,6 +47,24 @@ inline data::Status loadBlocklist(const QString& language, data::Blocklist& bloc
     return blocklist.load(
         data::shippedBlocklistPath(QCoreApplication::applicationDirPath(), language),
         data::blocklistOverlayPath(workingFolder(), language));
+}
+
+// The solver index of language's dictionary in the working folder, for the commands that solve
+// boards. False, with the reason on stderr after "pelunar-admin COMMAND: ", when the dictionary
+// cannot be read.
+inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
+    data::DataFiles files(workingFolder());
+    data::RowSet rows;
+    WordList words;
+    data::Status status = files.open(rows, language, QLatin1String(data::schema::kWortQuery));
+    if (status)
+        status = loadWordList(rows, words);
+    if (!status) {
+        QTextStream(stderr) << "pelunar-admin " << command << ": " << status.error() << "\n";
+        return false;
+    }
+    index = SolverIndex(words);
+    return true;
 }
 
 // Flushes what a command wrote to stdout. A failed write (a full disk, a closed pipe) is

@@ -1,15 +1,11 @@
 // pelunar-admin solve: lists every word that can be traced on a given board.
-#include <QDir>
 #include <QTextStream>
 
 #include "admin_command.h"
 #include "admin_data_args.h"
-#include "data/data_files.h"
-#include "data/rowset.h"
 #include "data/schema.h"
 #include "game/board_text.h"
 #include "game/mdl_prosuche.h"
-#include "game/word_list.h"
 #include "game/word_trie.h"
 
 namespace {
@@ -37,18 +33,11 @@ int run(const QStringList& args) {
     if (!letters)
         return wrongUse(error);
 
-    data::DataFiles files(QDir::currentPath());
-    data::RowSet rows;
-    WordList words;
-    data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
-    if (status)
-        status = loadWordList(rows, words);
-    if (!status) {
-        QTextStream(stderr) << "pelunar-admin solve: " << status.error() << "\n";
+    SolverIndex index;
+    if (!admin::loadSolverIndex("solve", sprache, index))
         return 1;
-    }
 
-    const SolutionList solutions = findSolutions(*letters, SolverIndex(words));
+    const SolutionList solutions = findSolutions(*letters, index);
     QTextStream out(stdout);
     for (std::int32_t k = 0; k < solutions.size(); ++k) {
         out << solutions.word(k) << '\t' << solutions.path(k) << '\n';

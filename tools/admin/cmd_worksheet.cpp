@@ -6,12 +6,9 @@
 
 #include "admin_command.h"
 #include "admin_data_args.h"
-#include "data/data_files.h"
-#include "data/rowset.h"
 #include "data/schema.h"
 #include "game/board_number.h"
 #include "game/mdl_prosuche.h"
-#include "game/word_list.h"
 #include "game/word_trie.h"
 #include "game/worksheet.h"
 
@@ -38,20 +35,13 @@ int run(const QStringList& args) {
     if (file.isEmpty())
         return admin::wrongUse(QStringLiteral("worksheet: Dateiname fehlt."), kUsage);
 
-    data::DataFiles files(admin::workingFolder());
-    data::RowSet rows;
-    WordList words;
-    data::Status status = files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
-    if (status)
-        status = loadWordList(rows, words);
-    if (!status) {
-        QTextStream(stderr) << "pelunar-admin worksheet: " << status.error() << "\n";
+    SolverIndex index;
+    if (!admin::loadSolverIndex("worksheet", sprache, index))
         return 1;
-    }
 
     const Language language = languageFromText(sprache);
     const SolutionList solutions =
-        findSolutions(board_number::lettersOfBoard(language, *number), SolverIndex(words));
+        findSolutions(board_number::lettersOfBoard(language, *number), index);
     const Worksheet sheet = Worksheet::of(*number, language, solutions);
 
     QPdfWriter pdf(file);
