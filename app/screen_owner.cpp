@@ -79,6 +79,8 @@ void ScreenOwner::setFullScreen(bool on) {
         if (screen)
             screen->fitWindow();
     }
+    if (m_spareBoard)
+        m_spareBoard->fitWindow();
     if (!m_preferences)
         return;
     m_preferences->setValue(preference::kFullScreen, on);
@@ -104,6 +106,9 @@ void ScreenOwner::savePreferences() {
 
 ScreenOwner::~ScreenOwner() {
     m_fullScreenKey.reset();
+    delete m_spareBoard.data();
+    // Closed boards still waiting to be deleted go with the owner whose timers they carry.
+    for (const QPointer<Screen>& closed : m_closedBoards) delete closed.data();
     for (auto& [id, screen] : m_screens) {
         if (screen) {
             screen->leave();
@@ -146,16 +151,24 @@ Screen* ScreenOwner::find(ScreenId id) const {
 Screen* ScreenOwner::load(ScreenId id) {
     if (Screen* existing = find(id))
         return existing;
-    Screen* screen = create(id);
+    Screen* screen = id == ScreenId::frm_main && m_spareBoard ? m_spareBoard.data() : create(id);
+    if (screen == m_spareBoard)
+        m_spareBoard = nullptr;
     m_screens[id] = screen;
     screen->load();
+    // The board of the next turn is made while this one is played.
+    if (id == ScreenId::frm_main)
+        QTimer::singleShot(kSpareBoardDelayMs, screen, [this] { prepareSpareBoard(); });
     // While the player sets up the game and chooses companions, the chosen language's solver
     // index is got ready off the GUI thread, so the first board does not wait for it.
     if (id == ScreenId::frm_einstellungen || id == ScreenId::frm_spielerauswahl)
         m_context->words.prepare(dictionaryName(m_context->state.sprache));
     // Once the companion choice has appeared, while the player looks at it.
     if (id == ScreenId::frm_spielerauswahl)
-        QTimer::singleShot(200, screen, [this] { prepareTurnPictures(); });
+        QTimer::singleShot(200, screen, [this] {
+            prepareTurnPictures();
+            prepareSpareBoard();
+        });
     // The load handler may already have closed the screen again.
     return find(id);
 }
@@ -186,17 +199,35 @@ void ScreenOwner::close(ScreenId id) {
     screen->leave();
     screen->hide();
     // The screen may be closing itself from one of its own handlers: delete it once that
-    // handler has returned.
-    screen->deleteLater();
+    // handler has returned. The board goes a moment later still, so that taking it apart does
+    // not hold up the next board's first paint.
+    if (id == ScreenId::frm_main) {
+        std::erase_if(m_closedBoards, [](const QPointer<Screen>& closed) { return !closed; });
+        m_closedBoards.push_back(screen);
+        QTimer::singleShot(kClosedBoardDelayMs, screen, &QObject::deleteLater);
+    } else {
+        screen->deleteLater();
+    }
 }
 
 void ScreenOwner::quit() {
     m_quitRequested = true;
+    if (m_spareBoard)
+        m_spareBoard->deleteLater();
+    m_spareBoard = nullptr;
     std::vector<ScreenId> ids;
     for (const auto& entry : m_screens) ids.push_back(entry.first);
     for (ScreenId id : ids) close(id);
     if (m_quitHandler)
         m_quitHandler();
+}
+
+void ScreenOwner::prepareSpareBoard() {
+    if (m_spareBoard || m_quitRequested)
+        return;
+    m_spareBoard = create(ScreenId::frm_main);
+    // Fitted to the monitor now, so that showing it only shows it.
+    m_spareBoard->fitWindow();
 }
 
 void ScreenOwner::prepareTurnPictures() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ui/screen.h"
 #include "ui/screen_host.h"
@@ -42,6 +43,11 @@ class ScreenOwner : public ScreenHost {
     // is shown at (all three share one design size) and keeps them for the turns. Nothing when
     // the companion choice is not on screen. Runs 200 ms after the companion choice loaded.
     void prepareTurnPictures();
+    // Makes a board screen ahead (not loaded, not shown) that the next load of the board takes
+    // instead of building one at the player's click; its turn starts only with that load. Runs
+    // once the companion choice is on screen and a moment after each board is loaded.
+    void prepareSpareBoard();
+    Screen* spareBoard() const { return m_spareBoard; }
 
     void neuladen() override;
     void workaround() override;
@@ -69,8 +75,16 @@ class ScreenOwner : public ScreenHost {
   private:
     Screen* create(ScreenId id);
 
+    // How long after a board is loaded the next one is made: once the board is on screen, early
+    // in its shuffle show.
+    static constexpr int kSpareBoardDelayMs = 250;
+    // How long a closed board is kept before it is deleted.
+    static constexpr int kClosedBoardDelayMs = 100;
+
     ScreenContext* m_context = nullptr;
     std::map<ScreenId, QPointer<Screen>> m_screens;
+    QPointer<Screen> m_spareBoard;
+    std::vector<QPointer<Screen>> m_closedBoards;
     std::function<void()> m_quitHandler;
     bool m_quitRequested = false;
 

@@ -550,8 +550,15 @@ class BoardTest : public QObject {
         QCOMPARE(d.state().aktueller_spieler, 2);
     }
 
-    // Two players, two rounds, every turn through the next-player button.
+    // Two players, two rounds, every turn through the next-player button; the next board is
+    // made at the click, or made ahead while the turn is played and taken then.
+    void twoPlayersTwoRounds_data() {
+        QTest::addColumn<bool>("madeAhead");
+        QTest::newRow("board made at the click") << false;
+        QTest::newRow("board made ahead") << true;
+    }
     void twoPlayersTwoRounds() {
+        QFETCH(bool, madeAhead);
         BoardDriver d;
         d.setGame({QStringLiteral("Anna"), QStringLiteral("Ben")}, 2);
         const QStringList scripts{"c10 c11 c12 B", "c10 c11 B c10 c20 B",
@@ -562,6 +569,11 @@ class BoardTest : public QObject {
         for (int turn = 0; turn < 4; ++turn) {
             frm_main* board = d.play();
             QVERIFY(board);
+            if (madeAhead)
+                d.game().screens().prepareSpareBoard();
+            const QPointer<Screen> spare = d.game().screens().spareBoard();
+            if (madeAhead)
+                QVERIFY(spare);
             QCOMPARE(text(d, "lbl_name"), names.at(turn));
             QCOMPARE(text(d, "lbl_rundenzahl"), QString::number(turn / 2 + 1));
             QVERIFY(foundWords(d).isEmpty());
@@ -571,6 +583,8 @@ class BoardTest : public QObject {
             QCOMPARE(text(d, "cmd_nextPlayer"), captions.at(turn));
             d.click(QStringLiteral("cmd_nextPlayer"));
             QVERIFY(d.board() != board);
+            if (madeAhead && turn < 3)
+                QCOMPARE(d.board(), spare.data());
             d.flush();
             // The lists of the turn are empty again.
             QCOMPARE(d.state().gepruefte_woerter, QStringList{QString()});

@@ -117,11 +117,23 @@ class FullScreenTest : public QObject {
         QCOMPARE(board->geometry(), kMonitor);
     }
 
-    // Screens made after the switch open full screen: the settings, and the next player's board.
+    // Screens made after the switch open full screen: the settings, and the next player's board,
+    // also when that board was made ahead (windowed) before the switch.
+    void laterScreensFollow_data() {
+        QTest::addColumn<bool>("madeAhead");
+        QTest::newRow("board made at the click") << false;
+        QTest::newRow("board made ahead") << true;
+    }
     void laterScreensFollow() {
+        QFETCH(bool, madeAhead);
         BoardDriver d(kWork, kMonitor, kFrame);
         d.setGame({QStringLiteral("Anna"), QStringLiteral("Ben")}, 1);
         frm_main* board = d.play();
+        if (madeAhead)
+            d.game().screens().prepareSpareBoard();
+        const QPointer<Screen> spare = d.game().screens().spareBoard();
+        if (madeAhead)
+            QVERIFY(spare);
         pressF11(board);
         d.tickClock(400);
         QVERIFY(board->zug_beendet());
@@ -129,6 +141,8 @@ class FullScreenTest : public QObject {
         d.flush();
         frm_main* next = d.play();
         QVERIFY(next && next != board);
+        if (madeAhead)
+            QCOMPARE(next, spare.data());
         // (A window made full screen before it is first shown may stand where the test
         // platform's frame would be; its size tells it covers the monitor.)
         QVERIFY(next->isShownFullScreen());

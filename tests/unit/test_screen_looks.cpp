@@ -264,6 +264,9 @@ class ScreenLooksTest : public QObject {
         const auto id = static_cast<ScreenId>(screen);
         Screen* s = d.game().screens().show(id);
         QVERIFY(s);
+        // The menu's intro moves on with the clock: it is ended, so that only the drawings count.
+        if (id == ScreenId::frm_anleitung)
+            QTest::keyClick(s, Qt::Key_Escape);
         QCoreApplication::processEvents();
         const QImage before = s->grab().toImage();
         // The background is there: blue on the left, yellow on the right, below any control.
