@@ -19,7 +19,10 @@ class Preferences;
 // When the settings or the companion choice load, the solver index of the chosen language is
 // prepared in the background (WordCache::prepare) for the first board; once the companion choice
 // is on screen, the backgrounds of the loading screen and the board are drawn for the turns to
-// come (prepareTurnPictures), so the first board does not wait for them either.
+// come (prepareTurnPictures), so the first board does not wait for them either. The board screen
+// itself is made ahead, unloaded and hidden (prepareSpareBoard): then and a moment after each
+// board loads, so that the next turn's load takes a ready screen; a closed board is deleted a
+// moment after the next one shows.
 //
 // It also keeps the full-screen choice for all screens: F11 on any screen, or the main menu's
 // entry, switches it; screens made later open the same way, and the choice is stored in the
