@@ -182,6 +182,9 @@ void Screen::showEvent(QShowEvent* event) {
 
 void Screen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // The pointer leaves with the screen: the entry it was over (the one just clicked) is not
+    // lit when the screen comes back.
+    restButtons();
     // A hidden screen (the main menu during a game) holds no drawings; they are made again when
     // it is shown (or taken from the kept ones).
     m_scaled = QPixmap();
@@ -231,9 +234,13 @@ void Screen::setDesignGeometry(QWidget* child, const QRect& design) {
 }
 
 void Screen::mouseMoveEvent(QMouseEvent* event) {
+    restButtons();
+    QWidget::mouseMoveEvent(event);
+}
+
+void Screen::restButtons() {
     for (LabelButton* button : findChildren<LabelButton*>())
         button->setTextColour(QColor(255, 255, 255));
-    QWidget::mouseMoveEvent(event);
 }
 
 void Screen::paintEvent(QPaintEvent* event) {

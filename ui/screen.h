@@ -89,6 +89,8 @@ class Screen : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Every label-button back in its resting white, as when the pointer crosses the background.
+    void restButtons();
     void paintEvent(QPaintEvent* event) override;
     // The window's close button ends the program, as "Spiel beenden" does.
     void closeEvent(QCloseEvent* event) override;

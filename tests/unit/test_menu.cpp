@@ -235,12 +235,17 @@ class MenuTest : public QObject {
         QVERIFY(f.screen(ScreenId::frm_anleitung) == nullptr);
     }
 
-    // Back from the settings: the same menu, the intro does not play again, and the keys and
-    // the password keep the values they had.
+    // Back from the settings: the same menu, the intro does not play again, the keys and the
+    // password keep the values they had, and the entry clicked is no longer lit.
     void backFromSettings() {
         Fixture f;
         f.ticks(30);
-        QTest::mouseClick(f.child<LabelButton>("txt_start"), Qt::LeftButton);
+        auto* start = f.child<LabelButton>("txt_start");
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), start->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(start, &move);
+        QCOMPARE(start->textColour(), QColor(255, 0, 0));
+        QTest::mouseClick(start, Qt::LeftButton);
         f.state().taste_pruefen = 81;
         f.state().taste_loeschen = 0;
         f.state().kennwort = QStringLiteral("changed");
@@ -254,6 +259,7 @@ class MenuTest : public QObject {
         QCOMPARE(f.state().taste_pruefen, 81);
         QCOMPARE(f.state().taste_loeschen, 0);
         QCOMPARE(f.state().kennwort, QStringLiteral("changed"));
+        QCOMPARE(start->textColour(), QColor(255, 255, 255));
     }
 
     // The instructions come from anleitung.rtf in the program's folder, formatted; without the
