@@ -40,18 +40,6 @@ StampResult stampOf(const QString& path, FileStamp& stamp) {
     return StampResult::Ok;
 }
 
-// A base name names a file in the working folder and nothing else.
-bool validBaseName(const QString& baseName) {
-    if (baseName.isEmpty() || baseName.size() > 64)
-        return false;
-    for (QChar c : baseName) {
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool dataVersion(sqlite3* db, std::int64_t& version, int& rc) {
     Statement pragma(db, "PRAGMA data_version");
     if (!pragma.ok()) {
@@ -66,6 +54,16 @@ bool dataVersion(sqlite3* db, std::int64_t& version, int& rc) {
 }
 
 }  // namespace
+
+bool validBaseName(const QString& baseName) {
+    if (baseName.isEmpty() || baseName.size() > 64)
+        return false;
+    for (QChar c : baseName) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
 
 struct DataFiles::Cache {
     struct Snapshot {

@@ -160,18 +160,24 @@ void changed(RowSet::Impl& d) {
     d.snapshotId = detail::nextSnapshotId();
 }
 
+// The rowid of the current row, for changing it: there must be a current row, and the file
+// must still be the one the rows were read from.
+Status currentRowid(RowSet::Impl& d, std::int64_t& rowid) {
+    if (Status current = d.requireCurrentRow(); !current)
+        return current;
+    if (Status same = checkSameFile(d); !same)
+        return same;
+    return rowidOf(d, d.storageRow(d.pos), rowid);
+}
+
 }  // namespace
 
 Status RowSet::setField(int n, const QVariant& value) {
     if (Status field = d->requireField(n); !field)
         return field;
-    if (Status current = d->requireCurrentRow(); !current)
-        return current;
-    if (Status same = checkSameFile(*d); !same)
-        return same;
     std::int64_t rowid = 0;
-    if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
-        return found;
+    if (Status located = currentRowid(*d, rowid); !located)
+        return located;
     Statement update(d->conn->db, d->def->updateSql[n]);
     if (!update.ok())
         return sqlFailure(*d, update.prepareResult());
@@ -241,13 +247,9 @@ Status RowSet::addNew(const QVariantList& values) {
 }
 
 Status RowSet::deleteCurrent() {
-    if (Status current = d->requireCurrentRow(); !current)
-        return current;
-    if (Status same = checkSameFile(*d); !same)
-        return same;
     std::int64_t rowid = 0;
-    if (Status found = rowidOf(*d, d->storageRow(d->pos), rowid); !found)
-        return found;
+    if (Status located = currentRowid(*d, rowid); !located)
+        return located;
     Statement del(d->conn->db, d->def->deleteSql);
     if (!del.ok())
         return sqlFailure(*d, del.prepareResult());

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cstring>
 
+#include "data/data_files.h"
+#include "data/query_defs.h"
 #include "data/schema.h"
 #include "data/sqlite_util.h"
 
@@ -16,11 +18,6 @@ using detail::DbHandle;
 using detail::Statement;
 
 namespace {
-
-// The dictionary's words in the order of its index on Woerter: a scan of the index alone.
-constexpr const char* kSelectWords = "SELECT Woerter FROM wort ORDER BY Woerter";
-constexpr const char* kTableExists =
-    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'wort' COLLATE NOCASE";
 
 // The start of every SQLite database file, and where its header keeps what is read here.
 constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
@@ -36,12 +33,8 @@ QString fileNameOf(const QString& path) {
 }  // namespace
 
 QString dictionaryPath(const QString& folder, const QString& baseName) {
-    if (baseName.isEmpty() || baseName.size() > 64)
+    if (!validBaseName(baseName))
         return QString();
-    for (QChar c : baseName) {
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')))
-            return QString();
-    }
     return folder + QLatin1Char('/') + baseName + QLatin1String(schema::kFileSuffix);
 }
 
@@ -129,6 +122,9 @@ Status readDictionaryWords(const QString& path,
                            DictionaryVersion& version, std::uint64_t* contentHash) {
     version = DictionaryVersion();
     const QString fileName = fileNameOf(path);
+    // The dictionary's own statements: its words in the order of its index on Woerter (a scan
+    // of the index alone), and the check for its table.
+    const detail::QueryDef& wort = *detail::queryDefFor(QLatin1String(schema::kWortQuery));
     // The cheap checks first: a missing file must not be created by SQLite, and a file that is
     // no database gets the same message as from the row sets.
     if (Status status = dictionaryVersion(path, version); !status)
@@ -147,7 +143,7 @@ Status readDictionaryWords(const QString& path,
     if (rc != SQLITE_OK)
         return Status::failure(detail::sqliteMessage(db.db, rc, fileName));
     {
-        Statement exists(db.db, kTableExists);
+        Statement exists(db.db, wort.tableExistsSql);
         rc = exists.ok() ? exists.step() : exists.prepareResult();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return Status::failure(detail::sqliteMessage(db.db, rc, fileName));
@@ -165,7 +161,7 @@ Status readDictionaryWords(const QString& path,
             return status;
     }
 
-    Statement select(db.db, kSelectWords);
+    Statement select(db.db, wort.selectSql);
     if (!select.ok()) {
         const int prc = select.prepareResult();
         if ((prc & 0xff) == SQLITE_ERROR) {
