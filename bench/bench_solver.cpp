@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "data/data_files.h"
+#include "data/word_source.h"
 #include "data/rowset.h"
 #include "data/schema.h"
 #include "game/mdl_prosuche.h"
@@ -103,33 +104,40 @@ void BM_IndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The index as the game builds it: from the rows of the dictionary's row set, read in place.
-// Also shows what the dictionary holds in memory in the game: its rows and this index.
-void BM_IndexFromRows(benchmark::State& state) {
+// The index as the game builds it when no index file serves: streamed from the dictionary file,
+// no rows kept.
+void BM_IndexFromDictionary(benchmark::State& state) {
     const QString sprache = kLanguages[state.range(0)];
-    data::DataFiles files(runFolder());
-    data::RowSet rows;
-    if (const data::Status opened =
-            files.open(rows, sprache, QLatin1String(data::schema::kWortQuery));
-        !opened) {
-        state.SkipWithError(qPrintable(opened.error()));
-        return;
-    }
+    const QString path = data::dictionaryPath(runFolder(), sprache);
     std::size_t indexBytes = 0;
     std::size_t nodes = 0;
+    std::int32_t words = 0;
     for (auto _ : state) {
-        const SolverIndex index(rows, 0);
+        SolverIndex::Builder builder;
+        data::DictionaryVersion version;
+        if (const data::Status read = data::readDictionaryWords(
+                path,
+                [&builder](std::string_view word) {
+                    builder.add(word);
+                    return true;
+                },
+                version);
+            !read) {
+            state.SkipWithError(qPrintable(read.error()));
+            return;
+        }
+        const SolverIndex index = builder.finish();
         indexBytes = index.memoryBytes();
         nodes = index.nodeCount();
+        words = index.wordCount();
         benchmark::DoNotOptimize(nodes);
     }
-    state.counters["words"] = rows.recordCount();
-    state.counters["rows_MB"] = rows.bytesHeld() / 1e6;
+    state.counters["words"] = words;
     state.counters["index_MB"] = indexBytes / 1e6;
     state.counters["nodes"] = static_cast<double>(nodes);
     state.SetLabel(qPrintable(sprache));
 }
-BENCHMARK(BM_IndexFromRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFromDictionary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One seeded board (seed 1), the figure the goal is stated for.
 void BM_Solve(benchmark::State& state) {

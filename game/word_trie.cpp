@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "data/rowset.h"
 #include "game/word_list.h"
 
 namespace {
@@ -235,12 +234,6 @@ SolverIndex::SolverIndex() : m_nodes(1, Node{0, 0}) {}
 
 SolverIndex::SolverIndex(const WordList& words) {
     m_words = build(m_nodes, words, words.size());
-    m_nodes.shrink_to_fit();
-}
-
-SolverIndex::SolverIndex(const data::RowSet& rows, int n) {
-    const data::TextColumn column = rows.textColumn(n);
-    m_words = build(m_nodes, column, column.size());
     m_nodes.shrink_to_fit();
 }
 

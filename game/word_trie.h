@@ -9,9 +9,6 @@
 #include <vector>
 
 class WordList;
-namespace data {
-class RowSet;
-}
 
 // The solver's index: the words of a list that consist only of the capital letters A..Z (no
 // other word can be traced on a board, whose cells only ever hold A..Z), as a compact word graph.
@@ -33,8 +30,6 @@ class SolverIndex {
     // An index without words (no node but the root).
     SolverIndex();
     explicit SolverIndex(const WordList& words);
-    // The texts of field n of every row of rows, read in place (no copy of the rows is made).
-    SolverIndex(const data::RowSet& rows, int n);
 
     static constexpr std::uint32_t kRoot = 0;
     static constexpr std::uint32_t kWordFlag = 1u << 31;

@@ -7,10 +7,8 @@
 #include <cstdio>
 
 #include "data/blocklist.h"
-#include "data/data_files.h"
-#include "data/rowset.h"
 #include "data/schema.h"
-#include "game/word_list.h"
+#include "data/word_source.h"
 #include "game/word_trie.h"
 
 // Argument checks shared by the dictionary commands of pelunar-admin.
@@ -53,17 +51,20 @@ inline data::Status loadBlocklist(const QString& language, data::Blocklist& bloc
 // boards. False, with the reason on stderr after "pelunar-admin COMMAND: ", when the dictionary
 // cannot be read.
 inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
-    data::DataFiles files(workingFolder());
-    data::RowSet rows;
-    WordList words;
-    data::Status status = files.open(rows, language, QLatin1String(data::schema::kWortQuery));
-    if (status)
-        status = loadWordList(rows, words);
+    SolverIndex::Builder builder;
+    data::DictionaryVersion version;
+    const data::Status status = data::readDictionaryWords(
+        data::dictionaryPath(workingFolder(), language),
+        [&builder](std::string_view word) {
+            builder.add(word);
+            return true;
+        },
+        version);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin " << command << ": " << status.error() << "\n";
         return false;
     }
-    index = SolverIndex(words);
+    index = builder.finish();
     return true;
 }
 
