@@ -8,13 +8,13 @@
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(applicationDirPath() + QLatin1Char('/') + QLatin1String(media::kIcon)));
 }
 
 PelunarApplication::~PelunarApplication() = default;
 
 int PelunarApplication::run() {
     m_game = std::make_unique<Game>();
+    setWindowIcon(QIcon(m_game->context().programFile(QLatin1String(media::kIcon))));
     m_game->start();
     const int result = exec();
     m_game.reset();

@@ -174,7 +174,7 @@ void frm_anleitung::load() {
     RichTextBox1->setPalette(skip);
 
     loadInstructions();
-    ctx.state.menuLoaded(loadPasswordRecord(ctx.workingFolder));
+    ctx.state.menuLoaded(loadPasswordRecord(ctx.dataFolder));
 
     swf1->raise();
     RichTextBox1->raise();

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTextStream>
 
 #include "data/data_files.h"
+#include "data/data_folder.h"
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
@@ -17,16 +19,33 @@
 
 namespace {
 
-QString orDefault(const QString& folder, const QString& fallback) {
-    return QDir(folder.isEmpty() ? fallback : folder).absolutePath();
+// Fills in the folders options leave empty, and says on stderr what a user or an administrator
+// should know about the data folder.
+void findFolders(GameOptions& options) {
+    if (!options.dataFolder.isEmpty() && !options.programFolder.isEmpty())
+        return;
+    const data::ProgramFolders found =
+        data::locateProgramFolders(QCoreApplication::applicationDirPath());
+    QTextStream err(stderr);
+    for (const QString& note : found.data.notes) err << "pelunar: " << note << "\n";
+    for (const QString& failed : found.seeded.failed)
+        err << "pelunar: could not copy into " << found.data.path << ": " << failed << "\n";
+    if (!found.data.writable) {
+        err << "pelunar: the data folder " << found.data.path
+            << " cannot be written; nothing can be saved\n";
+    }
+    if (options.dataFolder.isEmpty())
+        options.dataFolder = found.data.path;
+    if (options.programFolder.isEmpty())
+        options.programFolder = found.files;
 }
 }  // namespace
 
 Game::Game(GameOptions options)
     : m_random(std::make_unique<RandomSource>()), m_dealer(std::make_unique<BoardDealer>()) {
-    const QString working = orDefault(options.workingFolder, QDir::currentPath());
-    const QString program =
-        orDefault(options.programFolder, QCoreApplication::applicationDirPath());
+    findFolders(options);
+    const QString dataFolder = QDir(options.dataFolder).absolutePath();
+    const QString program = QDir(options.programFolder).absolutePath();
     if (!options.messages) {
         m_ownMessages = std::make_unique<QtMessageBoxes>();
         options.messages = m_ownMessages.get();
@@ -52,15 +71,15 @@ Game::Game(GameOptions options)
         options.fileDialogs = m_ownFileDialogs.get();
     }
     m_random->fixSeed(options.seed);
-    m_data = std::make_unique<data::DataFiles>(working);
-    m_words = std::make_unique<WordCache>(working);
+    m_data = std::make_unique<data::DataFiles>(dataFolder);
+    m_words = std::make_unique<WordCache>(dataFolder);
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
                                       *options.passwordChecks, *options.printing,
-                                      *options.fileDialogs, working, program});
+                                      *options.fileDialogs, dataFolder, program});
     m_screens->setContext(*m_context);
-    // The settings screen offers what it was last left with in this working folder.
+    // The settings screen offers what it was last left with in this data folder.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }

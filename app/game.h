@@ -23,8 +23,12 @@ class DataFiles;
 
 // How a Game is set up. Seams left empty get their real implementations.
 struct GameOptions {
-    QString workingFolder;  // databases, pictures, sounds (default: the current folder)
-    QString programFolder;  // instructions and intro (default: the executable's folder)
+    // The data folder (databases, password record, remembered settings) and the folder of the
+    // program's own files (pictures, sounds, instructions, blocklists). Left empty, they are
+    // found as the installed or built program finds them (data/data_folder.h), the data folder
+    // made and given the installed defaults it lacks.
+    QString dataFolder;
+    QString programFolder;
     MessageBoxes* messages = nullptr;
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;

@@ -64,7 +64,7 @@ ScreenOwner::ScreenOwner()
 void ScreenOwner::setContext(ScreenContext& context) {
     m_context = &context;
     m_preferences =
-        std::make_unique<Preferences>(context.workingFile(QString::fromLatin1(kPreferencesFile)));
+        std::make_unique<Preferences>(context.dataFile(QString::fromLatin1(kPreferencesFile)));
     // A missing or damaged file leaves the preferences at their fallbacks.
     m_preferences->load();
     m_fullScreen = m_preferences->value(preference::kFullScreen);
@@ -237,7 +237,7 @@ void ScreenOwner::prepareTurnPictures() {
     const QSize size = companions->contentRect().size();
     const qreal ratio = companions->devicePixelRatioF();
     for (const char* name : {media::kBackgroundLoading, media::kBackgroundBoard}) {
-        Picture(m_context->workingFile(QString::fromLatin1(name))).render(size, ratio, true);
+        Picture(m_context->programFile(QString::fromLatin1(name))).render(size, ratio, true);
     }
 }
 

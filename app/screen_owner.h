@@ -26,12 +26,12 @@ class Preferences;
 //
 // It also keeps the full-screen choice for all screens: F11 on any screen, or the main menu's
 // entry, switches it; screens made later open the same way, and the choice is stored in the
-// working folder's preferences for the next start.
+// data folder's preferences for the next start.
 class ScreenOwner : public ScreenHost {
   public:
     ScreenOwner();
     // The context every screen is created with; set once, before the first screen is made. Reads
-    // the preferences of the context's working folder.
+    // the preferences of the context's data folder.
     void setContext(ScreenContext& context);
     ~ScreenOwner() override;
 

@@ -73,7 +73,7 @@ struct Session {
     // realSound: the game's own wave player instead of the silent one.
     explicit Session(const QString& folder, bool realSound = false) {
         GameOptions options;
-        options.workingFolder = folder;
+        options.dataFolder = folder;
         options.programFolder = folder;
         options.messages = &boxes;
         options.sound = realSound ? nullptr : &sound;

@@ -110,7 +110,7 @@ void BM_FindPrefixGerman(benchmark::State& state) {
 BENCHMARK(BM_FindPrefixGerman)->Unit(benchmark::kMicrosecond);
 
 // After a word is appended out of order the rows are scanned instead (a copy of the file is
-// changed, not the working folder's).
+// changed, not the data folder's).
 void BM_FindUnsortedGerman(benchmark::State& state) {
     if (!haveGerman(state))
         return;

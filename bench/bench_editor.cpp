@@ -38,7 +38,7 @@ class SilentBoxes : public MessageBoxes {
 
 std::unique_ptr<Game> editorGame(const QString& folder, SilentBoxes& boxes) {
     GameOptions options;
-    options.workingFolder = folder;
+    options.dataFolder = folder;
     options.programFolder = folder;
     options.messages = &boxes;
     options.seed = 1;

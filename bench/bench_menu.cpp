@@ -1,6 +1,6 @@
 // Program start to the main menu painted: building the game (state, seams, data files, screen
 // owner), the menu's load step (intro, instructions, defaults) and one full paint of the menu
-// window. Runs offscreen; the working and program folders are the run folder when it exists
+// window. Runs offscreen; the data and program folders are the run folder when it exists
 // (real background picture and instructions), else an empty temporary folder.
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ QString gameFolder(QTemporaryDir& fallback) {
 // Game built, menu loaded and painted once.
 void startAndPaint(const QString& folder) {
     GameOptions options;
-    options.workingFolder = folder;
+    options.dataFolder = folder;
     options.programFolder = folder;
     options.seed = 1;
     Game game(options);

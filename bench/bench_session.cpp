@@ -296,7 +296,7 @@ int runSessionMode(int argc, char** argv) {
 
     NoBoxes boxes;
     GameOptions options;
-    options.workingFolder = folder;
+    options.dataFolder = folder;
     options.programFolder = folder;
     options.messages = &boxes;
     Game game(options);

@@ -62,7 +62,7 @@ const QStringList kEnglishEndings = {QString(),
                                      QStringLiteral("Y")};
 
 constexpr const char* kOverlayHeader =
-    "# Changes of the school blocklist made in this working folder; kept across updates.\n"
+    "# Changes of the school blocklist made in this data folder; kept across updates.\n"
     "# +WORD blocks a word, -WORD lifts one of the shipped list; WORD* stands for its forms.\n";
 
 Status readText(const QString& path, QString& text) {
@@ -121,8 +121,8 @@ QString shippedBlocklistPath(const QString& programFolder, const QString& langua
     return QDir(programFolder).filePath(QStringLiteral("blocklist/%1.txt").arg(language));
 }
 
-QString blocklistOverlayPath(const QString& workingFolder, const QString& language) {
-    return QDir(workingFolder).filePath(QStringLiteral("%1-blocklist.txt").arg(language));
+QString blocklistOverlayPath(const QString& dataFolder, const QString& language) {
+    return QDir(dataFolder).filePath(QStringLiteral("%1-blocklist.txt").arg(language));
 }
 
 Status Blocklist::parseShipped(const QString& text, const QString& fileName) {

@@ -20,7 +20,7 @@ namespace data {
 // MARSCH stays when ARSCH* is blocked.
 //
 // The effective list is the list shipped with the program changed by the teacher's changes, kept
-// in order in an overlay file in the working folder: "+ENTRY" blocks an entry, "-ENTRY" lifts
+// in order in an overlay file in the data folder: "+ENTRY" blocks an entry, "-ENTRY" lifts
 // one; a later change wins over an earlier one. Shipped updates thus still arrive, and the
 // teacher's choices survive them.
 
@@ -36,9 +36,9 @@ QStringList expandBlocklistEntry(const QString& normalisedEntry, bool german);
 
 // Where the list shipped with the program lives: "<programFolder>/blocklist/<language>.txt".
 QString shippedBlocklistPath(const QString& programFolder, const QString& language);
-// Where the teacher's changes live: "<workingFolder>/<language>-blocklist.txt", beside the
+// Where the teacher's changes live: "<dataFolder>/<language>-blocklist.txt", beside the
 // dictionary, so that they survive a rebuild of the program.
-QString blocklistOverlayPath(const QString& workingFolder, const QString& language);
+QString blocklistOverlayPath(const QString& dataFolder, const QString& language);
 
 // One entry of the list as a teacher sees it.
 struct BlocklistEntry {

@@ -9,11 +9,11 @@
 
 namespace data {
 
-// A base name names a file in the working folder and nothing else: 1 to 64 letters, digits, '_'
+// A base name names a file in the data folder and nothing else: 1 to 64 letters, digits, '_'
 // and '-'.
 bool validBaseName(const QString& baseName);
 
-// The working folder's database files. Opens queries on "<base>.mdb" files of its folder and
+// The data folder's database files. Opens queries on "<base>.mdb" files of its folder and
 // keeps the row snapshots it has read: opening an unchanged file again with the same query
 // shares the rows already in memory instead of reading them again (RowSet::snapshotId() is
 // then the same). A file counts as changed when its size, modification time or identity

@@ -19,9 +19,9 @@ class DataFiles;
 // leaves the file as before or as after.
 class DictionaryEditor {
   public:
-    // files: the working folder's databases, beside which the teacher's blocklist changes are
+    // files: the data folder's databases, beside which the teacher's blocklist changes are
     // kept. programFolder: where the shipped lists are
-    // ("<programFolder>/blocklist/<language>.txt"); empty: the working folder.
+    // ("<programFolder>/blocklist/<language>.txt"); empty: the data folder.
     explicit DictionaryEditor(data::DataFiles& files, QString programFolder = {});
 
     // Opens the dictionary of language ("deutsch" or "english") in word order; the first word is

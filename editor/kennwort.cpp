@@ -58,8 +58,8 @@ bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
     return diff == 0;
 }
 
-QString settingsPath(const QString& workingFolder) {
-    return QDir(workingFolder).filePath(QLatin1String(kSettingsFile));
+QString settingsPath(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QLatin1String(kSettingsFile));
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ QString makePasswordRecord(const QString& password, int iterations) {
     return format(record);
 }
 
-QString loadPasswordRecord(const QString& workingFolder) {
-    const QSettings settings(settingsPath(workingFolder), QSettings::IniFormat);
+QString loadPasswordRecord(const QString& dataFolder) {
+    const QSettings settings(settingsPath(dataFolder), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return QString();
     const QVariant stored = settings.value(QLatin1String(kPasswordKey));
@@ -126,16 +126,16 @@ QString passwordProblem(const QString& password) {
     return QString();
 }
 
-QString storePassword(const QString& workingFolder, const QString& password, int iterations) {
+QString storePassword(const QString& dataFolder, const QString& password, int iterations) {
     const QString problem = passwordProblem(password);
     if (!problem.isEmpty())
         return problem;
-    QSettings settings(settingsPath(workingFolder), QSettings::IniFormat);
+    QSettings settings(settingsPath(dataFolder), QSettings::IniFormat);
     settings.setValue(QLatin1String(kPasswordKey), makePasswordRecord(password, iterations));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-            .arg(QDir::toNativeSeparators(settingsPath(workingFolder)));
+            .arg(QDir::toNativeSeparators(settingsPath(dataFolder)));
     }
     return QString();
 }

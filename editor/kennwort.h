@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// The editor password. It is kept in "pelunar.ini" in the working folder, never in the clear:
+// The editor password. It is kept in "pelunar.ini" in the data folder, never in the clear:
 // only a record "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>" is stored, made with
 // PBKDF2-HMAC-SHA256 over the password's UTF-8 bytes and a random salt.
 //
-// The program has no password of its own. Preparing a working folder writes the record of the
+// The program has no password of its own. Preparing a data folder writes the record of the
 // first password ("pelunar-admin init-password"); from then on a record that is missing or
 // cannot be read opens nothing, so deleting or damaging the file never resets the password.
 // The teacher sets a new one with "pelunar-admin password".
@@ -18,14 +18,14 @@ inline constexpr int kPasswordIterations = 600000;
 // a tiny count is no protection, and a huge one would keep the login busy for minutes.
 inline constexpr int kMinPasswordIterations = 1000;
 inline constexpr int kMaxPasswordIterations = 10000000;
-// Name of the settings file in the working folder, and the key of the record in it.
+// Name of the settings file in the data folder, and the key of the record in it.
 inline constexpr const char* kSettingsFile = "pelunar.ini";
 inline constexpr const char* kPasswordKey = "editor/kennwort";
 
-// The record stored for the working folder as it stands, or an empty text when there is none:
+// The record stored for the data folder as it stands, or an empty text when there is none:
 // no settings file, no record in it, or a file that cannot be read as settings (unreadable,
 // a directory, garbled).
-QString loadPasswordRecord(const QString& workingFolder);
+QString loadPasswordRecord(const QString& dataFolder);
 
 // True when record is well formed (scheme, iteration count within the bounds, salt, a key of
 // 32 bytes), so that passwords can be checked against it.
@@ -44,10 +44,10 @@ QString passwordProblem(const QString& password);
 // Makes a record for password with a fresh random salt. iterations is clamped to the bounds.
 QString makePasswordRecord(const QString& password, int iterations = kPasswordIterations);
 
-// Stores a new record for password in the working folder's settings file, replacing any
+// Stores a new record for password in the data folder's settings file, replacing any
 // record there. Returns an empty text on success, else a German message (passwordProblem(),
 // or the file could not be written).
-QString storePassword(const QString& workingFolder, const QString& password,
+QString storePassword(const QString& dataFolder, const QString& password,
                       int iterations = kPasswordIterations);
 
 // PBKDF2 with HMAC-SHA256 (RFC 8018): keyLength bytes derived from password and salt. Empty

@@ -13,5 +13,5 @@ frm_lade::frm_lade(ScreenContext& context)
 }
 
 void frm_lade::load() {
-    ctx.sound.play(ctx.workingFile(QString::fromLatin1(media::kSoundLoading)));
+    ctx.sound.play(ctx.programFile(QString::fromLatin1(media::kSoundLoading)));
 }

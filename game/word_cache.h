@@ -10,7 +10,7 @@
 #include "data/word_source.h"
 #include "game/word_trie.h"
 
-// The solver index of the dictionary "<base>.mdb" in the working folder: all a board needs of
+// The solver index of the dictionary "<base>.mdb" in the data folder: all a board needs of
 // the dictionary, both to find its solutions and to check a player's words (every word a board
 // can spell is made of A..Z, and the index holds every such word of the dictionary). The board
 // keeps no rows of the dictionary.
@@ -30,7 +30,7 @@
 // another dictionary lets the other one go.
 class WordCache {
   public:
-    // folder: the working folder holding the dictionaries.
+    // folder: the data folder holding the dictionaries.
     explicit WordCache(QString folder);
     // Waits for a preparation still running.
     ~WordCache();

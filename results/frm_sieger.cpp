@@ -59,7 +59,7 @@ frm_sieger::frm_sieger(ScreenContext& context)
 }
 
 void frm_sieger::load() {
-    ctx.sound.play(ctx.workingFile(QLatin1String(media::kSoundFanfare)));
+    ctx.sound.play(ctx.programFile(QLatin1String(media::kSoundFanfare)));
     spieler_sortieren(ctx.state.spieler);
 
     const int ranks = qBound(0, ctx.state.spieleranzahl, limits::kMaxPlayers);

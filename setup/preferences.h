@@ -18,7 +18,7 @@ namespace preference {
 inline const PreferenceKey<bool> kFullScreen{QLatin1String("fullscreen"), false};
 }  // namespace preference
 
-// The player's choices that outlive a run, kept in a small file of the working folder
+// The player's choices that outlive a run, kept in a small file of the data folder
 // (kPreferencesFile, beside the password record, which it never touches).
 //
 // The file holds one "name=value" line per preference; '#' starts a comment line. A missing file
@@ -55,5 +55,5 @@ class Preferences {
     QMap<QString, QString> m_values;  // stored text by name
 };
 
-// Name of the preferences file in the working folder.
+// Name of the preferences file in the data folder.
 inline constexpr const char* kPreferencesFile = "preferences.ini";

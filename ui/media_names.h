@@ -1,6 +1,6 @@
 #pragma once
 
-// Media files of the working folder, rendered by pelunar-media from the sources in media/.
+// Media files of the data folder, rendered by pelunar-media from the sources in media/.
 namespace media {
 
 // Background pictures, one per screen (1023 x 766).

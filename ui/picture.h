@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-// A picture of the working folder, named as it is stored ("0.jpg", "hintergrund_brett.jpg").
+// A picture of the program's files, named as it is stored ("0.jpg", "hintergrund_brett.jpg").
 // Where its SVG source stands beside it under the same name ("0.svg"), the picture is drawn from
 // that at exactly the size it is shown, so it stays sharp at every scale and pixel ratio;
 // otherwise (or when the source cannot be read) the raster file is scaled smoothly. The raster

@@ -201,7 +201,7 @@ void Screen::hideEvent(QHideEvent* event) {
 }
 
 void Screen::setBackgroundPicture(const QString& fileName) {
-    m_background = Picture(ctx.workingFile(fileName));
+    m_background = Picture(ctx.programFile(fileName));
     m_scaled = QPixmap();
     update();
 }
@@ -210,7 +210,7 @@ bool Screen::showPicture(QLabel* label, const QString& fileName) {
     std::erase_if(m_pictures, [label](const ShownPicture& shown) {
         return shown.label == label || !shown.label;
     });
-    Picture picture(ctx.workingFile(fileName));
+    Picture picture(ctx.programFile(fileName));
     if (picture.isNull()) {
         label->clear();
         return false;

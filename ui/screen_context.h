@@ -28,19 +28,17 @@ struct ScreenContext {
     RandomSource& random;
     BoardDealer& dealer;  // the letters of each new board
     const Clock& clock;
-    data::DataFiles& data;                // the working folder's databases
+    data::DataFiles& data;                // the data folder's databases
     WordCache& words;                     // the dictionaries' solver indexes, shared between turns
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
     PrintDialogs& printing;               // the print dialog (the board's worksheet)
     FileDialogs& fileDialogs;             // choosing files (the editor's import and export)
-    QString workingFolder;                // pictures, sounds and databases
-    QString programFolder;                // the instructions and the intro
+    QString dataFolder;     // what changes: databases, password record, remembered settings
+    QString programFolder;  // the program's own files: pictures, sounds, instructions, blocklists
 
-    // A file of the working folder.
-    QString workingFile(const QString& name) const {
-        return workingFolder + QLatin1Char('/') + name;
-    }
-    // A file of the program's folder.
+    // A file of the data folder.
+    QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }
+    // One of the program's own files.
     QString programFile(const QString& name) const {
         return programFolder + QLatin1Char('/') + name;
     }

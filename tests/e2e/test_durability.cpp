@@ -5,7 +5,7 @@
 // writes leaves a sound file holding every finished write and no half of one.
 //
 // The same holds for the editor's clean and the teacher's blocklist changes. Two copies of the
-// game on one working folder entering their results at the same moment both end up listed.
+// game on one data folder entering their results at the same moment both end up listed.
 //
 // The killed programs are this test executable itself, started again with
 // PELUNAR_DURABILITY_CHILD set, and pelunar-admin import.
@@ -603,7 +603,7 @@ void TestDurability::killDuringBlocklistChanges() {
         QCOMPARE(changes[i], QLatin1Char('+') + generatedWord(i));
 }
 
-// Two copies of the game on one working folder enter a finished game's results at the same
+// Two copies of the game on one data folder enter a finished game's results at the same
 // moment, again and again: every time both results are listed, the list holds ten rows, and no
 // row mixes the two.
 void TestDurability::twoGamesEnterAtOnce() {

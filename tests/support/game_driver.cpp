@@ -22,7 +22,7 @@ GameDriver::GameDriver(GameDriverOptions options)
       display(options.workArea, options.monitorArea, options.frame),
       m_folder(options.folder.isEmpty() ? m_dir.path() : options.folder) {
     if (!QDir(m_folder).exists())
-        qFatal("no working folder %s", qPrintable(m_folder));
+        qFatal("no data folder %s", qPrintable(m_folder));
     for (const auto& [name, words] : options.dictionaries) writeDictionary(m_folder, name, words);
     if (options.highscore)
         writeHighscore(m_folder, *options.highscore);
@@ -31,7 +31,7 @@ GameDriver::GameDriver(GameDriverOptions options)
     if (options.prepare)
         options.prepare(m_folder);
     GameOptions game;
-    game.workingFolder = m_folder;
+    game.dataFolder = m_folder;
     game.programFolder = m_folder;
     game.messages = &messages;
     game.sound = &sound;

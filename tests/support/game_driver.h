@@ -35,22 +35,22 @@ QStringList tableRows(const QAbstractItemModel& model, const QString& separator)
 
 // How a GameDriver sets up its game, set in a chain:
 //   GameDriverOptions().withSeed(7).withDictionary("deutsch", {"HAUS"}).notStarted()
-// The defaults give a fresh temporary working folder with no data files and no password record,
+// The defaults give a fresh temporary data folder with no data files and no password record,
 // the clock at 1 March 2024 10:00, the game's own random seed, password checks that finish
 // inside the submission, a monitor exactly the screens' design size without window frames (so
 // every screen shows at scale 1), and the main menu shown.
 struct GameDriverOptions {
     std::optional<std::uint32_t> seed;  // fixed seed for every board
     QDateTime now{QDate(2024, 3, 1), QTime(10, 0)};
-    // Dictionaries written into the working folder as "<name>.mdb", in this order.
+    // Dictionaries written into the data folder as "<name>.mdb", in this order.
     QList<std::pair<QString, QStringList>> dictionaries;
     std::optional<QList<HighscoreRow>> highscore;  // written as highscore.mdb when set
     std::optional<QString> password;               // its record written into pelunar.ini when set
     bool backgroundPasswordChecks = false;         // the game's own checks, off the GUI thread
-    // Writes further files into the working folder before the game is built.
+    // Writes further files into the data folder before the game is built.
     std::function<void(const QString& folder)> prepare;
     bool start = true;  // start the game (the main menu shows)
-    QString folder;     // an existing working folder to use instead of a temporary one
+    QString folder;     // an existing data folder to use instead of a temporary one
     // The monitor the screens are shown on: its work area, the whole of it, the window frame.
     QRect workArea{QPoint(0, 0), kScreenDesignSize};
     QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
@@ -101,7 +101,7 @@ struct GameDriverOptions {
     }
 };
 
-// Plays the whole program in-process for tests: a Game in a working folder with fixture data,
+// Plays the whole program in-process for tests: a Game in a data folder with fixture data,
 // message boxes, sound and clock answered by fakes. Screens and controls are found by their
 // object names; timers are never waited for (tests call the tick routines).
 class GameDriver {
@@ -113,7 +113,7 @@ class GameDriver {
 
     Game& game() { return *m_game; }
     mdl_variable& state() { return m_game->state(); }
-    // The working folder, which is the program folder too.
+    // The data folder, which is the program folder too.
     QString folder() const { return m_folder; }
     QString filePath(const QString& name) const;
 

@@ -9,7 +9,7 @@
 #include "data/schema.h"
 #include "support/fixture_data.h"
 
-// pelunar-admin's dictionary commands, run as the built program in a temporary working folder.
+// pelunar-admin's dictionary commands, run as the built program in a temporary data folder.
 class AdminDataTest : public QObject {
     Q_OBJECT
 
@@ -129,7 +129,7 @@ class AdminDataTest : public QObject {
     }
 
     // Import leaves out the school blocklist's words unless told not to; the teacher's changes
-    // in the working folder count.
+    // in the data folder count.
     void importAppliesBlocklist_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("overlay");  // deutsch-blocklist.txt, empty for none

@@ -226,7 +226,7 @@ void TestHighscoreEntry::stampsNewEntriesOnly() {
     QCOMPARE(reread.valueAt(2, 2).toDate(), kOld);
 }
 
-// Two copies of the game on one working folder, each showing the list as it was before the
+// Two copies of the game on one data folder, each showing the list as it was before the
 // other's entry: the second entry is judged by what the file holds when it is made, so neither
 // result is lost and the list never grows past ten rows.
 void TestHighscoreEntry::twoGamesOnOneFolder_data() {

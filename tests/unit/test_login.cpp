@@ -31,7 +31,7 @@ class TestLogin : public QObject {
     struct Fixture : GameDriver {
         frm_login* login = nullptr;
 
-        // The working folder holds the record of "mirv" unless options say otherwise.
+        // The data folder holds the record of "mirv" unless options say otherwise.
         explicit Fixture(
             GameDriverOptions options = gameOptions().withPassword(QStringLiteral("mirv")))
             : GameDriver(std::move(options)) {
@@ -133,7 +133,7 @@ void TestLogin::otherKeysOnlyEdit() {
     QVERIFY(f.shown(ScreenId::frm_db));
 }
 
-// A password set for the working folder replaces the starting one.
+// A password set for the data folder replaces the starting one.
 void TestLogin::changedPassword_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("opensEditor");

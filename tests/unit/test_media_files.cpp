@@ -17,7 +17,7 @@
 
 namespace {
 
-// The working folder the build renders the media into.
+// The data folder the build renders the media into.
 QDir runFolder() {
     const QString dir = qEnvironmentVariable("PELUNAR_RUN_DIR", QStringLiteral("build/run"));
     return QDir(dir);
@@ -146,7 +146,7 @@ double rms(const std::vector<double>& s, double from, double to) {
 
 }  // namespace
 
-// The media the build renders into the working folder: every picture the screens load, the two
+// The media the build renders into the data folder: every picture the screens load, the two
 // sounds, the instructions, the desktop entry and the two typefaces.
 class MediaFilesTest : public QObject {
     Q_OBJECT
@@ -327,7 +327,7 @@ class MediaFilesTest : public QObject {
         QCOMPARE(start.charFormat().foreground().color(), QColor(255, 128, 0));
     }
 
-    // Guards the desktop entry: the keys a desktop needs, pointing into the working folder.
+    // Guards the desktop entry: the keys a desktop needs, pointing into the data folder.
     void desktopEntry() {
         QFile file(mediaFile(QStringLiteral("pelunar.desktop")));
         QVERIFY(file.open(QIODevice::ReadOnly));

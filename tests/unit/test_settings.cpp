@@ -122,7 +122,7 @@ class SettingsTest : public QObject {
         for (int i = 1; i <= 4; ++i) QCOMPARE(f.state().spieler[i].name, names[i - 1]);
     }
 
-    // The settings survive a restart of the program: a second run on the same working folder
+    // The settings survive a restart of the program: a second run on the same data folder
     // offers what the first chose, except where the first run ended the program from the
     // settings or the preferences file was lost or damaged in between.
     void rememberedAcrossRuns_data() {
@@ -199,7 +199,7 @@ class SettingsTest : public QObject {
         QVERIFY(second.messages.asked().isEmpty());
     }
 
-    // A working folder where the preferences cannot be written: the game starts all the same,
+    // A data folder where the preferences cannot be written: the game starts all the same,
     // the choices hold for the run, and the players are told once, not at every game.
     void unsavedChoicesToldOnce() {
         GameDriver d(GameDriverOptions().preparing([](const QString& folder) {

@@ -24,7 +24,7 @@ struct Run {
 
 }  // namespace
 
-// pelunar-admin board and solve, run as the built program in a working folder of their own.
+// pelunar-admin board and solve, run as the built program in a data folder of their own.
 class SolverCliTest : public QObject {
     Q_OBJECT
   private slots:

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data/blocklist.h"
+#include "data/data_folder.h"
 #include "data/schema.h"
 #include "data/word_source.h"
 #include "game/word_trie.h"
@@ -28,33 +29,54 @@ inline int wrongUse(const QString& message, const char* usage) {
     return 2;
 }
 
-// The working folder, where the game looks for its files.
-inline QString workingFolder() {
-    return QDir::currentPath();
+// The folders of this run, found once as the game finds them: the data folder (made and given
+// the installed defaults it lacks) and the folder of the program's own files. When the data
+// folder is not simply the current folder, it is named on stderr, so that a teacher knows which
+// class's or user's files a command changes.
+inline const data::ProgramFolders& programFolders() {
+    static const data::ProgramFolders folders = [] {
+        data::ProgramFolders found =
+            data::locateProgramFolders(QCoreApplication::applicationDirPath());
+        QTextStream err(stderr);
+        for (const QString& note : found.data.notes) err << "pelunar-admin: " << note << "\n";
+        for (const QString& failed : found.seeded.failed)
+            err << "pelunar-admin: could not copy into " << found.data.path << ": " << failed
+                << "\n";
+        if (found.data.source != data::DataFolderSource::CurrentFolder) {
+            err << "pelunar-admin: data folder " << found.data.path << " ("
+                << data::sourceName(found.data.source) << ")\n";
+        }
+        return found;
+    }();
+    return folders;
 }
 
-// The dictionary file of language in the working folder.
+// The data folder, where the game keeps its dictionaries, highscore list and password record.
+inline QString dataFolder() {
+    return programFolders().data.path;
+}
+
+// The dictionary file of language in the data folder.
 inline QString dictionaryPath(const QString& language) {
-    return QDir(workingFolder()).filePath(language + QLatin1String(data::schema::kFileSuffix));
+    return QDir(dataFolder()).filePath(language + QLatin1String(data::schema::kFileSuffix));
 }
 
 // The effective blocklist of language: the list shipped beside this program plus the changes
-// kept in the working folder.
+// kept in the data folder.
 inline data::Status loadBlocklist(const QString& language, data::Blocklist& blocklist) {
     blocklist = data::Blocklist(language == QLatin1String(data::schema::kDeutsch));
-    return blocklist.load(
-        data::shippedBlocklistPath(QCoreApplication::applicationDirPath(), language),
-        data::blocklistOverlayPath(workingFolder(), language));
+    return blocklist.load(data::shippedBlocklistPath(programFolders().files, language),
+                          data::blocklistOverlayPath(dataFolder(), language));
 }
 
-// The solver index of language's dictionary in the working folder, for the commands that solve
+// The solver index of language's dictionary in the data folder, for the commands that solve
 // boards. False, with the reason on stderr after "pelunar-admin COMMAND: ", when the dictionary
 // cannot be read.
 inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
     SolverIndex::Builder builder;
     data::DictionaryVersion version;
     const data::Status status = data::readDictionaryWords(
-        data::dictionaryPath(workingFolder(), language),
+        data::dictionaryPath(dataFolder(), language),
         [&builder](std::string_view word) {
             builder.add(word);
             return true;

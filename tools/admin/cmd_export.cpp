@@ -18,7 +18,7 @@ int runExport(const QStringList& args) {
     if (!admin::isLanguage(language)) {
         return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
     }
-    data::DataFiles files(admin::workingFolder());
+    data::DataFiles files(admin::dataFolder());
     data::RowSet rows;
     const data::Status status = files.open(rows, language, data::schema::kWortQuery);
     if (!status) {

@@ -12,7 +12,7 @@ constexpr const char* kUsage =
     "import LANG [--skip-capitalised] [--no-blocklist] FILE...   (LANG: deutsch|english; "
     "leaves out the words of the school blocklist unless --no-blocklist)";
 
-// Adds the words of word lists to the dictionary of LANG in the working folder.
+// Adds the words of word lists to the dictionary of LANG in the data folder.
 int runImport(const QStringList& args) {
     if (args.isEmpty())
         return admin::wrongUse(QStringLiteral("no language given"), kUsage);

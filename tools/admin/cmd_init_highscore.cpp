@@ -14,7 +14,7 @@ int runInitHighscore(const QStringList& args) {
         return admin::wrongUse(QStringLiteral("init-highscore takes no arguments"), kUsage);
     const QString fileName =
         QLatin1String(data::schema::kHighscore) + QLatin1String(data::schema::kFileSuffix);
-    const QString path = admin::workingFolder() + QLatin1Char('/') + fileName;
+    const QString path = admin::dataFolder() + QLatin1Char('/') + fileName;
     if (QFileInfo::exists(path)) {
         QTextStream(stdout) << fileName << " exists; left unchanged\n";
         return 0;

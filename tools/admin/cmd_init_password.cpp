@@ -1,4 +1,4 @@
-// pelunar-admin init-password: gives a freshly prepared working folder the editor password the
+// pelunar-admin init-password: gives a freshly prepared data folder the editor password the
 // teacher starts with. The game itself has no password to fall back on.
 #include <QFileInfo>
 #include <QTextStream>
@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kUsage =
     "init-password   (stores the starting editor password if pelunar.ini is missing)";
 
-// The password a prepared working folder starts with (README.md names it); the teacher
+// The password a prepared data folder starts with (README.md names it); the teacher
 // replaces it with "pelunar-admin password".
 constexpr const char* kStartingPassword = "mirv";
 
@@ -20,19 +20,19 @@ int runInitPassword(const QStringList& args) {
     if (!args.isEmpty())
         return admin::wrongUse(QStringLiteral("init-password takes no arguments"), kUsage);
     const QString fileName = QLatin1String(kSettingsFile);
-    const QString path = admin::workingFolder() + QLatin1Char('/') + fileName;
+    const QString path = admin::dataFolder() + QLatin1Char('/') + fileName;
     // Any file already there is left alone, even a damaged one: only the teacher replaces a
     // password record, with "pelunar-admin password".
     if (QFileInfo::exists(path)) {
         QTextStream(stdout) << fileName << " exists; left unchanged\n";
-        if (!isUsablePasswordRecord(loadPasswordRecord(admin::workingFolder()))) {
+        if (!isUsablePasswordRecord(loadPasswordRecord(admin::dataFolder()))) {
             QTextStream(stderr) << "pelunar-admin: " << fileName
                                 << " enthält kein gültiges Kennwort; der Editor bleibt gesperrt, "
                                    "bis ./pelunar-admin password ein neues setzt\n";
         }
         return 0;
     }
-    const QString message = storePassword(admin::workingFolder(), QLatin1String(kStartingPassword));
+    const QString message = storePassword(admin::dataFolder(), QLatin1String(kStartingPassword));
     if (!message.isEmpty()) {
         QTextStream(stderr) << "pelunar-admin: " << message << "\n";
         return 1;

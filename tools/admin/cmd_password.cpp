@@ -1,4 +1,4 @@
-// pelunar-admin password: sets the editor password of the working folder.
+// pelunar-admin password: sets the editor password of the data folder.
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "admin_command.h"
+#include "admin_data_args.h"
 #include "editor/kennwort.h"
 
 namespace {
@@ -93,7 +94,7 @@ int run(const QStringList& args) {
         err << "pelunar-admin: " << problem << "\n";
         return 2;
     }
-    const QString message = storePassword(QDir::currentPath(), password, iterations);
+    const QString message = storePassword(admin::dataFolder(), password, iterations);
     if (!message.isEmpty()) {
         err << "pelunar-admin: " << message << "\n";
         return 1;

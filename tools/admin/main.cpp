@@ -19,7 +19,8 @@ int usage() {
     std::sort(commands.begin(), commands.end(), [](const AdminCommand& a, const AdminCommand& b) {
         return qstrcmp(a.name, b.name) < 0;
     });
-    err << "usage: pelunar-admin COMMAND ...   (run in the working folder)\n";
+    err << "usage: pelunar-admin COMMAND ...   (works in the data folder: pelunar-admin "
+           "data-folder)\n";
     for (const AdminCommand& command : commands) err << "  pelunar-admin " << command.usage << "\n";
     return 2;
 }

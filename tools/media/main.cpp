@@ -1,6 +1,6 @@
 // pelunar-media SOURCE_DIR OUT_DIR
 //
-// Renders the game's media from the sources in media/ into the working folder: the pictures
+// Renders the game's media from the sources in media/ into the data folder: the pictures
 // from SVG (backgrounds and companions as JPEG, the icon as PNG), the two sounds from their
 // recipes, and copies the instructions and the desktop entry. Beside every JPEG it puts the SVG
 // source under the JPEG's name ("0.svg" beside "0.jpg"): the game draws from it at whatever
@@ -22,7 +22,7 @@ namespace {
 
 struct Picture {
     const char* source;  // in media/pictures
-    const char* target;  // in the working folder
+    const char* target;  // in the data folder
     int width;
     int height;
 };
@@ -127,7 +127,7 @@ bool copyFile(const QDir& sources, const QDir& out, const QString& name) {
     return writeFile(out.filePath(name), file.readAll());
 }
 
-// The desktop entry starts the game in the working folder, where it finds its files.
+// The desktop entry starts the game in the data folder, where it finds its files.
 bool writeDesktopEntry(const QDir& sources, const QDir& out) {
     QFile file(sources.filePath(QStringLiteral("pelunar.desktop")));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,7 +1,7 @@
 // pelunar-shots RUN_DIR OUT_DIR [--area WxH] [--frame LEFT,TOP,RIGHT,BOTTOM] [--fullscreen]
 //
 // Pictures of every screen, for checking the looks: builds the game in-process on a copy of the
-// working folder (so the real highscore list and dictionaries stay untouched), walks it through
+// data folder (so the real highscore list and dictionaries stay untouched), walks it through
 // menu, settings, key capture, companions, loading screen, board, solutions, ceremony,
 // highscore list, login and editor (with its blocklist panel), and saves each window as a PNG.
 // Timers are not waited for: the screens' tick routines are called directly. Message boxes get
@@ -73,7 +73,7 @@ class Shooter {
     Shooter(const QString& folder, const QString& target, DisplayArea* display, bool fullScreen)
         : m_target(target) {
         GameOptions options;
-        options.workingFolder = folder;
+        options.dataFolder = folder;
         options.programFolder = folder;
         options.messages = &m_messages;
         options.sound = &m_sound;
@@ -311,7 +311,7 @@ void walk(Shooter& s) {
     Shooter::flush();
     s.shoot(ScreenId::frm_sieger, QStringLiteral("13_sieger"));
 
-    // The highscore list with the results entered (into the copy of the working folder).
+    // The highscore list with the results entered (into the copy of the data folder).
     s.click(ScreenId::frm_sieger, QStringLiteral("cmd_zurhigh"));
     s.shoot(ScreenId::frm_highscore, QStringLiteral("14_highscore"));
     s.click(ScreenId::frm_highscore, QStringLiteral("txt_anleitung"));
