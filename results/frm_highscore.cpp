@@ -1,9 +1,11 @@
 #include "results/frm_highscore.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 
 #include "data/data_files.h"
+#include "data/data_folder.h"
 #include "data/schema.h"
 #include "results/highscore_entry.h"
 #include "results/highscore_model.h"
@@ -137,7 +139,22 @@ void frm_highscore::load() {
         return;
     }
 
-    if (ctx.state.spiel_beendet) {
+    const QString highscoreFile =
+        QLatin1String(schema::kHighscore) + QLatin1String(schema::kFileSuffix);
+    if (ctx.state.spiel_beendet && !data::canWriteIn(ctx.dataFolder, highscoreFile)) {
+        // A folder this account may only read (a class folder set up read-only, a write-
+        // protected file): the list is shown, and trying again would not help.
+        MsgRequest request;
+        request.text = QStringLiteral(
+                           "Die Highscoreliste kann nicht gespeichert werden: In den Ordner „%1“ "
+                           "darf dieses Benutzerkonto nicht schreiben. Die Ergebnisse dieses "
+                           "Spiels wurden nicht eingetragen.")
+                           .arg(QDir::toNativeSeparators(ctx.dataFolder));
+        request.title = QStringLiteral("Highscoreliste");
+        request.icon = MsgIcon::Exclamation;
+        ctx.messages.ask(this, request);
+        ctx.state.resultsEntered();
+    } else if (ctx.state.spiel_beendet) {
         // A failed entry stores nothing, so it can be tried again (another copy of the game
         // on the same folder may just be entering its own results).
         for (;;) {

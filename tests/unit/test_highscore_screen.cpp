@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 #include "results/frm_highscore.h"
 #include "support/game_driver.h"
+#include "support/other_account.h"
 #include "ui/label_button.h"
 
 // The highscore list screen: what it shows, entering a finished game once, the three buttons,
@@ -74,6 +76,7 @@ class TestHighscoreScreen : public QObject {
     void unreadableList();
     void failedEntryIsReported_data();
     void failedEntryIsReported();
+    void readOnlyFolderIsReported();
 };
 
 namespace {
@@ -266,6 +269,43 @@ void TestHighscoreScreen::failedEntryIsReported() {
     QCOMPARE(f.fileRows(), rowsAfter);
     QCOMPARE(f.shown().size(), rowsAfter);
     QVERIFY(!f.state().spiel_beendet);
+}
+
+// Guards the folder a pupil's account may only read (a class folder set up read-only): the list
+// shows, the game's results are not entered, and the box says why instead of offering a retry
+// that cannot help.
+void TestHighscoreScreen::readOnlyFolderIsReported() {
+    Fixture f(kList);
+    const QString folder = QFileInfo(f.filePath(QStringLiteral("highscore.mdb"))).path();
+    f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    const auto play = [&]() -> QString {
+        if (!f.open())
+            return QStringLiteral("no list screen");
+        if (f.messages.asked().size() != 1)
+            return QStringLiteral("%1 boxes").arg(f.messages.asked().size());
+        const MsgRequest& box = f.messages.asked().first();
+        if (!box.text.startsWith(
+                QStringLiteral(
+                    "Die Highscoreliste kann nicht gespeichert werden: In den Ordner „%1“")
+                    .arg(folder)) ||
+            box.buttons != MsgButtons::Ok)
+            return QStringLiteral("box: ") + box.text;
+        if (f.shown().size() != kList.size() || f.state().spiel_beendet || !f.list()->isVisible())
+            return QStringLiteral("the list is not shown as it was");
+        return {};
+    };
+    QString problem;
+    if (::geteuid() == 0) {
+        // Root may write anywhere: the game runs as a pupil's account in a child process.
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
+        problem = runAsAccount(kNobodyId, kNobodyId, play);
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x5555)));
+        problem = play();
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7700)));
+    }
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(f.fileRows(), kList.size());
 }
 
 QTEST_MAIN(TestHighscoreScreen)
