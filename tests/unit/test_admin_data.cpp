@@ -22,8 +22,10 @@ class AdminDataTest : public QObject {
         QByteArray err;
     };
 
-    Run run(const QStringList& args) {
+    Run run(const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
+        process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         process.start(m_program, args);
         Run result;
@@ -257,6 +259,41 @@ class AdminDataTest : public QObject {
         QVERIFY(files.open(rows, data::schema::kHighscore, data::schema::kHighscoreQuery).ok());
         QCOMPARE(rows.recordCount(), 1);
         QCOMPARE(rows.value(0).toString(), QStringLiteral("Anna"));
+    }
+
+    // The tool changes the files of the folder the game uses, and says which when it is not
+    // the current folder: a teacher must not import into the wrong class's dictionary.
+    void usesTheGameDataFolder_data() {
+        QTest::addColumn<QString>("environment");  // PELUNAR_DATA below the test folder
+        QTest::addColumn<QString>("folder");       // where the dictionary must appear
+        QTest::addColumn<bool>("named");           // the folder is named on stderr
+        QTest::newRow("PELUNAR_DATA, a folder still to be made") << "klasse-5b"
+                                                                 << "klasse-5b" << true;
+        QTest::newRow("no PELUNAR_DATA: the current folder") << ""
+                                                             << "" << false;
+    }
+    void usesTheGameDataFolder() {
+        QFETCH(QString, environment);
+        QFETCH(QString, folder);
+        QFETCH(bool, named);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("PELUNAR_DATA"));
+        if (!environment.isEmpty())
+            env.insert(QStringLiteral("PELUNAR_DATA"), path(environment));
+        const QString expected = QDir::cleanPath(path(folder));
+
+        const Run where = run({"data-folder"}, env);
+        QCOMPARE(where.exitCode, 0);
+        QCOMPARE(QString::fromLocal8Bit(where.out).trimmed(), expected);
+        const Run imported = run({"import", "deutsch", "list.txt"}, env);
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY(QFile::exists(expected + QStringLiteral("/deutsch.mdb")));
+        QCOMPARE(QFile::exists(path(QStringLiteral("deutsch.mdb"))), folder.isEmpty());
+        QCOMPARE(imported.err.contains("pelunar-admin: data folder " + expected.toLocal8Bit() +
+                                       " (PELUNAR_DATA)"),
+                 named);
+        if (!folder.isEmpty())
+            QVERIFY(QDir(expected).removeRecursively());
     }
 };
 
