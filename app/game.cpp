@@ -20,10 +20,10 @@
 namespace {
 
 // Fills in the folders options leave empty, and says on stderr what a user or an administrator
-// should know about the data folder.
-void findFolders(GameOptions& options) {
+// should know about the data folder. True when the program runs from an installation.
+bool findFolders(GameOptions& options) {
     if (!options.dataFolder.isEmpty() && !options.programFolder.isEmpty())
-        return;
+        return false;
     const data::ProgramFolders found =
         data::locateProgramFolders(QCoreApplication::applicationDirPath());
     QTextStream err(stderr);
@@ -38,12 +38,13 @@ void findFolders(GameOptions& options) {
         options.dataFolder = found.data.path;
     if (options.programFolder.isEmpty())
         options.programFolder = found.files;
+    return !data::installedFilesFolder(QCoreApplication::applicationDirPath()).isEmpty();
 }
 }  // namespace
 
 Game::Game(GameOptions options)
     : m_random(std::make_unique<RandomSource>()), m_dealer(std::make_unique<BoardDealer>()) {
-    findFolders(options);
+    const bool installed = findFolders(options);
     const QString dataFolder = QDir(options.dataFolder).absolutePath();
     const QString program = QDir(options.programFolder).absolutePath();
     if (!options.messages) {
@@ -77,7 +78,7 @@ Game::Game(GameOptions options)
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
                                       *options.passwordChecks, *options.printing,
-                                      *options.fileDialogs, dataFolder, program});
+                                      *options.fileDialogs, dataFolder, program, installed});
     m_screens->setContext(*m_context);
     // The settings screen offers what it was last left with in this data folder.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));

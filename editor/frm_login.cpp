@@ -72,14 +72,16 @@ frm_login::frm_login(ScreenContext& context)
     connect(lbl_login, &LabelButton::clicked, this, &frm_login::submit);
 
     // Shown only when the stored password record is missing or damaged.
-    m_recordNotice =
-        new PlainLabel(QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
-                                      "fehlt oder ist beschädigt; der Editor bleibt "
-                                      "gesperrt.\n"
-                                      "Neues Kennwort setzen: im Arbeitsordner des Spiels\n"
-                                      "./pelunar-admin password\n"
-                                      "ausführen und Pelunar neu starten."),
-                       this);
+    m_recordNotice = new PlainLabel(
+        QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
+                       "fehlt oder ist beschädigt; der Editor bleibt "
+                       "gesperrt.\n"
+                       "Neues Kennwort setzen: %1\n"
+                       "ausführen und Pelunar neu starten.")
+            .arg(context.installed ? QStringLiteral("im Terminal\npelunar-admin password")
+                                   : QStringLiteral("im Arbeitsordner des Spiels\n"
+                                                    "./pelunar-admin password")),
+        this);
     m_recordNotice->setObjectName(QStringLiteral("recordNotice"));
     m_recordNotice->setTextFormat(Qt::PlainText);
     m_recordNotice->setWordWrap(true);

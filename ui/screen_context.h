@@ -35,6 +35,9 @@ struct ScreenContext {
     FileDialogs& fileDialogs;             // choosing files (the editor's import and export)
     QString dataFolder;     // what changes: databases, password record, remembered settings
     QString programFolder;  // the program's own files: pictures, sounds, instructions, blocklists
+    // The program runs from an installation (its tools are on the PATH), not from the build
+    // folder (where they are run as "./pelunar-admin" in the data folder).
+    bool installed = false;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }
