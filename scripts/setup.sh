@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the working folder build/run and then either
-# starts the game ("play") or runs the whole test suite ("test"). Run as root on Debian 12.
+# starts the game ("play") or runs the whole test suite ("test"). "package" instead builds the
+# Debian package pelunar_VERSION_ARCH.deb into the repository's folder. Run as root on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-play}"
+case "$mode" in
+    play | test | package) ;;
+    *)
+        echo "usage: $0 [play|test|package]" >&2
+        exit 2
+        ;;
+esac
 
 packages=(
     g++ cmake ninja-build pkg-config
@@ -14,6 +22,13 @@ packages=(
     xvfb xauth imagemagick poppler-utils
     openbox xdotool x11-utils
 )
+# The package build: debhelper and the package tools, the build dependencies of debian/control
+# (they are among the packages above), and desktop-file-utils and appstream, whose validators the
+# test of the installation runs.
+if [ "$mode" = package ]; then
+    packages+=(build-essential dpkg-dev debhelper fakeroot)
+fi
+packages+=(desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,6 +37,25 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = package ]; then
+    # Builds in obj-<triplet>/ with the dictionaries made from the word lists, and writes the
+    # results into the parent folder; they are moved here, so that "apt install ./pelunar_*.deb"
+    # works in this folder.
+    dpkg-checkbuilddeps
+    dpkg-buildpackage -us -uc -b
+    version="$(dpkg-parsechangelog -S Version)"
+    arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
+    for f in "pelunar_${version}_${arch}.deb" "pelunar-dbgsym_${version}_${arch}.deb" \
+             "pelunar-dbgsym_${version}_${arch}.ddeb" "pelunar_${version}_${arch}.buildinfo" \
+             "pelunar_${version}_${arch}.changes"; do
+        if [ -e "../$f" ]; then
+            mv -f "../$f" .
+        fi
+    done
+    echo "built: $(pwd)/pelunar_${version}_${arch}.deb"
+    exit 0
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -62,9 +96,5 @@ case "$mode" in
     test)
         cd build
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
-        ;;
-    *)
-        echo "usage: $0 [play|test]" >&2
-        exit 2
         ;;
 esac

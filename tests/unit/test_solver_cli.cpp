@@ -9,6 +9,8 @@
 #include "game/board_text.h"
 #include "game/mdl_prosuche.h"
 #include "game/mdl_sprache.h"
+#include "game/word_cache.h"
+#include "game/word_index_file.h"
 #include "game/word_list.h"
 #include "game/word_trie.h"
 #include "state/random_source.h"
@@ -113,6 +115,56 @@ class SolverCliTest : public QObject {
         QCOMPARE(solved.out, lines);
     }
 
+    // "index" writes the index file the game reads instead of the dictionary's rows, and a
+    // dictionary copied together with it (as a new data folder gets its default files) keeps it
+    // valid: the game takes it from the file and does not build it again.
+    void indexFileServesTheGame_data() {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("in place") << false;
+        QTest::newRow("copied with its dictionary") << true;
+    }
+    void indexFileServesTheGame() {
+        QFETCH(bool, copied);
+        writeDictionary(m_folder->path(), "english", {"AB", "ABC", "ZOO", "don't", "ÉTÉ"});
+        const Run run = admin({"index", "english"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("english.mdb.index: 3 words of english.mdb\n"));
+
+        QString folder = m_folder->path();
+        QTemporaryDir other;
+        if (copied) {
+            for (const char* name : {"english.mdb", "english.mdb.index"})
+                QVERIFY(
+                    QFile::copy(QDir(folder).filePath(name), QDir(other.path()).filePath(name)));
+            folder = other.path();
+        }
+        const WordCache::Prepared loaded = WordCache::load(QDir(folder).filePath("english.mdb"));
+        QVERIFY2(loaded.status, qPrintable(loaded.status.error()));
+        QVERIFY(loaded.fromFile);
+        QVERIFY(!loaded.built);
+        QCOMPARE(loaded.index->words(), (std::vector<std::string>{"AB", "ABC", "ZOO"}));
+    }
+
+    // "index" replaces an index file of an older state of the dictionary.
+    void indexReplacesStaleFile() {
+        writeDictionary(m_folder->path(), "deutsch", {"EIS"});
+        QCOMPARE(admin({"index", "deutsch"}).exitCode, 0);
+        const QString dictionary = QDir(m_folder->path()).filePath("deutsch.mdb");
+        const std::optional<word_index_file::Stored> before =
+            word_index_file::read(word_index_file::pathFor(dictionary));
+        QVERIFY(before);
+        QFile::remove(dictionary);
+        writeDictionary(m_folder->path(), "deutsch", {"EIS", "REIS"});
+        QCOMPARE(admin({"index", "deutsch"}).exitCode, 0);
+        const std::optional<word_index_file::Stored> after =
+            word_index_file::read(word_index_file::pathFor(dictionary));
+        QVERIFY(after);
+        QVERIFY(after->key != before->key);
+        QCOMPARE(after->index.words(), (std::vector<std::string>{"EIS", "REIS"}));
+        QVERIFY(WordCache::load(dictionary).fromFile);
+    }
+
     // Wrong use: a message on stderr, exit code 2, nothing on stdout, no file written.
     void wrongUse_data() {
         QTest::addColumn<QStringList>("args");
@@ -138,6 +190,9 @@ class SolverCliTest : public QObject {
             << (QStringList{"solve", "deutsch"} + QStringList(8, QString(10, 'E')));
         QTest::newRow("solve, 10 arguments")
             << (QStringList{"solve", "deutsch"} + QStringList(10, QString(9, 'E')));
+        QTest::newRow("index without language") << QStringList{"index"};
+        QTest::newRow("index, unknown language") << QStringList{"index", "latein"};
+        QTest::newRow("index, extra argument") << QStringList{"index", "deutsch", "more"};
     }
     void wrongUse() {
         QFETCH(QStringList, args);
@@ -151,8 +206,14 @@ class SolverCliTest : public QObject {
     }
 
     // Without the dictionary file: a failure with a message, and no file is created.
-    void solveWithoutDictionary() {
-        const Run run = admin({"solve", "deutsch", QString(90, 'E')});
+    void withoutDictionary_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("solve") << QStringList{"solve", "deutsch", QString(90, 'E')};
+        QTest::newRow("index") << QStringList{"index", "deutsch"};
+    }
+    void withoutDictionary() {
+        QFETCH(QStringList, args);
+        const Run run = admin(args);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY(run.err.contains(QLatin1String("deutsch.mdb")));

@@ -1,11 +1,15 @@
 // pelunar-media SOURCE_DIR OUT_DIR
+// pelunar-media --icons SOURCE_DIR ICON_DIR
 //
-// Renders the game's media from the sources in media/ into the data folder: the pictures
+// Renders the game's media from the sources in media/ into the program's folder: the pictures
 // from SVG (backgrounds and companions as JPEG, the icon as PNG), the two sounds from their
 // recipes, and copies the instructions and the desktop entry. Beside every JPEG it puts the SVG
 // source under the JPEG's name ("0.svg" beside "0.jpg"): the game draws from it at whatever
 // size a screen is shown, and falls back to the JPEG without it. Exits non-zero on the first
 // source that cannot be read, so a broken source breaks the build instead of the game.
+//
+// With --icons it writes the application icon for installing instead: ICON_DIR/hicolor/ with
+// the SVG under scalable/apps/ and a PNG per size under NxN/apps/, named by the application id.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +51,10 @@ const Picture kPictures[] = {
     {"figur_4_kiro_lu.svg", "4.jpg", 185, 305},
     {"pelunar.svg", media::kIcon, 256, 256},
 };
+
+// The application id: the installed desktop entry and icon are named by it.
+constexpr const char* kApplicationId = "de.pelunar.Pelunar";
+constexpr const char* kDesktopEntry = "de.pelunar.Pelunar.desktop";
 
 const char* const kSounds[][2] = {
     {"kung.recipe", media::kSoundLoading},
@@ -127,16 +135,62 @@ bool copyFile(const QDir& sources, const QDir& out, const QString& name) {
     return writeFile(out.filePath(name), file.readAll());
 }
 
-// The desktop entry starts the game in the data folder, where it finds its files.
+// The desktop entry in media/ is the installed one: it starts "pelunar" from the path and names
+// the icon by the application id. The copy in the working folder starts the game built there
+// instead, in that folder, with the icon beside it.
 bool writeDesktopEntry(const QDir& sources, const QDir& out) {
-    QFile file(sources.filePath(QStringLiteral("pelunar.desktop")));
+    QFile file(sources.filePath(QString::fromLatin1(kDesktopEntry)));
     if (!file.open(QIODevice::ReadOnly)) {
         err() << "pelunar-media: cannot read " << file.fileName() << "\n";
         return false;
     }
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QLatin1String("@RUN_DIR@"), out.absolutePath());
-    return writeFile(out.filePath(QStringLiteral("pelunar.desktop")), text.toUtf8());
+    const QString folder = out.absolutePath();
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("Exec=")))
+            line = QStringLiteral("Exec=") + folder + QStringLiteral("/pelunar\nPath=") + folder;
+        else if (line.startsWith(QLatin1String("Icon=")))
+            line = QStringLiteral("Icon=") + out.filePath(QString::fromLatin1(media::kIcon));
+    }
+    return writeFile(out.filePath(QStringLiteral("pelunar.desktop")), lines.join('\n').toUtf8());
+}
+
+// The icon sizes a desktop looks for in the hicolor theme.
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool writeIcons(const QDir& sources, const QDir& out) {
+    const QString source = sources.filePath(QStringLiteral("pictures/pelunar.svg"));
+    QSvgRenderer renderer(source);
+    QFile svg(source);
+    if (!renderer.isValid() || !svg.open(QIODevice::ReadOnly)) {
+        err() << "pelunar-media: cannot read " << source << "\n";
+        return false;
+    }
+    const QString name = QString::fromLatin1(kApplicationId);
+    const QString scalable = QStringLiteral("hicolor/scalable/apps");
+    if (!out.mkpath(scalable) ||
+        !writeFile(out.filePath(scalable + QLatin1Char('/') + name + QStringLiteral(".svg")),
+                   svg.readAll())) {
+        return false;
+    }
+    for (const int side : kIconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(side);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            renderer.render(&painter, QRectF(0, 0, side, side));
+        }
+        const QString target =
+            out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (!out.mkpath(folder) || !image.save(target, "PNG")) {
+            err() << "pelunar-media: cannot write " << target << "\n";
+            return false;
+        }
+    }
+    QTextStream(stdout) << "pelunar-media: icons in " << out.absolutePath() << "\n";
+    return true;
 }
 
 }  // namespace
@@ -144,8 +198,11 @@ bool writeDesktopEntry(const QDir& sources, const QDir& out) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // fonts for the lettering in the pictures
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--icons"))
+        return writeIcons(QDir(args[2]), QDir(args[3])) ? 0 : 1;
     if (args.size() != 3) {
-        err() << "usage: pelunar-media SOURCE_DIR OUT_DIR\n";
+        err() << "usage: pelunar-media SOURCE_DIR OUT_DIR\n"
+                 "       pelunar-media --icons SOURCE_DIR ICON_DIR\n";
         return 2;
     }
     const QDir sources(args[1]);

@@ -1,0 +1,57 @@
+// pelunar-admin index: writes the word index file beside a dictionary, the one the game writes
+// on its first board, so that a freshly prepared folder (or the package's default files) starts
+// with it. The file names the dictionary's size and checksum, so a dictionary copied together
+// with its index file keeps the index valid.
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "admin_command.h"
+#include "admin_data_args.h"
+#include "data/word_source.h"
+#include "game/word_index_file.h"
+#include "game/word_trie.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "index LANG   (writes LANG.mdb.index, the board's word index of LANG.mdb, as the game "
+    "does; replaces an older one)";
+
+int runIndex(const QStringList& args) {
+    if (args.size() != 1)
+        return admin::wrongUse(QStringLiteral("index takes exactly one language"), kUsage);
+    const QString language = args.first();
+    if (!admin::isLanguage(language))
+        return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
+
+    QTextStream err(stderr);
+    const QString path = admin::dictionaryPath(language);
+    SolverIndex::Builder builder;
+    data::DictionaryVersion version;
+    std::uint64_t hash = 0;
+    const data::Status status = data::readDictionaryWords(
+        path,
+        [&builder](std::string_view word) {
+            builder.add(word);
+            return true;
+        },
+        version, &hash);
+    if (!status) {
+        err << "pelunar-admin: " << status.error() << "\n";
+        return 1;
+    }
+    const SolverIndex index = builder.finish();
+    const QString indexPath = word_index_file::pathFor(path);
+    if (!word_index_file::write(indexPath, {version.size, hash}, index)) {
+        err << "pelunar-admin: " << QFileInfo(indexPath).fileName() << " could not be written\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << QFileInfo(indexPath).fileName() << ": " << index.wordCount() << " words of "
+        << QFileInfo(path).fileName() << "\n";
+    return admin::finishOutput(out);
+}
+
+AdminCommandRegistration reg{{"index", kUsage, runIndex}};
+
+}  // namespace
