@@ -7,6 +7,8 @@
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
+    // Desktops match the windows to the installed desktop entry by this name.
+    setDesktopFileName(QStringLiteral("de.pelunar.Pelunar"));
     setQuitOnLastWindowClosed(false);
 }
 
