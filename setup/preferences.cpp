@@ -1,9 +1,13 @@
 #include "setup/preferences.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include "data/data_folder.h"
 
 namespace {
 
@@ -98,9 +102,17 @@ data::Status Preferences::save() const {
     QSaveFile file(m_path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QFileInfo info(m_path);
+        // A folder this account may only read (a class folder) is said in plain German rather
+        // than with the system's English reason.
+        const QString reason =
+            info.dir().exists() && !data::canWriteIn(info.path(), info.fileName())
+                ? QStringLiteral("In den Ordner „%1“ darf dieses Benutzerkonto nicht schreiben.")
+                      .arg(QDir::toNativeSeparators(info.path()))
+                : file.errorString();
         return data::Status::failure(
             QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-                .arg(m_path, file.errorString()));
+                .arg(m_path, reason));
     }
     return data::Status::success();
 }

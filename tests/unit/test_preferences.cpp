@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "setup/preferences.h"
+#include "support/other_account.h"
 
 namespace {
 const PreferenceKey<int> kNumber{QLatin1String("test.number"), 7};
@@ -107,6 +110,42 @@ class PreferencesTest : public QObject {
         QVERIFY(!saved.ok());
         QVERIFY(saved.error().contains(QStringLiteral("preferences.ini")));
         QVERIFY(!QFile::exists(p.path()));
+    }
+
+    // A class folder the pupil's account may only read: the reason is given in German, not in
+    // the system's English words, and the file there stays as it was.
+    void readOnlyFolderIsSaidInGerman() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("preferences.ini"));
+        {
+            QFile existing(file);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("fullscreen=false\n");
+        }
+        const auto save = [&]() -> QString {
+            Preferences p(file);
+            p.setValue(preference::kFullScreen, true);
+            const data::Status saved = p.save();
+            if (saved.ok())
+                return QStringLiteral("saved");
+            const QString expected =
+                QStringLiteral("In den Ordner „%1“ darf dieses Benutzerkonto nicht schreiben.")
+                    .arg(folder.path());
+            return saved.error().endsWith(expected) ? QString() : saved.error();
+        };
+        QString problem;
+        if (::geteuid() == 0) {
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
+            QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6644)));
+            problem = runAsAccount(kNobodyId, kNobodyId, save);
+        } else {
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x5555)));
+            problem = save();
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7700)));
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(read(file), QByteArray("fullscreen=false\n"));
     }
 };
 
