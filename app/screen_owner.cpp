@@ -174,11 +174,17 @@ Screen* ScreenOwner::load(ScreenId id) {
 }
 
 Screen* ScreenOwner::show(ScreenId id) {
+    const bool fresh = !find(id);
     Screen* screen = load(id);
     if (screen) {
         screen->show();
         screen->raise();
         screen->activateWindow();
+        if (fresh) {
+            screen->appeared();
+            // Its handler may have closed it again.
+            screen = find(id);
+        }
     }
     return screen;
 }

@@ -136,9 +136,12 @@ void frm_highscore::load() {
         ctx.messages.ask(this, request);
         ctx.host.show(ScreenId::frm_anleitung);
         ctx.host.close(ScreenId::frm_highscore);
-        return;
     }
+}
 
+// The results are entered once the list is on screen, so that a box about them stands in
+// front of it.
+void frm_highscore::appeared() {
     const QString highscoreFile =
         QLatin1String(schema::kHighscore) + QLatin1String(schema::kFileSuffix);
     if (ctx.state.spiel_beendet && !data::canWriteIn(ctx.dataFolder, highscoreFile)) {

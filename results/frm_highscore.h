@@ -19,6 +19,7 @@ class frm_highscore : public Screen {
     explicit frm_highscore(ScreenContext& context);
     ~frm_highscore() override;
     void load() override;
+    void appeared() override;
     void leave() override;
 
     void txt_neu_Click();        // "Spiel neustarten"

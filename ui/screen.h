@@ -45,6 +45,9 @@ class Screen : public QWidget {
 
     // The load handler: runs once, right after the screen was created.
     virtual void load() {}
+    // Runs once, right after the owner first showed the screen: questions and notices that
+    // belong in front of it (a box asked from load() would stand before an empty desktop).
+    virtual void appeared() {}
     // Runs once before the screen is destroyed: stop timers, close data sources.
     virtual void leave() {}
 

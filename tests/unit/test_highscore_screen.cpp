@@ -278,6 +278,10 @@ void TestHighscoreScreen::readOnlyFolderIsReported() {
     Fixture f(kList);
     const QString folder = QFileInfo(f.filePath(QStringLiteral("highscore.mdb"))).path();
     f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    bool listShownWhenAsked = false;
+    f.messages.onAsk = [&](const MsgRequest&) {
+        listShownWhenAsked = f.list() && f.list()->isVisible();
+    };
     const auto play = [&]() -> QString {
         if (!f.open())
             return QStringLiteral("no list screen");
@@ -290,6 +294,8 @@ void TestHighscoreScreen::readOnlyFolderIsReported() {
                     .arg(folder)) ||
             box.buttons != MsgButtons::Ok)
             return QStringLiteral("box: ") + box.text;
+        if (!listShownWhenAsked)
+            return QStringLiteral("the box was asked before the list was on screen");
         if (f.shown().size() != kList.size() || f.state().spiel_beendet || !f.list()->isVisible())
             return QStringLiteral("the list is not shown as it was");
         return {};
