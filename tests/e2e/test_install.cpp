@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 #include "editor/kennwort.h"
 #include "game/word_cache.h"
@@ -260,6 +261,42 @@ class InstallTest : public QObject {
         QVERIFY(isUsablePasswordRecord(record));
         QVERIFY(checkPassword(record, QStringLiteral("mirv")));
         QVERIFY(!record.contains(QLatin1String("mirv")));
+    }
+
+    // The installed tool finds its own files beside its bin folder and works in the user's data
+    // folder, which it makes and fills from the installed defaults: guards against an installed
+    // program that still looks beside itself or in the current folder.
+    void installedToolUsesUserFolder() {
+        if (!defaultDataBuilt())
+            QSKIP("PELUNAR_DEFAULT_DATA is off: no default files to seed a data folder with");
+        const QString home = m_temp.filePath(QStringLiteral("home"));
+        const QString userFolder = home + QStringLiteral("/.local/share/pelunar");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("PELUNAR_DATA"));
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.insert(QStringLiteral("HOME"), home);
+        const auto admin = [&](const QStringList& args) {
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(m_temp.path());
+            process.start(absolute(QStringLiteral("bin/pelunar-admin")), args);
+            process.waitForFinished(60000);
+            return std::make_tuple(process.exitCode(),
+                                   QString::fromUtf8(process.readAllStandardOutput()),
+                                   QString::fromUtf8(process.readAllStandardError()));
+        };
+        const auto [code, out, err] = admin({QStringLiteral("data-folder")});
+        QCOMPARE(code, 0);
+        QCOMPARE(out.trimmed(), userFolder);
+        QVERIFY2(err.contains(QStringLiteral("data folder %1 (user folder)").arg(userFolder)),
+                 qPrintable(err));
+        for (const char* name : {"deutsch.mdb", "english.mdb", "highscore.mdb", "pelunar.ini"})
+            QVERIFY2(QFile::exists(userFolder + QLatin1Char('/') + QLatin1String(name)), name);
+        // The shipped blocklist is read from share/pelunar: a dry run of the clean finds it.
+        const auto [cleanCode, cleanOut, cleanErr] = admin(
+            {QStringLiteral("clean"), QStringLiteral("deutsch"), QStringLiteral("--dry-run")});
+        QVERIFY2(cleanCode == 0, qPrintable(cleanErr));
+        QVERIFY(!QFile::exists(m_temp.filePath(QStringLiteral("deutsch.mdb"))));
     }
 
     // The desktop's own checks of the entry and the AppStream data, where they are installed.
