@@ -27,9 +27,8 @@ bool findFolders(GameOptions& options) {
     const data::ProgramFolders found =
         data::locateProgramFolders(QCoreApplication::applicationDirPath());
     QTextStream err(stderr);
-    for (const QString& note : found.data.notes) err << "pelunar: " << note << "\n";
-    for (const QString& failed : found.seeded.failed)
-        err << "pelunar: could not copy into " << found.data.path << ": " << failed << "\n";
+    for (const QString& problem : data::folderProblems(found))
+        err << "pelunar: " << problem << "\n";
     if (!found.data.writable) {
         err << "pelunar: the data folder " << found.data.path
             << " cannot be written; nothing can be saved\n";
@@ -38,7 +37,7 @@ bool findFolders(GameOptions& options) {
         options.dataFolder = found.data.path;
     if (options.programFolder.isEmpty())
         options.programFolder = found.files;
-    return !data::installedFilesFolder(QCoreApplication::applicationDirPath()).isEmpty();
+    return found.installed;
 }
 }  // namespace
 

@@ -236,6 +236,7 @@ bool canWriteIn(const QString& folder, const QString& fileName) {
 ProgramFolders locateProgramFolders(const QString& programDir) {
     ProgramFolders folders;
     const DataFolderInputs inputs = dataFolderInputs(programDir);
+    folders.installed = inputs.installed;
     folders.files = inputs.installed ? installedFilesFolder(programDir)
                                      : QDir::cleanPath(QDir(programDir).absolutePath());
     folders.data = chooseDataFolder(inputs);
@@ -246,6 +247,13 @@ ProgramFolders locateProgramFolders(const QString& programDir) {
             seedDataFolder(folders.data.path, folders.files + QStringLiteral("/defaults"));
     }
     return folders;
+}
+
+QStringList folderProblems(const ProgramFolders& folders) {
+    QStringList problems = folders.data.notes;
+    for (const QString& failed : folders.seeded.failed)
+        problems << QStringLiteral("could not copy into %1: %2").arg(folders.data.path, failed);
+    return problems;
 }
 
 QString sourceName(DataFolderSource source) {

@@ -82,11 +82,17 @@ bool canWriteIn(const QString& folder, const QString& fileName = {});
 // Everything a program needs to start: the folder of its own files, the data folder (chosen,
 // made when missing and seeded from the installed defaults), and what it had to say about them.
 struct ProgramFolders {
-    QString files;  // the program's read-only files
+    bool installed = false;  // runs from an installation (see installedFilesFolder())
+    QString files;           // the program's read-only files
     DataFolder data;
     SeedResult seeded;
 };
 ProgramFolders locateProgramFolders(const QString& programDir);
+
+// What a user or an administrator should be told about the folders on stderr (English, one line
+// each, without the program's name): a folder passed over or not made, a default file that
+// could not be copied.
+QStringList folderProblems(const ProgramFolders& folders);
 
 // The name of a data folder source as the admin tool prints it.
 QString sourceName(DataFolderSource source);

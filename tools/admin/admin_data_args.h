@@ -38,10 +38,8 @@ inline const data::ProgramFolders& programFolders() {
         data::ProgramFolders found =
             data::locateProgramFolders(QCoreApplication::applicationDirPath());
         QTextStream err(stderr);
-        for (const QString& note : found.data.notes) err << "pelunar-admin: " << note << "\n";
-        for (const QString& failed : found.seeded.failed)
-            err << "pelunar-admin: could not copy into " << found.data.path << ": " << failed
-                << "\n";
+        for (const QString& problem : data::folderProblems(found))
+            err << "pelunar-admin: " << problem << "\n";
         if (found.data.source != data::DataFolderSource::CurrentFolder) {
             err << "pelunar-admin: data folder " << found.data.path << " ("
                 << data::sourceName(found.data.source) << ")\n";
