@@ -229,15 +229,21 @@ DictionaryEditor::Report DictionaryEditor::blocklistRefusal() const {
     return report;
 }
 
-std::optional<QString> DictionaryEditor::blocklistEntry(const QString& entry,
-                                                       Report& report) const {
+std::optional<DictionaryEditor::BlocklistEntry> DictionaryEditor::blocklistEntry(
+    const QString& entry, Report& report) const {
+    if (!m_blocklistStatus) {
+        report = blocklistRefusal();
+        return std::nullopt;
+    }
+    report.title = QStringLiteral("Sperrliste");
     std::optional<QString> normalised = data::normaliseBlocklistEntry(entry, german());
     if (!normalised) {
         report.text = QStringLiteral(
             "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
             "für alle Formen des Wortes.");
+        return std::nullopt;
     }
-    return normalised;
+    return BlocklistEntry{*normalised, data::expandBlocklistEntry(*normalised, german())};
 }
 
 bool DictionaryEditor::saveBlocklist(Report& report) {
@@ -253,25 +259,23 @@ bool DictionaryEditor::saveBlocklist(Report& report) {
 
 DictionaryEditor::Report DictionaryEditor::block(const QString& entry) {
     Report report;
-    report.title = QStringLiteral("Sperrliste");
-    if (!m_blocklistStatus)
-        return blocklistRefusal();
-    const std::optional<QString> normalised = blocklistEntry(entry, report);
-    if (!normalised)
+    const std::optional<BlocklistEntry> typed = blocklistEntry(entry, report);
+    if (!typed)
         return report;
-    const QStringList words = data::expandBlocklistEntry(*normalised, german());
+    const QString& normalised = typed->normalised;
+    const QStringList& words = typed->words;
     const bool allBlocked = std::all_of(words.begin(), words.end(),
                                         [&](const QString& w) { return m_blocklist.contains(w); });
     if (allBlocked) {
         report.ok = true;
-        report.text = QStringLiteral("%1 steht schon auf der Sperrliste.").arg(quoted(*normalised));
+        report.text = QStringLiteral("%1 steht schon auf der Sperrliste.").arg(quoted(normalised));
         return report;
     }
-    m_blocklist.add(*normalised);
+    m_blocklist.add(normalised);
     if (!saveBlocklist(report))
         return report;
     report.ok = true;
-    report.text = QStringLiteral("%1 steht jetzt auf der Sperrliste.").arg(quoted(*normalised));
+    report.text = QStringLiteral("%1 steht jetzt auf der Sperrliste.").arg(quoted(normalised));
     if (!isOpen())
         return report;
     QStringList removed;
@@ -292,28 +296,26 @@ DictionaryEditor::Report DictionaryEditor::block(const QString& entry) {
 
 DictionaryEditor::Report DictionaryEditor::lift(const QString& entry) {
     Report report;
-    report.title = QStringLiteral("Sperrliste");
-    if (!m_blocklistStatus)
-        return blocklistRefusal();
-    const std::optional<QString> normalised = blocklistEntry(entry, report);
-    if (!normalised)
+    const std::optional<BlocklistEntry> typed = blocklistEntry(entry, report);
+    if (!typed)
         return report;
-    const QStringList words = data::expandBlocklistEntry(*normalised, german());
+    const QString& normalised = typed->normalised;
+    const QStringList& words = typed->words;
     const bool anyBlocked = std::any_of(words.begin(), words.end(),
                                         [&](const QString& w) { return m_blocklist.contains(w); });
     if (!anyBlocked) {
         report.ok = true;
-        report.text = QStringLiteral("%1 steht nicht auf der Sperrliste.").arg(quoted(*normalised));
+        report.text = QStringLiteral("%1 steht nicht auf der Sperrliste.").arg(quoted(normalised));
         return report;
     }
-    m_blocklist.remove(*normalised);
+    m_blocklist.remove(normalised);
     if (!saveBlocklist(report))
         return report;
     report.ok = true;
     report.text = QStringLiteral(
                       "%1 ist freigegeben: ein Import lässt es nicht mehr aus, und eine "
                       "Bereinigung entfernt es nicht mehr.")
-                      .arg(quoted(*normalised));
+                      .arg(quoted(normalised));
     return report;
 }
 

@@ -111,9 +111,14 @@ class DictionaryEditor {
     // Stores the checked word inside one write transaction.
     AddResult store(AddResult checked);
     Report blocklistRefusal() const;
-    // The entry the teacher typed, normalised; nothing (and the reason in report) when it is no
-    // word or word stem.
-    std::optional<QString> blocklistEntry(const QString& entry, Report& report) const;
+    // An entry of the blocklist the teacher typed, normalised, and the words it stands for.
+    struct BlocklistEntry {
+        QString normalised;
+        QStringList words;
+    };
+    // The entry to block or lift; nothing (and the reason in report) when the blocklist could not
+    // be read or the entry is no word or word stem.
+    std::optional<BlocklistEntry> blocklistEntry(const QString& entry, Report& report) const;
     // Saves the blocklist; when that fails, the list goes back to what its files hold and report
     // tells why.
     bool saveBlocklist(Report& report);

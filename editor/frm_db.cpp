@@ -209,6 +209,16 @@ void frm_db::tell(const QString& text, const QString& title, MsgIcon icon) {
     ctx.messages.ask(this, request);
 }
 
+bool frm_db::confirm(const QString& text, const QString& title, MsgIcon icon) {
+    MsgRequest request;
+    request.text = text;
+    request.title = title;
+    request.buttons = MsgButtons::YesNo;
+    request.defaultButton = MsgAnswer::No;
+    request.icon = icon;
+    return ctx.messages.ask(this, request) == MsgAnswer::Yes;
+}
+
 void frm_db::openLanguage(const QString& sprache) {
     const data::Status opened = m_editor->open(sprache);
     DataGrid1->refresh();
@@ -230,13 +240,7 @@ void frm_db::cmd_eintrag_Click() {
     txt_neueswort->setText(m_editor->convert(typed));
     DictionaryEditor::AddResult result = m_editor->add(typed);
     if (result.outcome == DictionaryEditor::AddOutcome::Blocked) {
-        MsgRequest request;
-        request.text = result.text;
-        request.title = result.title;
-        request.buttons = MsgButtons::YesNo;
-        request.defaultButton = MsgAnswer::No;
-        request.icon = MsgIcon::Exclamation;
-        if (ctx.messages.ask(this, request) != MsgAnswer::Yes) {
+        if (!confirm(result.text, result.title, MsgIcon::Exclamation)) {
             txt_neueswort->clear();
             return;
         }
@@ -254,12 +258,8 @@ void frm_db::cmd_eintrag_Click() {
 void frm_db::lbl_loeschen_Click() {
     if (!m_editor->hasCurrent())
         return;
-    MsgRequest request;
-    request.text = QStringLiteral("Wollen Sie das Wort wirklich löschen?");
-    request.buttons = MsgButtons::YesNo;
-    request.icon = MsgIcon::Exclamation;
-    request.defaultButton = MsgAnswer::No;
-    if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+    if (!confirm(QStringLiteral("Wollen Sie das Wort wirklich löschen?"), QString(),
+                 MsgIcon::Exclamation))
         return;
     if (const data::Status deleted = m_editor->deleteCurrent(); !deleted) {
         tell(QStringLiteral("Das Wort konnte nicht gelöscht werden.\n\n%1").arg(deleted.error()),
@@ -385,13 +385,7 @@ void frm_db::cmd_bereinigen_Click() {
         tell(preview.text, preview.title, preview.ok ? MsgIcon::None : MsgIcon::Exclamation);
         return;
     }
-    MsgRequest request;
-    request.text = preview.text;
-    request.title = preview.title;
-    request.buttons = MsgButtons::YesNo;
-    request.defaultButton = MsgAnswer::No;
-    request.icon = MsgIcon::Question;
-    if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+    if (!confirm(preview.text, preview.title, MsgIcon::Question))
         return;
     const DictionaryEditor::Report report = m_editor->clean();
     DataGrid1->refresh();

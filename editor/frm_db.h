@@ -49,6 +49,8 @@ class frm_db : public Screen {
     void cmd_anleitung_Click();
     void lbl_ende_Click();
     void tell(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None);
+    // Asks a yes/no question whose default is No; true when the teacher chose Yes.
+    bool confirm(const QString& text, const QString& title, MsgIcon icon);
 
     // Shows the blocklist panel in place of the grid, or the grid again.
     void showBlocklist(bool shown);

@@ -4,24 +4,9 @@
 
 #include "setup/preferences.h"
 #include "setup/settings_memory.h"
+#include "support/setup_text.h"
 
 namespace {
-
-// A setup as "language/players/round time/rounds/name1,name2,name3,name4/board number/once"
-// ("-" for no board number, "once" or "-").
-QString setupText(const GameSetup& g) {
-    QStringList names;
-    for (const QString& name : g.names) names << name;
-    return QStringList{
-        dictionaryName(g.sprache),
-        QString::number(g.spieleranzahl),
-        QString::number(g.zeitwahl),
-        QString::number(g.rundenzahl),
-        names.join(u','),
-        g.rules.firstBoard ? QString::number(*g.rules.firstBoard) : QStringLiteral("-"),
-        g.rules.eachWordOnce ? QStringLiteral("once") : QStringLiteral("-")}
-        .join(u'/');
-}
 
 const QString kFirstVisit = QStringLiteral("deutsch/1/0/1/,,,/-/-");
 

@@ -6,6 +6,7 @@
 #include "game/turn.h"
 #include "state/mdl_variable.h"
 #include "support/several_tests.h"
+#include "support/setup_text.h"
 
 namespace {
 
@@ -58,22 +59,6 @@ Field player(const char* name, std::size_t row) {
                 const QStringList parts = v.split(u'/');
                 s.spieler[row] = {parts.value(0), parts.value(1), parts.value(2)};
             }};
-}
-
-// The remembered setup as "language/players/round time/rounds/name1,name2,name3,name4/board
-// number/once" ("-" for no board number, "once" or "-").
-QString setupText(const GameSetup& g) {
-    QStringList names;
-    for (const QString& name : g.names) names << name;
-    return QStringList{
-        dictionaryName(g.sprache),
-        QString::number(g.spieleranzahl),
-        QString::number(g.zeitwahl),
-        QString::number(g.rundenzahl),
-        names.join(u','),
-        g.rules.firstBoard ? QString::number(*g.rules.firstBoard) : QStringLiteral("-"),
-        g.rules.eachWordOnce ? QStringLiteral("once") : QStringLiteral("-")}
-        .join(u'/');
 }
 
 GameSetup setupOf(const QString& text) {
