@@ -243,7 +243,10 @@ std::optional<DictionaryEditor::BlocklistEntry> DictionaryEditor::blocklistEntry
             "für alle Formen des Wortes.");
         return std::nullopt;
     }
-    return BlocklistEntry{*normalised, data::expandBlocklistEntry(*normalised, german())};
+    BlocklistEntry typed{*normalised, data::expandBlocklistEntry(*normalised, german())};
+    typed.blocked = std::count_if(typed.words.begin(), typed.words.end(),
+                                  [&](const QString& w) { return m_blocklist.contains(w); });
+    return typed;
 }
 
 bool DictionaryEditor::saveBlocklist(Report& report) {
@@ -264,9 +267,7 @@ DictionaryEditor::Report DictionaryEditor::block(const QString& entry) {
         return report;
     const QString& normalised = typed->normalised;
     const QStringList& words = typed->words;
-    const bool allBlocked = std::all_of(words.begin(), words.end(),
-                                        [&](const QString& w) { return m_blocklist.contains(w); });
-    if (allBlocked) {
+    if (typed->blocked == words.size()) {
         report.ok = true;
         report.text = QStringLiteral("%1 steht schon auf der Sperrliste.").arg(quoted(normalised));
         return report;
@@ -300,10 +301,7 @@ DictionaryEditor::Report DictionaryEditor::lift(const QString& entry) {
     if (!typed)
         return report;
     const QString& normalised = typed->normalised;
-    const QStringList& words = typed->words;
-    const bool anyBlocked = std::any_of(words.begin(), words.end(),
-                                        [&](const QString& w) { return m_blocklist.contains(w); });
-    if (!anyBlocked) {
+    if (typed->blocked == 0) {
         report.ok = true;
         report.text = QStringLiteral("%1 steht nicht auf der Sperrliste.").arg(quoted(normalised));
         return report;

@@ -111,10 +111,12 @@ class DictionaryEditor {
     // Stores the checked word inside one write transaction.
     AddResult store(AddResult checked);
     Report blocklistRefusal() const;
-    // An entry of the blocklist the teacher typed, normalised, and the words it stands for.
+    // An entry of the blocklist the teacher typed, normalised, the words it stands for, and how
+    // many of those the list holds already.
     struct BlocklistEntry {
         QString normalised;
         QStringList words;
+        qsizetype blocked = 0;
     };
     // The entry to block or lift; nothing (and the reason in report) when the blocklist could not
     // be read or the entry is no word or word stem.
