@@ -317,16 +317,24 @@ DictionaryEditor::Report DictionaryEditor::lift(const QString& entry) {
     return report;
 }
 
+bool DictionaryEditor::mayClean(Report& report) const {
+    if (!m_blocklistStatus) {
+        report = blocklistRefusal();
+        return false;
+    }
+    report.title = QStringLiteral("Wörterbuch bereinigen");
+    if (!isOpen()) {
+        report.text = QStringLiteral("Es ist kein Wörterbuch geöffnet.");
+        return false;
+    }
+    return true;
+}
+
 DictionaryEditor::Report DictionaryEditor::cleanPreview(bool& needed) {
     needed = false;
     Report report;
-    report.title = QStringLiteral("Wörterbuch bereinigen");
-    if (!m_blocklistStatus)
-        return blocklistRefusal();
-    if (!isOpen()) {
-        report.text = QStringLiteral("Es ist kein Wörterbuch geöffnet.");
+    if (!mayClean(report))
         return report;
-    }
     data::CleanResult found;
     if (const data::Status status =
             data::cleanDictionary(dictionaryPath(), m_blocklist, false, found);
@@ -359,13 +367,8 @@ DictionaryEditor::Report DictionaryEditor::cleanPreview(bool& needed) {
 
 DictionaryEditor::Report DictionaryEditor::clean() {
     Report report;
-    report.title = QStringLiteral("Wörterbuch bereinigen");
-    if (!m_blocklistStatus)
-        return blocklistRefusal();
-    if (!isOpen()) {
-        report.text = QStringLiteral("Es ist kein Wörterbuch geöffnet.");
+    if (!mayClean(report))
         return report;
-    }
     data::CleanResult cleaned;
     if (const data::Status status =
             data::cleanDictionary(dictionaryPath(), m_blocklist, true, cleaned);

@@ -121,6 +121,9 @@ class DictionaryEditor {
     // The entry to block or lift; nothing (and the reason in report) when the blocklist could not
     // be read or the entry is no word or word stem.
     std::optional<BlocklistEntry> blocklistEntry(const QString& entry, Report& report) const;
+    // Whether a clean may look at the dictionary: the blocklist read and a dictionary open; when
+    // not, report tells why.
+    bool mayClean(Report& report) const;
     // Saves the blocklist; when that fails, the list goes back to what its files hold and report
     // tells why.
     bool saveBlocklist(Report& report);
