@@ -113,20 +113,12 @@ void BM_IndexFromDictionary(benchmark::State& state) {
     std::size_t nodes = 0;
     std::int32_t words = 0;
     for (auto _ : state) {
-        SolverIndex::Builder builder;
+        SolverIndex index;
         data::DictionaryVersion version;
-        if (const data::Status read = data::readDictionaryWords(
-                path,
-                [&builder](std::string_view word) {
-                    builder.add(word);
-                    return true;
-                },
-                version);
-            !read) {
+        if (const data::Status read = buildSolverIndex(path, index, version); !read) {
             state.SkipWithError(qPrintable(read.error()));
             return;
         }
-        const SolverIndex index = builder.finish();
         indexBytes = index.memoryBytes();
         nodes = index.nodeCount();
         words = index.wordCount();

@@ -27,6 +27,21 @@ WordCache::~WordCache() {
     }
 }
 
+data::Status buildSolverIndex(const QString& path, SolverIndex& index,
+                              data::DictionaryVersion& version, std::uint64_t* hash) {
+    SolverIndex::Builder builder;
+    const data::Status status = data::readDictionaryWords(
+        path,
+        [&builder](std::string_view word) {
+            builder.add(word);
+            return true;
+        },
+        version, hash);
+    if (status)
+        index = builder.finish();
+    return status;
+}
+
 WordCache::Prepared WordCache::load(const QString& dictionaryPath) {
     Prepared result;
     const QString indexPath = word_index_file::pathFor(dictionaryPath);
@@ -45,18 +60,12 @@ WordCache::Prepared WordCache::load(const QString& dictionaryPath) {
             return result;
         }
     }
-    SolverIndex::Builder builder;
+    SolverIndex built;
     std::uint64_t hash = 0;
-    result.status = data::readDictionaryWords(
-        dictionaryPath,
-        [&builder](std::string_view word) {
-            builder.add(word);
-            return true;
-        },
-        result.version, &hash);
+    result.status = buildSolverIndex(dictionaryPath, built, result.version, &hash);
     if (!result.status)
         return result;
-    auto index = std::make_shared<const SolverIndex>(builder.finish());
+    auto index = std::make_shared<const SolverIndex>(std::move(built));
     // Without the file the next run builds the index again; the game goes on either way.
     word_index_file::write(indexPath, {result.version.size, hash}, *index);
     result.index = std::move(index);

@@ -10,6 +10,11 @@
 #include "data/word_source.h"
 #include "game/word_trie.h"
 
+// Streams the words of the dictionary file at path into a solver index, keeping no rows; version
+// (and hash, when given) describe the bytes that were read. The index is left alone on failure.
+data::Status buildSolverIndex(const QString& path, SolverIndex& index,
+                              data::DictionaryVersion& version, std::uint64_t* hash = nullptr);
+
 // The solver index of the dictionary "<base>.mdb" in the data folder: all a board needs of
 // the dictionary, both to find its solutions and to check a player's words (every word a board
 // can spell is made of A..Z, and the index holds every such word of the dictionary). The board

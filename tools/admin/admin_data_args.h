@@ -10,6 +10,7 @@
 #include "data/data_folder.h"
 #include "data/schema.h"
 #include "data/word_source.h"
+#include "game/word_cache.h"
 #include "game/word_trie.h"
 
 // Argument checks shared by the dictionary commands of pelunar-admin.
@@ -71,20 +72,13 @@ inline data::Status loadBlocklist(const QString& language, data::Blocklist& bloc
 // boards. False, with the reason on stderr after "pelunar-admin COMMAND: ", when the dictionary
 // cannot be read.
 inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
-    SolverIndex::Builder builder;
     data::DictionaryVersion version;
-    const data::Status status = data::readDictionaryWords(
-        data::dictionaryPath(dataFolder(), language),
-        [&builder](std::string_view word) {
-            builder.add(word);
-            return true;
-        },
-        version);
+    const data::Status status =
+        buildSolverIndex(data::dictionaryPath(dataFolder(), language), index, version);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin " << command << ": " << status.error() << "\n";
         return false;
     }
-    index = builder.finish();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "data/word_source.h"
+#include "game/word_cache.h"
 #include "game/word_index_file.h"
 #include "game/word_trie.h"
 
@@ -26,21 +27,13 @@ int runIndex(const QStringList& args) {
 
     QTextStream err(stderr);
     const QString path = admin::dictionaryPath(language);
-    SolverIndex::Builder builder;
+    SolverIndex index;
     data::DictionaryVersion version;
     std::uint64_t hash = 0;
-    const data::Status status = data::readDictionaryWords(
-        path,
-        [&builder](std::string_view word) {
-            builder.add(word);
-            return true;
-        },
-        version, &hash);
-    if (!status) {
+    if (const data::Status status = buildSolverIndex(path, index, version, &hash); !status) {
         err << "pelunar-admin: " << status.error() << "\n";
         return 1;
     }
-    const SolverIndex index = builder.finish();
     const QString indexPath = word_index_file::pathFor(path);
     if (!word_index_file::write(indexPath, {version.size, hash}, index)) {
         err << "pelunar-admin: " << QFileInfo(indexPath).fileName() << " could not be written\n";
