@@ -70,7 +70,7 @@ class Screen : public QWidget {
   protected:
     // Client area in twips at design size (15345 x 11490 are 1023 x 766 design pixels).
     void setClientSizeTwips(int widthTwips, int heightTwips);
-    // Background picture of the data folder, drawn at the shown size; missing: black.
+    // Background picture from the program's own files, drawn at the shown size; missing: black.
     void setBackgroundPicture(const QString& fileName);
     // For screens made again and again (every turn): their drawings are kept for the next one
     // (see Picture::render). Other screens' drawings are dropped when they are closed, and
@@ -79,7 +79,7 @@ class Screen : public QWidget {
     // Controls that were covered came into view just now (an overlay went away): as when the
     // screen appears, clicks count again only after the double-click interval.
     void controlsUncovered();
-    // Shows a picture of the data folder in label at the label's shown size, drawn again
+    // Shows a picture of the program's own files in label at the label's shown size, drawn again
     // whenever the scale changes. A file that cannot be read clears the label: false.
     bool showPicture(QLabel* label, const QString& fileName);
     // A direct child's geometry in design pixels, for a control the screen resizes while shown.
