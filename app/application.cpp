@@ -7,8 +7,7 @@
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
-    // Desktops match the windows to the installed desktop entry by this name.
-    setDesktopFileName(QStringLiteral("de.pelunar.Pelunar"));
+    setDesktopFileName(QLatin1String(media::kApplicationId));
     setQuitOnLastWindowClosed(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Media files of the data folder, rendered by pelunar-media from the sources in media/.
+// The program's own media files, rendered by pelunar-media from the sources in media/.
 namespace media {
 
 // Background pictures, one per screen (1023 x 766).
@@ -21,9 +21,11 @@ inline constexpr const char* kBackgroundEditor = "hintergrund_db.jpg";          
 // Sounds.
 inline constexpr const char* kSoundLoading = "kung.wav";
 inline constexpr const char* kSoundFanfare = "champ.wav";
-// In the program's folder.
 inline constexpr const char* kInstructions = "anleitung.rtf";
 // Application icon.
 inline constexpr const char* kIcon = "pelunar.png";
+// The application id: desktops match the windows to the installed desktop entry
+// "<id>.desktop" by it, and the installed icons carry it as their name.
+inline constexpr const char* kApplicationId = "de.pelunar.Pelunar";
 
 }  // namespace media

@@ -26,7 +26,7 @@ namespace {
 
 struct Picture {
     const char* source;  // in media/pictures
-    const char* target;  // in the data folder
+    const char* target;  // in OUT_DIR
     int width;
     int height;
 };
@@ -51,10 +51,6 @@ const Picture kPictures[] = {
     {"figur_4_kiro_lu.svg", "4.jpg", 185, 305},
     {"pelunar.svg", media::kIcon, 256, 256},
 };
-
-// The application id: the installed desktop entry and icon are named by it.
-constexpr const char* kApplicationId = "de.pelunar.Pelunar";
-constexpr const char* kDesktopEntry = "de.pelunar.Pelunar.desktop";
 
 const char* const kSounds[][2] = {
     {"kung.recipe", media::kSoundLoading},
@@ -139,7 +135,7 @@ bool copyFile(const QDir& sources, const QDir& out, const QString& name) {
 // the icon by the application id. The copy in the working folder starts the game built there
 // instead, in that folder, with the icon beside it.
 bool writeDesktopEntry(const QDir& sources, const QDir& out) {
-    QFile file(sources.filePath(QString::fromLatin1(kDesktopEntry)));
+    QFile file(sources.filePath(QLatin1String(media::kApplicationId) + QStringLiteral(".desktop")));
     if (!file.open(QIODevice::ReadOnly)) {
         err() << "pelunar-media: cannot read " << file.fileName() << "\n";
         return false;
@@ -166,7 +162,7 @@ bool writeIcons(const QDir& sources, const QDir& out) {
         err() << "pelunar-media: cannot read " << source << "\n";
         return false;
     }
-    const QString name = QString::fromLatin1(kApplicationId);
+    const QString name = QString::fromLatin1(media::kApplicationId);
     const QString scalable = QStringLiteral("hicolor/scalable/apps");
     if (!out.mkpath(scalable) ||
         !writeFile(out.filePath(scalable + QLatin1Char('/') + name + QStringLiteral(".svg")),
