@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <utility>
 
 #include "data/data_files.h"
 #include "data/data_folder.h"
@@ -33,6 +34,8 @@ bool findFolders(GameOptions& options) {
         err << "pelunar: the data folder " << found.data.path
             << " cannot be written; nothing can be saved\n";
     }
+    if (options.folderNotice.isEmpty())
+        options.folderNotice = data::folderNotice(found);
     if (options.dataFolder.isEmpty())
         options.dataFolder = found.data.path;
     if (options.programFolder.isEmpty())
@@ -70,6 +73,8 @@ Game::Game(GameOptions options)
         m_ownFileDialogs = std::make_unique<QtFileDialogs>();
         options.fileDialogs = m_ownFileDialogs.get();
     }
+    m_messages = options.messages;
+    m_folderNotice = options.folderNotice;
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(dataFolder);
     m_words = std::make_unique<WordCache>(dataFolder);
@@ -91,4 +96,13 @@ Game::~Game() {
 
 void Game::start() {
     m_screens->show(ScreenId::frm_anleitung);
+    // Said once, in front of the menu: a pupil whose results would not reach the class's list
+    // must learn it before playing, not from a line on a terminal nobody sees.
+    if (!m_folderNotice.isEmpty()) {
+        MsgRequest request;
+        request.text = std::exchange(m_folderNotice, QString());
+        request.title = QStringLiteral("Datenordner");
+        request.icon = MsgIcon::Exclamation;
+        m_messages->ask(nullptr, request);
+    }
 }

@@ -36,6 +36,9 @@ struct GameOptions {
     PrintDialogs* printing = nullptr;               // default: the system's print dialog
     FileDialogs* fileDialogs = nullptr;             // default: the system's file dialogs
     std::optional<std::uint32_t> seed;              // fixed seed for every board (tests)
+    // What start() tells the player once about the data folder (a class folder not used and
+    // why, a file missing or not writable); filled in when the folders are found here.
+    QString folderNotice;
 };
 
 // The whole program without its event loop: the shared state, the seams and the owner of the
@@ -69,4 +72,6 @@ class Game {
     std::unique_ptr<WordCache> m_words;
     std::unique_ptr<ScreenContext> m_context;
     std::unique_ptr<ScreenOwner> m_screens;
+    MessageBoxes* m_messages = nullptr;
+    QString m_folderNotice;
 };

@@ -37,10 +37,14 @@ struct DataFolder {
     QString path;  // absolute, without a trailing slash
     DataFolderSource source = DataFolderSource::CurrentFolder;
     bool exists = false;
+    bool made = false;  // did not exist and was made by this choice (with its parents)
     // Files can be made and changed in it. A folder that is not writable is still used: the
     // dictionaries can be played, but nothing can be saved there.
     bool writable = false;
-    QStringList notes;  // why a folder named somewhere was not used or not made (English)
+    // Why a folder named somewhere was not used, not made or cannot be written, and what in the
+    // configuration was not understood: German sentences naming the file or folder and the
+    // right that is missing.
+    QStringList notes;
 };
 
 // Chooses the data folder and makes it when it is missing (with its parents). A class folder
@@ -49,7 +53,9 @@ struct DataFolder {
 DataFolder chooseDataFolder(const DataFolderInputs& inputs);
 
 // The class folder the configuration file names, or an empty text (no file, no entry, or a
-// path that is not absolute; the last one adds a note).
+// path that is not absolute). Notes say what was not understood: a path that is not absolute,
+// an unknown section (also "[klasse]" for "[Klasse]"), an unknown key, "Ordner=" outside any
+// section (its section line commented out), a file that cannot be read.
 QString configuredClassFolder(const QString& configFile, QStringList* notes = nullptr);
 
 // The installed program's folder of read-only files, found from the folder of the program
@@ -70,29 +76,54 @@ struct SeedResult {
 };
 SeedResult seedDataFolder(const QString& folder, const QString& defaultsFolder);
 
-// Files made by this process in folder are writable by the folder's group when the folder
-// itself is (a class folder shared by the pupils' accounts): clears group-write from the
-// process's umask in that case. Returns true when it did.
+// Files made by this process in folder are readable and writable by the folder's group when
+// the folder itself is group-writable (a class folder shared by the pupils' accounts): clears
+// group-read and group-write from the process's umask in that case. Returns true when it did.
 bool shareNewFilesWithGroup(const QString& folder);
 
-// True when a file name can be made and changed in folder (and, when the file exists, the file
-// itself can be written). SQLite needs both: it writes its journal beside the file.
+// True when this account can change fileName in folder (or, without a file name, make files
+// in folder). An existing file must be writable; SQLite also writes its journal
+// ("<file>-journal") beside it, which must then be writable where it exists, or else the folder
+// must let the account make it.
 bool canWriteIn(const QString& folder, const QString& fileName = {});
 
+// Why canWriteIn() is false: one German sentence that names the folder or file in the way, its
+// owner, group and rights, and the account (and whether it is in that group); empty when
+// canWriteIn() is true.
+QString writeProblem(const QString& folder, const QString& fileName = {});
+
+// The rights of a file as "ls -l" shows them ("rwxrwsr-t").
+QString rightsText(unsigned mode);
+
 // Everything a program needs to start: the folder of its own files, the data folder (chosen,
-// made when missing and seeded from the installed defaults), and what it had to say about them.
+// made when missing) and what it had to say about them. Only a data folder made by this start
+// gets the installed defaults: in a folder that exists, a missing file is reported, never put
+// back, so that deleting the password record cannot bring back the starting password, nor
+// deleting the highscore list or a dictionary give a class an empty or a default one unnoticed.
 struct ProgramFolders {
     bool installed = false;  // runs from an installation (see installedFilesFolder())
     QString files;           // the program's read-only files
     DataFolder data;
     SeedResult seeded;
+    // Files of the installed defaults the existing data folder lacks, except the password
+    // record (whose absence the editor's login explains).
+    QStringList missing;
+    // The highscore list cannot be written (writeProblem()), in a folder that exists.
+    QString highscoreProblem;
 };
 ProgramFolders locateProgramFolders(const QString& programDir);
+// The same for given inputs and folder of the program's own files (tests).
+ProgramFolders locateProgramFolders(const DataFolderInputs& inputs, const QString& filesFolder);
 
-// What a user or an administrator should be told about the folders on stderr (English, one line
-// each, without the program's name): a folder passed over or not made, a default file that
-// could not be copied.
+// What a user or an administrator should be told about the folders (German, one line each,
+// without the program's name): a folder passed over or not made and why, a configuration not
+// understood, a default file that could not be copied, a missing file, a highscore list that
+// cannot be written.
 QStringList folderProblems(const ProgramFolders& folders);
+
+// The text the game shows once at its start when folderProblems() has something to say,
+// addressed to the pupil in front of the screen; empty otherwise.
+QString folderNotice(const ProgramFolders& folders);
 
 // The name of a data folder source as the admin tool prints it.
 QString sourceName(DataFolderSource source);

@@ -67,7 +67,14 @@ QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
 // A connection is only ever used by one thread at a time, so SQLite's per-call locking (a
 // tenth of the time of a full dictionary read) is left out.
 int openExisting(const QString& path, sqlite3** db) {
-    return openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    const int rc = openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    // The journal stays after each transaction (its header is cleared instead). In a class
+    // folder with the sticky bit a pupil may not delete a journal another pupil's game made; with
+    // the journal kept, nobody has to, and a journal the folder's preparation made for the
+    // teacher stays the teacher's, so that no pupil can put a journal of his own in its place.
+    if (rc == SQLITE_OK)
+        execConstant(*db, "PRAGMA journal_mode = PERSIST");
+    return rc;
 }
 
 int openOrCreate(const QString& path, sqlite3** db) {

@@ -299,6 +299,9 @@ Status importWords(const QString& dictionaryPath, const QStringList& files,
                 QStringLiteral("Das neue Wörterbuch „%1“ konnte nicht angelegt werden.")
                     .arg(fileNameOf(dictionaryPath)));
         }
+        // The kept journal of the new file under its temporary name is of no further use.
+        if (status)
+            QFile::remove(target + QStringLiteral("-journal"));
         if (!status)
             removeDatabaseFile(target);
     }

@@ -148,11 +148,11 @@ void frm_highscore::appeared() {
         // A folder this account may only read (a class folder set up read-only, a write-
         // protected file): the list is shown, and trying again would not help.
         MsgRequest request;
+        // The sentence names what is in the way: the folder, or the list or its journal.
         request.text = QStringLiteral(
-                           "Die Highscoreliste kann nicht gespeichert werden: In den Ordner „%1“ "
-                           "darf dieses Benutzerkonto nicht schreiben. Die Ergebnisse dieses "
-                           "Spiels wurden nicht eingetragen.")
-                           .arg(QDir::toNativeSeparators(ctx.dataFolder));
+                           "Die Highscoreliste kann nicht gespeichert werden: %1 Die Ergebnisse "
+                           "dieses Spiels wurden nicht eingetragen.")
+                           .arg(data::writeProblem(ctx.dataFolder, highscoreFile));
         request.title = QStringLiteral("Highscoreliste");
         request.icon = MsgIcon::Exclamation;
         ctx.messages.ask(this, request);

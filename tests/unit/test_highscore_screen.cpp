@@ -288,10 +288,10 @@ void TestHighscoreScreen::readOnlyFolderIsReported() {
         if (f.messages.asked().size() != 1)
             return QStringLiteral("%1 boxes").arg(f.messages.asked().size());
         const MsgRequest& box = f.messages.asked().first();
-        if (!box.text.startsWith(
-                QStringLiteral(
-                    "Die Highscoreliste kann nicht gespeichert werden: In den Ordner „%1“")
-                    .arg(folder)) ||
+        // The box names what is in the way: the list (or its journal) in this folder.
+        if (!box.text.startsWith(QStringLiteral(
+                "Die Highscoreliste kann nicht gespeichert werden: Das Benutzerkonto")) ||
+            !box.text.contains(folder) || !box.text.contains(QStringLiteral("highscore.mdb")) ||
             box.buttons != MsgButtons::Ok)
             return QStringLiteral("box: ") + box.text;
         if (!listShownWhenAsked)

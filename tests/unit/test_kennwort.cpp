@@ -311,44 +311,64 @@ void TestPasswordRecord::refusesUntypablePasswords() {
 // folder starts with the starting password, which a refused input leaves in place.
 void TestPasswordRecord::adminCommand_data() {
     QTest::addColumn<QStringList>("args");
+    // The current password the command asks for first (the first line of standard input).
+    QTest::addColumn<QByteArray>("current");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("accepted");  // empty: the file is unchanged
     const QStringList fast{QStringLiteral("password"), QStringLiteral("--iterations"),
                            QStringLiteral("1000")};
     QTest::newRow("line with blanks")
-        << fast << QByteArray("neu und lang \n") << 0 << QStringLiteral("neu und lang ");
+        << fast << QByteArray("mirv\n") << QByteArray("neu und lang \n") << 0
+        << QStringLiteral("neu und lang ");
     QTest::newRow("windows line end")
-        << fast << QByteArray("Tafel\r\n") << 0 << QStringLiteral("Tafel");
-    QTest::newRow("no line end") << fast << QByteArray("Kreide") << 0 << QStringLiteral("Kreide");
+        << fast << QByteArray("mirv\n") << QByteArray("Tafel\r\n") << 0 << QStringLiteral("Tafel");
+    QTest::newRow("no line end") << fast << QByteArray("mirv\n") << QByteArray("Kreide") << 0
+                                 << QStringLiteral("Kreide");
     QTest::newRow("only the first line")
-        << fast << QByteArray("eins\nzwei\n") << 0 << QStringLiteral("eins");
-    QTest::newRow("UTF-8 umlauts")
-        << fast << QByteArray("Schüler\n") << 0 << QStringLiteral("Schüler");
-    QTest::newRow("empty line refused") << fast << QByteArray("\n") << 2 << QString();
-    QTest::newRow("no input refused") << fast << QByteArray() << 2 << QString();
-    QTest::newRow("tab refused") << fast << QByteArray("Tafel\t7b\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("eins\nzwei\n") << 0
+        << QStringLiteral("eins");
+    QTest::newRow("UTF-8 umlauts") << fast << QByteArray("mirv\n") << QByteArray("Schüler\n") << 0
+                                   << QStringLiteral("Schüler");
+    QTest::newRow("empty line refused")
+        << fast << QByteArray("mirv\n") << QByteArray("\n") << 2 << QString();
+    QTest::newRow("no input refused")
+        << fast << QByteArray("mirv\n") << QByteArray() << 2 << QString();
+    QTest::newRow("tab refused") << fast << QByteArray("mirv\n") << QByteArray("Tafel\t7b\n") << 2
+                                 << QString();
     QTest::newRow("lone carriage return refused")
-        << fast << QByteArray("Tafel\r7b\n") << 2 << QString();
-    QTest::newRow("NUL refused") << fast << QByteArray("ab\0c\n", 5) << 2 << QString();
-    QTest::newRow("Latin-1 umlaut refused") << fast << QByteArray("Sch\xfcler\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("Tafel\r7b\n") << 2 << QString();
+    QTest::newRow("NUL refused") << fast << QByteArray("mirv\n") << QByteArray("ab\0c\n", 5) << 2
+                                 << QString();
+    QTest::newRow("Latin-1 umlaut refused")
+        << fast << QByteArray("mirv\n") << QByteArray("Sch\xfcler\n") << 2 << QString();
     QTest::newRow("cut UTF-8 sequence refused")
-        << fast << QByteArray("Sch\xc3\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("Sch\xc3\n") << 2 << QString();
     QTest::newRow("iterations below the bound")
         << QStringList{QStringLiteral("password"), QStringLiteral("--iterations"),
                        QStringLiteral("999")}
-        << QByteArray("Tafel\n") << 2 << QString();
+        << QByteArray("mirv\n") << QByteArray("Tafel\n") << 2 << QString();
     QTest::newRow("iterations not a number")
         << QStringList{QStringLiteral("password"), QStringLiteral("--iterations"),
                        QStringLiteral("viele")}
-        << QByteArray("Tafel\n") << 2 << QString();
+        << QByteArray("mirv\n") << QByteArray("Tafel\n") << 2 << QString();
     QTest::newRow("unknown argument")
-        << QStringList{QStringLiteral("password"), QStringLiteral("Tafel")} << QByteArray("Tafel\n")
-        << 2 << QString();
+        << QStringList{QStringLiteral("password"), QStringLiteral("Tafel")} << QByteArray("mirv\n")
+        << QByteArray("Tafel\n") << 2 << QString();
+    // Whoever does not know the current password changes nothing.
+    QTest::newRow("wrong current password refused")
+        << fast << QByteArray("MIRV\n") << QByteArray("Tafel\n") << 1 << QString();
+    QTest::newRow("no current password refused")
+        << fast << QByteArray() << QByteArray() << 1 << QString();
+    // The folder's owner (this test's account) may set a new one without the old.
+    QTest::newRow("reset by the folder's owner")
+        << (fast + QStringList{QStringLiteral("--reset")}) << QByteArray() << QByteArray("Tafel\n")
+        << 0 << QStringLiteral("Tafel");
 }
 
 void TestPasswordRecord::adminCommand() {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, current);
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     QFETCH(QString, accepted);
@@ -359,7 +379,7 @@ void TestPasswordRecord::adminCommand() {
     writePasswordRecord(dir.path(), QStringLiteral("mirv"));
     const QByteArray before = fileContent(settingsFile(dir));
 
-    const AdminRun run = runAdmin(dir.path(), args, input);
+    const AdminRun run = runAdmin(dir.path(), args, current + input);
     QCOMPARE(run.exitCode, exitCode);
     const QString record = loadPasswordRecord(dir.path());
     if (accepted.isEmpty()) {

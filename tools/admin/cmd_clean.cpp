@@ -7,6 +7,7 @@
 #include "data/blocklist.h"
 #include "data/dictionary_file.h"
 #include "data/word_import.h"
+#include "password_guard.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ int runClean(const QStringList& args) {
         }
     }
 
+    // A dry run changes nothing and needs no password.
+    if (apply) {
+        if (const int refused = admin::allowChange("clean"))
+            return refused;
+    }
     QTextStream err(stderr);
     data::Blocklist blocklist;
     data::Status status = admin::loadBlocklist(language, blocklist);

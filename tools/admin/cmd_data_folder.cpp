@@ -6,8 +6,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "data-folder   (prints the data folder the game and this tool use, making it if missing)";
+    "data-folder   (prints the data folder the game and this tool use, making it if missing, "
+    "and why a configured class folder is not used)";
 
+// Prints the data folder on stdout. Everything the game would show about it at its start (a
+// class folder passed over and why, a file missing or not writable, a copy that failed) is
+// explained on stderr by programFolders(); a copy that failed or a folder that does not exist
+// gives exit code 1.
 int runDataFolder(const QStringList& args) {
     if (!args.isEmpty())
         return admin::wrongUse(QStringLiteral("data-folder takes no arguments"), kUsage);
@@ -15,10 +20,12 @@ int runDataFolder(const QStringList& args) {
     QTextStream out(stdout);
     out << folders.data.path << "\n";
     if (!folders.data.writable) {
-        QTextStream(stderr) << "pelunar-admin: " << folders.data.path
-                            << " cannot be written: the game plays, but saves nothing there\n";
+        QTextStream(stderr) << "pelunar-admin: in " << folders.data.path
+                            << " kann nicht gespeichert werden: das Spiel spielt, speichert aber "
+                               "nichts dort\n";
     }
-    return admin::finishOutput(out, folders.data.exists ? 0 : 1);
+    const bool failed = !folders.data.exists || !folders.seeded.failed.isEmpty();
+    return admin::finishOutput(out, failed ? 1 : 0);
 }
 
 AdminCommandRegistration reg{{"data-folder", kUsage, runDataFolder}};

@@ -5,6 +5,7 @@
 #include "admin_data_args.h"
 #include "data/blocklist.h"
 #include "data/word_import.h"
+#include "password_guard.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ int runImport(const QStringList& args) {
         }
     }
 
+    if (const int refused = admin::allowChange("import"))
+        return refused;
     QTextStream err(stderr);
     data::Blocklist blocklist;
     if (useBlocklist) {

@@ -4,6 +4,7 @@
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "data/word_import.h"
+#include "password_guard.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ int runInitHighscore(const QStringList& args) {
         QTextStream(stdout) << fileName << " exists; left unchanged\n";
         return 0;
     }
+    if (const int refused = admin::allowChange("init-highscore"))
+        return refused;
     const data::Status status = data::createHighscore(path);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin: " << status.error() << "\n";

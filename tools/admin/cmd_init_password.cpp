@@ -6,6 +6,7 @@
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "editor/kennwort.h"
+#include "password_guard.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int runInitPassword(const QStringList& args) {
         }
         return 0;
     }
+    if (const int refused = admin::allowChange("init-password"))
+        return refused;
     const QString message = storePassword(admin::dataFolder(), QLatin1String(kStartingPassword));
     if (!message.isEmpty()) {
         QTextStream(stderr) << "pelunar-admin: " << message << "\n";

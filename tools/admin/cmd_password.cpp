@@ -12,48 +12,24 @@
 #include "admin_command.h"
 #include "admin_data_args.h"
 #include "editor/kennwort.h"
+#include "password_guard.h"
 
 namespace {
 
-// Reads one line from standard input; drops the line end ("\n" or "\r\n") and nothing else, so
-// blanks stay part of the password. False at end of input without any character.
-bool readLine(std::string& line) {
-    line.clear();
-    if (!std::getline(std::cin, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
-// Reads one line from the terminal with echo switched off.
-bool readHidden(const char* prompt, std::string& line) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    termios saved{};
-    const bool haveTerminal = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (haveTerminal) {
-        termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        silent.c_lflag |= ECHONL;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    }
-    const bool ok = readLine(line);
-    if (haveTerminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    return ok;
-}
-
 constexpr const char* kUsage =
-    "password [--iterations N]   (new editor password, read without echo from standard input)";
+    "password [--iterations N] [--reset]   (new editor password, read without echo from "
+    "standard input after the current one; --reset: without the current one, for the owner of "
+    "the data folder or root)";
 
 int run(const QStringList& args) {
     QTextStream err(stderr);
     int iterations = kPasswordIterations;
-    if (!args.isEmpty()) {
+    QStringList options = args;
+    const bool reset = options.removeAll(QStringLiteral("--reset")) > 0;
+    if (!options.isEmpty()) {
         bool ok = false;
-        if (args.size() == 2 && args[0] == QLatin1String("--iterations"))
-            iterations = args[1].toInt(&ok);
+        if (options.size() == 2 && options[0] == QLatin1String("--iterations"))
+            iterations = options[1].toInt(&ok);
         if (!ok) {
             err << "usage: pelunar-admin " << kUsage << "\n";
             return 2;
@@ -64,6 +40,10 @@ int run(const QStringList& args) {
             return 2;
         }
     }
+    if (const int refused = admin::allowChange("password", reset))
+        return refused;
+    using admin::readHidden;
+    using admin::readLine;
     std::string entered;
     if (isatty(STDIN_FILENO)) {
         std::string repeated;
