@@ -1,16 +1,63 @@
 #include "data/sqlite_util.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <cstring>
+#include <mutex>
 
 namespace data::detail {
 
 namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
+sqlite3_vfs* g_systemVfs = nullptr;
+
+// SQLite deletes a rollback journal when it ends a transaction, and when it rolls back the hot
+// journal a program left behind when it died. In a class folder with the sticky bit a pupil may
+// not delete a journal another pupil's game made (and no one but the teacher the journal the
+// folder's preparation made), so the delete fails and the list could not be used again. Emptying
+// the journal ends it just as well: an empty journal is never replayed.
+int deleteOrEmpty(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    const int rc = g_systemVfs->xDelete(vfs, name, syncDir);
+    const size_t length = name ? std::strlen(name) : 0;
+    if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT || length < 8 ||
+        std::strcmp(name + length - 8, "-journal") != 0)
+        return rc;
+    const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return rc;
+    struct stat info {};
+    const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return emptied ? SQLITE_OK : rc;
+}
+
+// The system's file layer with deleteOrEmpty() for deleting; registered once, not as default.
+const char* keepingVfs() {
+    static sqlite3_vfs vfs{};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_systemVfs = sqlite3_vfs_find(nullptr);
+        if (!g_systemVfs)
+            return;
+        vfs = *g_systemVfs;
+        vfs.zName = "pelunar-shared-folder";
+        vfs.pNext = nullptr;
+        vfs.xDelete = deleteOrEmpty;
+        if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK)
+            g_systemVfs = nullptr;
+    });
+    return g_systemVfs ? vfs.zName : nullptr;
+}
+
 int openWith(const QString& path, sqlite3** db, int flags) {
     *db = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), db, flags, keepingVfs());
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(*db);
         *db = nullptr;
