@@ -41,6 +41,7 @@ GameDriver::GameDriver(GameDriverOptions options)
     if (!options.backgroundPasswordChecks)
         game.passwordChecks = &passwordChecks;
     game.seed = options.seed;
+    game.folderNotice = options.folderNotice;
     m_game = std::make_unique<Game>(game);
     m_game->screens().setDisplay(display);
     if (options.start)

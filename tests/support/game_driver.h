@@ -49,8 +49,9 @@ struct GameDriverOptions {
     bool backgroundPasswordChecks = false;         // the game's own checks, off the GUI thread
     // Writes further files into the data folder before the game is built.
     std::function<void(const QString& folder)> prepare;
-    bool start = true;  // start the game (the main menu shows)
-    QString folder;     // an existing data folder to use instead of a temporary one
+    bool start = true;     // start the game (the main menu shows)
+    QString folder;        // an existing data folder to use instead of a temporary one
+    QString folderNotice;  // what the game tells about its data folder at its start
     // The monitor the screens are shown on: its work area, the whole of it, the window frame.
     QRect workArea{QPoint(0, 0), kScreenDesignSize};
     QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
@@ -86,6 +87,10 @@ struct GameDriverOptions {
     }
     GameDriverOptions& notStarted() {
         start = false;
+        return *this;
+    }
+    GameDriverOptions& withFolderNotice(const QString& notice) {
+        folderNotice = notice;
         return *this;
     }
     GameDriverOptions& inFolder(const QString& existing) {

@@ -28,6 +28,13 @@ class TestDataFolder : public QObject {
     void seedsMissingFilesOnly();
     void readOnlyFolderPlaysButSavesNothing();
     void classFolderSharedByTwoAccounts();
+    void explainsUnusedClassFolder_data();
+    void explainsUnusedClassFolder();
+    void seedsOnlyANewFolder_data();
+    void seedsOnlyANewFolder();
+    void namesWhatBlocksWriting_data();
+    void namesWhatBlocksWriting();
+    void groupReadsWhatItWrites();
 
   private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -334,6 +341,181 @@ void TestDataFolder::classFolderSharedByTwoAccounts() {
         ::stat(QFile::encodeName(folder + QStringLiteral("/highscore.mdb")).constData(), &info), 0);
     QVERIFY(info.st_mode & S_IWGRP);
     QCOMPARE(info.st_gid, kClassGroup);
+}
+
+void TestDataFolder::explainsUnusedClassFolder_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("used");      // the class folder is the data folder
+    QTest::addColumn<QString>("cause");  // what the note must name; empty: no note
+    QTest::newRow("as it should be") << QByteArray("[Klasse]\nOrdner={tmp}/k\n") << true << "";
+    QTest::newRow("section in lower case")
+        << QByteArray("[klasse]\nOrdner={tmp}/k\n") << false << "„[klasse]“";
+    QTest::newRow("section line commented out")
+        << QByteArray("#[Klasse]\nOrdner={tmp}/k\n") << false << "vor jeder Abschnittszeile";
+    QTest::newRow("key in lower case")
+        << QByteArray("[Klasse]\nordner={tmp}/k\n") << false << "„ordner“";
+    QTest::newRow("folder cannot be made")
+        << QByteArray("[Klasse]\nOrdner={tmp}/eine-datei/k\n") << false << "kein Ordner";
+    QTest::newRow("relative folder")
+        << QByteArray("[Klasse]\nOrdner=klasse\n") << false << "kein absoluter Pfad";
+    QTest::newRow("unknown section beside a good one")
+        << QByteArray("[Klasse]\nOrdner={tmp}/k\n[Schule]\nName=x\n") << true << "„[Schule]“";
+}
+
+// Guards the class folder that is silently passed over: a misspelt section, a commented-out
+// section line, an unknown key or a folder that cannot be made is named, in German, together
+// with the fact that the pupil plays on a folder of his own.
+void TestDataFolder::explainsUnusedClassFolder() {
+    QFETCH(QByteArray, config);
+    QFETCH(bool, used);
+    QFETCH(QString, cause);
+    writeFile(m_root + QStringLiteral("/eine-datei"), "not a folder");
+    data::DataFolderInputs inputs;
+    inputs.installed = true;
+    inputs.configFile = m_root + QStringLiteral("/pelunar.conf");
+    writeFile(inputs.configFile, expand(QString::fromUtf8(config), m_root).toUtf8());
+    inputs.home = m_root + QStringLiteral("/home");
+    inputs.currentFolder = m_root;
+    const data::ProgramFolders folders =
+        data::locateProgramFolders(inputs, m_root + QStringLiteral("/share"));
+    QCOMPARE(folders.data.source,
+             used ? DataFolderSource::ClassFolder : DataFolderSource::UserFolder);
+    const QString notice = data::folderNotice(folders);
+    if (cause.isEmpty()) {
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
+        return;
+    }
+    QVERIFY2(notice.contains(cause), qPrintable(notice));
+    QVERIFY2(notice.contains(inputs.configFile) || cause == QLatin1String("kein Ordner"),
+             qPrintable(notice));
+    // The pupil learns where the game plays instead.
+    QVERIFY2(notice.contains(folders.data.path), qPrintable(notice));
+}
+
+void TestDataFolder::seedsOnlyANewFolder_data() {
+    QTest::addColumn<QStringList>("present");  // files the data folder holds; null: no folder
+    QTest::addColumn<QStringList>("copied");
+    QTest::addColumn<QStringList>("missing");  // reported, not copied
+    const QStringList all{"deutsch.mdb", "highscore.mdb", "pelunar.ini"};
+    QTest::newRow("a new folder gets the defaults") << QStringList() << all << QStringList();
+    QTest::newRow("deleted password record stays deleted")
+        << QStringList{"deutsch.mdb", "highscore.mdb"} << QStringList() << QStringList();
+    QTest::newRow("deleted list and dictionary are reported")
+        << QStringList{"pelunar.ini"} << QStringList()
+        << QStringList{"deutsch.mdb", "highscore.mdb"};
+    QTest::newRow("complete folder") << all << QStringList() << QStringList();
+}
+
+// Guards the published starting password coming back: a pupil who deletes pelunar.ini (or the
+// list) must not get the installed default back on the next start; only a folder made by this
+// start is seeded, and a missing dictionary or list is reported.
+void TestDataFolder::seedsOnlyANewFolder() {
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, copied);
+    QFETCH(QStringList, missing);
+    const QString files = m_root + QStringLiteral("/share");
+    for (const char* name : {"deutsch.mdb", "highscore.mdb", "pelunar.ini"})
+        writeFile(files + QStringLiteral("/defaults/") + QLatin1String(name), "DEFAULT");
+    const QString folder = m_root + QStringLiteral("/daten");
+    if (!present.isEmpty())
+        QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : present) writeFile(folder + QLatin1Char('/') + name, "OWN");
+    data::DataFolderInputs inputs;
+    inputs.installed = true;
+    inputs.environment = folder;
+    inputs.currentFolder = m_root;
+
+    const data::ProgramFolders folders = data::locateProgramFolders(inputs, files);
+    QCOMPARE(folders.data.made, present.isEmpty());
+    QCOMPARE(folders.seeded.copied, copied);
+    QCOMPARE(folders.missing, missing);
+    for (const QString& name : missing) {
+        QVERIFY(!QFile::exists(folder + QLatin1Char('/') + name));
+        QVERIFY(data::folderNotice(folders).contains(name));
+    }
+    if (present.size() == 2)
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/pelunar.ini")));
+    QCOMPARE(data::folderNotice(folders).isEmpty(), missing.isEmpty());
+}
+
+void TestDataFolder::namesWhatBlocksWriting_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("listMode");     // of highscore.mdb, owned by root
+    QTest::addColumn<int>("journalMode");  // of highscore.mdb-journal, owned by root; 0: none
+    QTest::addColumn<QString>("cause");    // empty: the list can be written
+    QTest::newRow("prepared folder") << 02775 << 0664 << 0664 << "";
+    QTest::newRow("root's 0644 list in a group-writable folder")
+        << 02775 << 0644 << 0 << "die Datei „{folder}/highscore.mdb“ nicht ändern";
+    QTest::newRow("folder without group write, no journal")
+        << 02755 << 0664 << 0 << "„highscore.mdb-journal“ im Ordner „{folder}“ nicht anlegen";
+    QTest::newRow("folder without group write, the journal there") << 02755 << 0664 << 0664 << "";
+    QTest::newRow("a journal the group may not write")
+        << 03775 << 0664 << 0644 << "die Datei „{folder}/highscore.mdb-journal“ nicht ändern";
+    QTest::newRow("folder the group may not enter")
+        << 0700 << 0664 << 0664 << "den Ordner „{folder}“ nicht öffnen";
+}
+
+// Guards the message that blames the folder when a file is the cause: the reason names the
+// folder, the list or its journal, whichever is in the way, with its owner and rights.
+void TestDataFolder::namesWhatBlocksWriting() {
+    QFETCH(int, folderMode);
+    QFETCH(int, listMode);
+    QFETCH(int, journalMode);
+    QFETCH(QString, cause);
+    if (::geteuid() != 0)
+        QSKIP("needs root to play a pupil's account");
+    const QString folder = m_root + QStringLiteral("/klasse");
+    QVERIFY(QDir().mkpath(folder));
+    writeHighscore(folder, {});
+    const QByteArray list = QFile::encodeName(folder + QStringLiteral("/highscore.mdb"));
+    const QByteArray journal = list + "-journal";
+    QCOMPARE(::chmod(list.constData(), mode_t(listMode)), 0);
+    if (journalMode) {
+        writeFile(QString::fromLocal8Bit(journal), QByteArray());
+        QCOMPARE(::chmod(journal.constData(), mode_t(journalMode)), 0);
+    }
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, kClassGroup), 0);
+    QCOMPARE(::chown(list.constData(), 0, kClassGroup), 0);
+    if (journalMode)
+        QCOMPARE(::chown(journal.constData(), 0, kClassGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    const QString expected = QString(cause).replace(QStringLiteral("{folder}"), folder);
+    const QString problem = runAsAccount(kNobodyId, kClassGroup, [&]() -> QString {
+        const QString said = data::writeProblem(folder, QStringLiteral("highscore.mdb"));
+        if (said.isEmpty() != expected.isEmpty() || !said.contains(expected))
+            return QStringLiteral("said: ") + said;
+        // The owner and the rights of what is in the way, and that the account is not its owner.
+        if (!expected.isEmpty() && !said.contains(QStringLiteral("Besitzer root")))
+            return QStringLiteral("no owner named: ") + said;
+        if (data::canWriteIn(folder, QStringLiteral("highscore.mdb")) != expected.isEmpty())
+            return QStringLiteral("canWriteIn disagrees");
+        // Where the list can be written, an entry does go in.
+        if (expected.isEmpty())
+            return enter(folder, QStringLiteral("Bo"), QStringLiteral("10"));
+        return {};
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Guards files only half shared: under the strict umask 077, what a program makes in a
+// group-writable folder is readable and writable by the group (not "rw--w----").
+void TestDataFolder::groupReadsWhatItWrites() {
+    const QString folder = m_root + QStringLiteral("/klasse");
+    const QString defaults = m_root + QStringLiteral("/defaults");
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(defaults + QStringLiteral("/highscore.mdb"), "LIST");
+    QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7770)));
+    const mode_t saved = ::umask(077);
+    const bool shared = data::shareNewFilesWithGroup(folder);
+    const data::SeedResult seeded = data::seedDataFolder(folder, defaults);
+    const mode_t effective = ::umask(saved);
+    QVERIFY(shared);
+    QCOMPARE(effective, mode_t(017));
+    QCOMPARE(seeded.copied, QStringList{"highscore.mdb"});
+    struct stat info {};
+    QCOMPARE(
+        ::stat(QFile::encodeName(folder + QStringLiteral("/highscore.mdb")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0660));
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)

@@ -66,6 +66,29 @@ class MenuTest : public QObject {
     };
 
   private slots:
+    // Guards the pupil who would otherwise play on a private list unawares: what is wrong with
+    // the data folder is said once, in a box in front of the menu, and not again.
+    void folderNoticeShownOnce_data() {
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("class folder not used")
+            << QStringLiteral("Der Klassenordner „/srv/k“ wird nicht benutzt.");
+        QTest::newRow("nothing to say") << QString();
+    }
+    void folderNoticeShownOnce() {
+        QFETCH(QString, notice);
+        GameDriver f(GameDriverOptions().withFolderNotice(notice).notStarted());
+        QVERIFY(f.messages.asked().isEmpty());
+        f.game().start();
+        QCOMPARE(f.messages.asked().size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty()) {
+            QCOMPARE(f.messages.last().text, notice);
+            QCOMPARE(f.messages.last().icon, MsgIcon::Exclamation);
+            QVERIFY(f.game().screens().screen<frm_anleitung>(ScreenId::frm_anleitung)->isVisible());
+        }
+        f.game().start();
+        QCOMPARE(f.messages.asked().size(), notice.isEmpty() ? 0 : 1);
+    }
+
     // The load step sets the program-wide defaults and starts the intro.
     void start() {
         Fixture f;
