@@ -36,6 +36,8 @@ bool findFolders(GameOptions& options) {
     }
     if (options.folderNotice.isEmpty())
         options.folderNotice = data::folderNotice(found);
+    if (options.installedDictionaries.isEmpty())
+        options.installedDictionaries = found.dictionaries;
     if (options.dataFolder.isEmpty())
         options.dataFolder = found.data.path;
     if (options.programFolder.isEmpty())
@@ -77,7 +79,8 @@ Game::Game(GameOptions options)
     m_folderNotice = options.folderNotice;
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(dataFolder);
-    m_words = std::make_unique<WordCache>(dataFolder);
+    m_data->setInstalledDictionaries(options.installedDictionaries);
+    m_words = std::make_unique<WordCache>(dataFolder, options.installedDictionaries);
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,

@@ -29,6 +29,9 @@ struct GameOptions {
     // made and given the installed defaults it lacks.
     QString dataFolder;
     QString programFolder;
+    // The installed read-only dictionaries, played on while the data folder has none of its own
+    // (see data::ProgramFolders::dictionaries); filled in when the folders are found here.
+    QString installedDictionaries;
     MessageBoxes* messages = nullptr;
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;

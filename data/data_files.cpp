@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <utility>
 
+#include "data/data_folder.h"
 #include "data/rowset_internal.h"
 #include "data/schema.h"
 #include "data/sqlite_util.h"
@@ -53,7 +55,23 @@ bool dataVersion(sqlite3* db, std::int64_t& version, int& rc) {
     return true;
 }
 
+QString ownPath(const QString& folder, const QString& baseName) {
+    return folder + QLatin1Char('/') + baseName + QLatin1String(schema::kFileSuffix);
+}
+
 }  // namespace
+
+QString dictionaryFile(const QString& folder, const QString& installedFolder,
+                       const QString& baseName) {
+    const QString own = ownPath(folder, baseName);
+    if (installedFolder.isEmpty() || baseName == QLatin1String(schema::kHighscore))
+        return own;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(own).constData(), &info) == 0)
+        return own;
+    const QString installed = ownPath(installedFolder, baseName);
+    return QFileInfo(installed).isFile() ? installed : own;
+}
 
 bool validBaseName(const QString& baseName) {
     if (baseName.isEmpty() || baseName.size() > 64)
@@ -90,7 +108,30 @@ DataFiles::DataFiles(QString folder)
 DataFiles::~DataFiles() = default;
 
 QString DataFiles::pathOf(const QString& baseName) const {
-    return m_folder + QLatin1Char('/') + baseName + QLatin1String(schema::kFileSuffix);
+    return dictionaryFile(m_folder, m_installed, baseName);
+}
+
+void DataFiles::setInstalledDictionaries(QString folder) {
+    m_installed = std::move(folder);
+}
+
+bool DataFiles::readsInstalled(const QString& baseName) const {
+    return !m_installed.isEmpty() && pathOf(baseName) != ownPath(m_folder, baseName);
+}
+
+Status DataFiles::ownCopy(const QString& baseName) {
+    if (!readsInstalled(baseName))
+        return Status::success();
+    const QString installed = pathOf(baseName);
+    const QString problem = copyNewFile(installed, ownPath(m_folder, baseName));
+    if (!problem.isEmpty()) {
+        return Status::failure(
+            QStringLiteral("Die eigene Kopie von „%1“ kann im Datenordner „%2“ nicht angelegt "
+                           "werden: %3")
+                .arg(baseName + QLatin1String(schema::kFileSuffix), m_folder, problem));
+    }
+    m_cache->forget(installed);
+    return Status::success();
 }
 
 Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& query) {

@@ -13,6 +13,12 @@ namespace data {
 // and '-'.
 bool validBaseName(const QString& baseName);
 
+// The file of dictionary baseName: "<folder>/<baseName>.mdb" when it exists there (or when
+// installedFolder is empty), else the installed read-only one in installedFolder, when that
+// exists. The highscore list is always the folder's.
+QString dictionaryFile(const QString& folder, const QString& installedFolder,
+                       const QString& baseName);
+
 // The data folder's database files. Opens queries on "<base>.mdb" files of its folder and
 // keeps the row snapshots it has read: opening an unchanged file again with the same query
 // shares the rows already in memory instead of reading them again (RowSet::snapshotId() is
@@ -27,8 +33,19 @@ class DataFiles {
     ~DataFiles();
 
     const QString& folder() const { return m_folder; }
-    // Full path of "<baseName>.mdb" in the folder.
+    // Full path of "<baseName>.mdb": in the folder, or, for a dictionary the folder lacks, the
+    // installed read-only one (see setInstalledDictionaries()).
     QString pathOf(const QString& baseName) const;
+
+    // The folder of the installed, read-only dictionaries: a dictionary the data folder lacks is
+    // read from there, until ownCopy() gives the data folder a copy to change. Empty: none.
+    void setInstalledDictionaries(QString folder);
+    // pathOf(baseName) is the installed read-only file.
+    bool readsInstalled(const QString& baseName) const;
+    // Gives the data folder its own copy of the installed dictionary baseName, to be changed
+    // there; nothing to do when it has one. Row sets opened on the installed file must be
+    // opened again to see the copy.
+    Status ownCopy(const QString& baseName);
 
     // Opens query on "<baseName>.mdb"; the first row becomes current. A missing file, a file
     // that is not a database or lacks the table fails with a German message; a missing file is
@@ -45,6 +62,7 @@ class DataFiles {
 
   private:
     QString m_folder;
+    QString m_installed;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };

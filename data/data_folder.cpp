@@ -127,7 +127,8 @@ bool nameTaken(const QByteArray& path) {
 // Writes the bytes of source into a new file beside target and links it in under target's
 // name if that name is still free. Returns an empty text on success or when another program
 // made the file first; else the reason.
-QString copyWithoutReplacing(const QString& source, const QString& target, bool& copied) {
+QString copyWithoutReplacing(const QString& source, const QString& target, bool& copied,
+                             mode_t mode = 0666) {
     copied = false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -140,7 +141,7 @@ QString copyWithoutReplacing(const QString& source, const QString& target, bool&
     QString problem;
     // mkstemp makes the file for its owner only; a seeded file gets what any new file of this
     // process gets, so that a class folder's files stay writable by the class's group.
-    if (::fchmod(fd, 0666 & ~currentUmask()) != 0)
+    if (::fchmod(fd, mode & ~currentUmask()) != 0)
         problem = errnoText(errno);
     char buffer[1 << 16];
     while (problem.isEmpty()) {
@@ -296,12 +297,20 @@ DataFolderInputs dataFolderInputs(const QString& programDir) {
     return inputs;
 }
 
-SeedResult seedDataFolder(const QString& folder, const QString& defaultsFolder) {
+QString copyNewFile(const QString& source, const QString& target) {
+    bool copied = false;
+    return copyWithoutReplacing(source, target, copied, 0644);
+}
+
+SeedResult seedDataFolder(const QString& folder, const QString& defaultsFolder,
+                          const QStringList& names) {
     SeedResult result;
     const QDir defaults(defaultsFolder);
     if (defaultsFolder.isEmpty() || !defaults.exists())
         return result;
     for (const QFileInfo& file : defaults.entryInfoList(QDir::Files, QDir::Name)) {
+        if (!names.isEmpty() && !names.contains(file.fileName()))
+            continue;
         const QString target = QDir(folder).filePath(file.fileName());
         if (nameTaken(nativeName(target)))
             continue;
@@ -406,12 +415,34 @@ ProgramFolders locateProgramFolders(const DataFolderInputs& inputs, const QStrin
     if (folders.data.exists)
         shareNewFilesWithGroup(folders.data.path);
     const QString defaults = folders.files + QStringLiteral("/defaults");
+    if (folders.installed && QFileInfo(defaults).isDir())
+        folders.dictionaries = defaults;
+    // A dictionary and its word index: played from the installed files when the folder has
+    // none of its own.
+    const auto installedDictionary = [&](const QString& name) {
+        return !folders.dictionaries.isEmpty() &&
+               ((name.endsWith(QLatin1String(".mdb")) && name != QLatin1String("highscore.mdb")) ||
+                name.endsWith(QLatin1String(".index")));
+    };
+    const QStringList names = QFileInfo(defaults).isDir()
+                                  ? QDir(defaults).entryList(QDir::Files, QDir::Name)
+                                  : QStringList();
     if (folders.data.made && folders.data.writable) {
-        folders.seeded = seedDataFolder(folders.data.path, defaults);
-    } else if (folders.data.exists && QFileInfo(defaults).isDir()) {
-        for (const QString& name : QDir(defaults).entryList(QDir::Files, QDir::Name)) {
-            if (name != QLatin1String("pelunar.ini") &&
-                !nameTaken(nativeName(QDir(folders.data.path).filePath(name))))
+        QStringList wanted;
+        for (const QString& name : names) {
+            if (!installedDictionary(name))
+                wanted << name;
+        }
+        if (!wanted.isEmpty())
+            folders.seeded = seedDataFolder(folders.data.path, defaults, wanted);
+    } else if (folders.data.exists) {
+        for (const QString& name : names) {
+            // The password record's absence the login explains; a word index is a cache; the
+            // user's own folder plays on the installed dictionaries.
+            if (name == QLatin1String("pelunar.ini") || name.endsWith(QLatin1String(".index")) ||
+                (installedDictionary(name) && folders.data.source == DataFolderSource::UserFolder))
+                continue;
+            if (!nameTaken(nativeName(QDir(folders.data.path).filePath(name))))
                 folders.missing << name;
         }
     }

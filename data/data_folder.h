@@ -74,7 +74,14 @@ struct SeedResult {
     QStringList copied;  // names of the files copied
     QStringList failed;  // "name: reason" of the files that could not be copied
 };
-SeedResult seedDataFolder(const QString& folder, const QString& defaultsFolder);
+// With names given, only those of the files are copied.
+SeedResult seedDataFolder(const QString& folder, const QString& defaultsFolder,
+                          const QStringList& names = {});
+
+// Copies source to target as seedDataFolder() copies a file, but with write access for its
+// owner only (a dictionary the user changes, never the group's). An empty text on success or
+// when target exists already; else the reason.
+QString copyNewFile(const QString& source, const QString& target);
 
 // Files made by this process in folder are readable and writable by the folder's group when
 // the folder itself is group-writable (a class folder shared by the pupils' accounts): clears
@@ -103,6 +110,10 @@ QString rightsText(unsigned mode);
 struct ProgramFolders {
     bool installed = false;  // runs from an installation (see installedFilesFolder())
     QString files;           // the program's read-only files
+    // The installed program's read-only dictionaries ("<files>/defaults"), played on while the
+    // data folder has no copy of its own (made when the editor or pelunar-admin first changes
+    // one); empty when the program does not run from an installation.
+    QString dictionaries;
     DataFolder data;
     SeedResult seeded;
     // Files of the installed defaults the existing data folder lacks, except the password

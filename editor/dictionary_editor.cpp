@@ -50,7 +50,8 @@ data::Status DictionaryEditor::open(const QString& language) {
     // The unique index is a second guard: every add checks the file inside its transaction
     // anyway. So a file that cannot take it now (busy, read-only, not a dictionary) is still
     // opened; what keeps it from opening is reported by the open itself.
-    if (QFileInfo::exists(dictionaryPath())) {
+    // The installed read-only dictionary is never written; its copy gets the index when made.
+    if (QFileInfo::exists(dictionaryPath()) && !m_files.readsInstalled(language)) {
         bool unique = false;
         (void)data::ensureUniqueWords(dictionaryPath(), unique);
     }
@@ -130,22 +131,37 @@ DictionaryEditor::AddResult DictionaryEditor::check(const QString& typed) {
     return result;
 }
 
+data::Status DictionaryEditor::takeOwnCopy() {
+    if (!m_files.readsInstalled(m_sprache))
+        return data::Status::success();
+    const int row = m_rows.currentRow();
+    if (data::Status status = m_files.ownCopy(m_sprache); !status)
+        return status;
+    bool unique = false;
+    (void)data::ensureUniqueWords(dictionaryPath(), unique);
+    if (data::Status status = reread(); !status)
+        return status;
+    return row >= 0 ? m_rows.moveTo(row) : data::Status::success();
+}
+
 DictionaryEditor::AddResult DictionaryEditor::store(AddResult result) {
     bool storedMeanwhile = false;
-    const data::Status status = m_rows.writeTransaction([&] {
-        bool stored = false;
-        if (data::Status s = m_rows.fileHolds(kWortFeld, result.word, stored); !s)
-            return s;
-        if (stored) {
-            storedMeanwhile = true;
-            return data::Status::success();
-        }
-        if (m_rows.recordCount() > 0) {
-            if (data::Status s = m_rows.moveLast(); !s)
+    data::Status status = takeOwnCopy();
+    if (status)
+        status = m_rows.writeTransaction([&] {
+            bool stored = false;
+            if (data::Status s = m_rows.fileHolds(kWortFeld, result.word, stored); !s)
                 return s;
-        }
-        return m_rows.addNew({result.word});
-    });
+            if (stored) {
+                storedMeanwhile = true;
+                return data::Status::success();
+            }
+            if (m_rows.recordCount() > 0) {
+                if (data::Status s = m_rows.moveLast(); !s)
+                    return s;
+            }
+            return m_rows.addNew({result.word});
+        });
     if (!status) {
         result.outcome = AddOutcome::Failed;
         result.text = status.error();
@@ -214,6 +230,8 @@ bool DictionaryEditor::hasCurrent() const {
 data::Status DictionaryEditor::deleteCurrent() {
     if (!hasCurrent())
         return data::Status::success();
+    if (data::Status status = takeOwnCopy(); !status)
+        return status;
     if (data::Status status = m_rows.deleteCurrent(); !status)
         return status;
     if (data::Status status = m_rows.update(); !status)
@@ -370,9 +388,10 @@ DictionaryEditor::Report DictionaryEditor::clean() {
     if (!mayClean(report))
         return report;
     data::CleanResult cleaned;
-    if (const data::Status status =
-            data::cleanDictionary(dictionaryPath(), m_blocklist, true, cleaned);
-        !status) {
+    data::Status status = takeOwnCopy();
+    if (status)
+        status = data::cleanDictionary(dictionaryPath(), m_blocklist, true, cleaned);
+    if (!status) {
         report.text =
             QStringLiteral("Das Wörterbuch wurde nicht bereinigt; es ist unverändert.\n\n%1")
                 .arg(status.error());
@@ -403,8 +422,10 @@ DictionaryEditor::Report DictionaryEditor::importList(const QString& file) {
     options.german = german();
     options.blocklist = &m_blocklist;
     data::ImportCounts counts;
-    if (const data::Status status = data::importWords(dictionaryPath(), {file}, options, counts);
-        !status) {
+    data::Status status = takeOwnCopy();
+    if (status)
+        status = data::importWords(dictionaryPath(), {file}, options, counts);
+    if (!status) {
         report.text = QStringLiteral(
                           "Die Wortliste wurde nicht importiert; das Wörterbuch ist "
                           "unverändert.\n\n%1")

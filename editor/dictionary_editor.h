@@ -106,6 +106,9 @@ class DictionaryEditor {
     QString dictionaryPath() const;
     // Reads the open rows again from the file, in word order; the first word is current.
     data::Status reread();
+    // Before the first change of an installed read-only dictionary: the data folder gets a copy
+    // of its own, and the rows are read from it, with the same row current.
+    data::Status takeOwnCopy();
     // The checks of add() up to the blocklist; Added means the word may be stored.
     AddResult check(const QString& typed);
     // Stores the checked word inside one write transaction.

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "data/data_files.h"
 #include "game/word_index_file.h"
 
 namespace {
@@ -18,7 +19,13 @@ data::Status badName(const QString& baseName) {
 
 }  // namespace
 
-WordCache::WordCache(QString folder) : m_folder(std::move(folder)) {}
+WordCache::WordCache(QString folder, QString installedDictionaries)
+    : m_folder(std::move(folder)), m_installed(std::move(installedDictionaries)) {}
+
+QString WordCache::pathOf(const QString& baseName) const {
+    return data::validBaseName(baseName) ? data::dictionaryFile(m_folder, m_installed, baseName)
+                                         : QString();
+}
 
 WordCache::~WordCache() {
     for (auto& [name, pending] : m_pending) {
@@ -84,7 +91,7 @@ bool WordCache::heldIsCurrent(const QString& baseName,
 }
 
 void WordCache::prepare(const QString& baseName) {
-    const QString path = data::dictionaryPath(m_folder, baseName);
+    const QString path = pathOf(baseName);
     if (path.isEmpty() || m_pending.count(baseName) != 0)
         return;
     data::DictionaryVersion version;
@@ -96,7 +103,7 @@ void WordCache::prepare(const QString& baseName) {
 std::shared_ptr<const SolverIndex> WordCache::index(const QString& baseName, data::Status& status) {
     static const auto kEmpty = std::make_shared<const SolverIndex>();
     status = data::Status::success();
-    const QString path = data::dictionaryPath(m_folder, baseName);
+    const QString path = pathOf(baseName);
     if (path.isEmpty()) {
         status = badName(baseName);
         return kEmpty;
@@ -140,7 +147,7 @@ void WordCache::take(const QString& baseName, Prepared prepared) {
     // The file stays open while its index is held: a file put in its place, even after this one
     // was deleted, then never gets the same inode, so the version tells them apart.
     m_held.close();
-    m_held.setFileName(data::dictionaryPath(m_folder, baseName));
+    m_held.setFileName(pathOf(baseName));
     struct stat info {};
     if (!m_held.open(QIODevice::ReadOnly) || ::fstat(m_held.handle(), &info) != 0 ||
         std::uint64_t(info.st_ino) != m_version.inode) {

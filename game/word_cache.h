@@ -35,8 +35,9 @@ data::Status buildSolverIndex(const QString& path, SolverIndex& index,
 // another dictionary lets the other one go.
 class WordCache {
   public:
-    // folder: the data folder holding the dictionaries.
-    explicit WordCache(QString folder);
+    // folder: the data folder holding the dictionaries; installedDictionaries: where a
+    // dictionary the folder lacks is read from (data::dictionaryFile()), empty for none.
+    explicit WordCache(QString folder, QString installedDictionaries = {});
     // Waits for a preparation still running.
     ~WordCache();
     WordCache(const WordCache&) = delete;
@@ -77,6 +78,8 @@ class WordCache {
     bool heldIsCurrent(const QString& baseName, const data::DictionaryVersion& version) const;
 
     QString m_folder;
+    QString m_installed;
+    QString pathOf(const QString& baseName) const;
     QString m_baseName;  // of the index held
     std::shared_ptr<const SolverIndex> m_index;
     data::DictionaryVersion m_version;

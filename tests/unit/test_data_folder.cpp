@@ -393,48 +393,65 @@ void TestDataFolder::explainsUnusedClassFolder() {
 }
 
 void TestDataFolder::seedsOnlyANewFolder_data() {
-    QTest::addColumn<QStringList>("present");  // files the data folder holds; null: no folder
+    QTest::addColumn<bool>("own");  // the user's own folder, else one named by PELUNAR_DATA
+    QTest::addColumn<QStringList>("present");  // files the data folder holds; empty: no folder
     QTest::addColumn<QStringList>("copied");
     QTest::addColumn<QStringList>("missing");  // reported, not copied
     const QStringList all{"deutsch.mdb", "highscore.mdb", "pelunar.ini"};
-    QTest::newRow("a new folder gets the defaults") << QStringList() << all << QStringList();
+    // Dictionaries are played from the installed files until changed: never copied at start.
+    const QStringList startFiles{"highscore.mdb", "pelunar.ini"};
+    QTest::newRow("a new folder gets list and password")
+        << false << QStringList() << startFiles << QStringList();
+    QTest::newRow("a new own folder the same")
+        << true << QStringList() << startFiles << QStringList();
     QTest::newRow("deleted password record stays deleted")
-        << QStringList{"deutsch.mdb", "highscore.mdb"} << QStringList() << QStringList();
+        << false << QStringList{"deutsch.mdb", "highscore.mdb"} << QStringList() << QStringList();
     QTest::newRow("deleted list and dictionary are reported")
-        << QStringList{"pelunar.ini"} << QStringList()
+        << false << QStringList{"pelunar.ini"} << QStringList()
         << QStringList{"deutsch.mdb", "highscore.mdb"};
-    QTest::newRow("complete folder") << all << QStringList() << QStringList();
+    QTest::newRow("own folder without a dictionary plays the installed one")
+        << true << startFiles << QStringList() << QStringList();
+    QTest::newRow("complete folder") << false << all << QStringList() << QStringList();
 }
 
 // Guards the published starting password coming back: a pupil who deletes pelunar.ini (or the
 // list) must not get the installed default back on the next start; only a folder made by this
-// start is seeded, and a missing dictionary or list is reported.
+// start is seeded, and a missing dictionary or list is reported. The user's own folder gets no
+// private copy of the dictionaries.
 void TestDataFolder::seedsOnlyANewFolder() {
+    QFETCH(bool, own);
     QFETCH(QStringList, present);
     QFETCH(QStringList, copied);
     QFETCH(QStringList, missing);
     const QString files = m_root + QStringLiteral("/share");
     for (const char* name : {"deutsch.mdb", "highscore.mdb", "pelunar.ini"})
         writeFile(files + QStringLiteral("/defaults/") + QLatin1String(name), "DEFAULT");
-    const QString folder = m_root + QStringLiteral("/daten");
+    const QString folder =
+        own ? m_root + QStringLiteral("/xdg/pelunar") : m_root + QStringLiteral("/daten");
     if (!present.isEmpty())
         QVERIFY(QDir().mkpath(folder));
     for (const QString& name : present) writeFile(folder + QLatin1Char('/') + name, "OWN");
     data::DataFolderInputs inputs;
     inputs.installed = true;
-    inputs.environment = folder;
+    if (!own)
+        inputs.environment = folder;
+    inputs.xdgDataHome = m_root + QStringLiteral("/xdg");
     inputs.currentFolder = m_root;
 
     const data::ProgramFolders folders = data::locateProgramFolders(inputs, files);
+    QCOMPARE(folders.data.path, folder);
     QCOMPARE(folders.data.made, present.isEmpty());
+    QCOMPARE(folders.dictionaries, files + QStringLiteral("/defaults"));
     QCOMPARE(folders.seeded.copied, copied);
     QCOMPARE(folders.missing, missing);
     for (const QString& name : missing) {
         QVERIFY(!QFile::exists(folder + QLatin1Char('/') + name));
         QVERIFY(data::folderNotice(folders).contains(name));
     }
-    if (present.size() == 2)
+    if (!present.isEmpty() && !present.contains(QStringLiteral("pelunar.ini")))
         QVERIFY(!QFile::exists(folder + QStringLiteral("/pelunar.ini")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/deutsch.mdb")) ||
+            present.contains(QStringLiteral("deutsch.mdb")));
     QCOMPARE(data::folderNotice(folders).isEmpty(), missing.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ class TestEditorLogic : public QObject {
     void wordStoredOnceWithTwoEditors();
     void wordsAreUniqueInTheFile_data();
     void wordsAreUniqueInTheFile();
+    void changesACopyOfTheInstalledDictionary_data();
+    void changesACopyOfTheInstalledDictionary();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -361,6 +364,73 @@ void TestEditorLogic::wordsAreUniqueInTheFile() {
     QCOMPARE(fileWords(m_dir->path(), QStringLiteral("deutsch")), expected);
     QVERIFY(!insertRaw(path, QStringLiteral("ZEBRA")));
     QVERIFY(!insertRaw(path, QStringLiteral("HAUS")));
+}
+
+void TestEditorLogic::changesACopyOfTheInstalledDictionary_data() {
+    QTest::addColumn<QString>("change");     // "", "add", "delete", "import"
+    QTest::addColumn<QStringList>("words");  // of the data folder's copy; empty: no copy
+    QTest::newRow("only looked at") << "" << QStringList();
+    QTest::newRow("word added") << "add" << QStringList{"AEPFEL",   "BAUM", "HASE", "HAUS",
+                                                        "HAUSTIER", "WAL",  "ZEBRA"};
+    QTest::newRow("word deleted") << "delete"
+                                  << QStringList{"AEPFEL", "BAUM", "HASE", "HAUSTIER", "ZEBRA"};
+    QTest::newRow("list imported")
+        << "import" << QStringList{"AEPFEL", "BAUM", "HASE", "HAUS", "HAUSTIER", "IGEL", "ZEBRA"};
+}
+
+// Guards the user who never edits: he plays on the installed dictionary, which no change ever
+// reaches; the first change gives his data folder a copy of its own, which takes it.
+void TestEditorLogic::changesACopyOfTheInstalledDictionary() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, words);
+    const QString installed = m_dir->path() + QStringLiteral("/installiert");
+    const QString folder = m_dir->path() + QStringLiteral("/daten");
+    QVERIFY(QDir().mkpath(installed));
+    QVERIFY(QDir().mkpath(folder));
+    writeDictionary(installed, QStringLiteral("deutsch"), kGerman);
+    const QString installedFile = installed + QStringLiteral("/deutsch.mdb");
+    QFile original(installedFile);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    // The program's shipped blocklist, empty: an import needs one.
+    const QString program = m_dir->path() + QStringLiteral("/programm");
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/blocklist")));
+    QFile shipped(program + QStringLiteral("/blocklist/deutsch.txt"));
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.close();
+
+    data::DataFiles files(folder);
+    files.setInstalledDictionaries(installed);
+    DictionaryEditor editor(files, program);
+    QVERIFY(editor.open(QStringLiteral("deutsch")));
+    QCOMPARE(openWords(editor.rows()), kGerman);
+    if (change == QLatin1String("add")) {
+        QCOMPARE(editor.add(QStringLiteral("Wal")).outcome, DictionaryEditor::AddOutcome::Added);
+    } else if (change == QLatin1String("delete")) {
+        editor.search(QStringLiteral("HAUS"));
+        QVERIFY(editor.deleteCurrent());
+        QCOMPARE(currentWord(editor), QStringLiteral("HAUSTIER"));
+    } else if (change == QLatin1String("import")) {
+        const QString list = m_dir->path() + QStringLiteral("/liste.txt");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("igel\n");
+        file.close();
+        const DictionaryEditor::Report report = editor.importList(list);
+        QVERIFY2(report.ok, qPrintable(report.text));
+    }
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    const QString copy = folder + QStringLiteral("/deutsch.mdb");
+    QCOMPARE(QFile::exists(copy), !words.isEmpty());
+    if (!words.isEmpty()) {
+        QCOMPARE(fileWords(folder, QStringLiteral("deutsch")), words);
+        QCOMPARE(files.pathOf(QStringLiteral("deutsch")), copy);
+        // The user's own copy: not writable by the group, even in a shared folder.
+        QVERIFY(!(QFile::permissions(copy) & QFile::WriteGroup));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEditorLogic)

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data/blocklist.h"
+#include "data/data_files.h"
 #include "data/data_folder.h"
 #include "data/schema.h"
 #include "data/word_source.h"
@@ -55,9 +56,24 @@ inline QString dataFolder() {
     return programFolders().data.path;
 }
 
-// The dictionary file of language in the data folder.
+// The dictionary file of language: the data folder's, or the installed read-only one while the
+// data folder has none of its own.
 inline QString dictionaryPath(const QString& language) {
-    return QDir(dataFolder()).filePath(language + QLatin1String(data::schema::kFileSuffix));
+    return data::dictionaryFile(dataFolder(), programFolders().dictionaries, language);
+}
+
+// The dictionary file of language in the data folder, to be changed: a copy of the installed
+// one is made first when the data folder has none. False, with the reason on stderr, when the
+// copy cannot be made.
+inline bool ownDictionaryPath(const QString& language, QString& path) {
+    data::DataFiles files(dataFolder());
+    files.setInstalledDictionaries(programFolders().dictionaries);
+    if (const data::Status status = files.ownCopy(language); !status) {
+        QTextStream(stderr) << "pelunar-admin: " << status.error() << "\n";
+        return false;
+    }
+    path = QDir(dataFolder()).filePath(language + QLatin1String(data::schema::kFileSuffix));
+    return true;
 }
 
 // The effective blocklist of language: the list shipped beside this program plus the changes
@@ -74,7 +90,7 @@ inline data::Status loadBlocklist(const QString& language, data::Blocklist& bloc
 inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
     data::DictionaryVersion version;
     const data::Status status =
-        buildSolverIndex(data::dictionaryPath(dataFolder(), language), index, version);
+        buildSolverIndex(dictionaryPath(language), index, version);
     if (!status) {
         QTextStream(stderr) << "pelunar-admin " << command << ": " << status.error() << "\n";
         return false;

@@ -50,7 +50,9 @@ int runClean(const QStringList& args) {
                                        abbreviations);
         for (const QString& word : std::as_const(abbreviations)) blocklist.add(word);
     }
-    const QString path = admin::dictionaryPath(language);
+    QString path = admin::dictionaryPath(language);
+    if (apply && status && !admin::ownDictionaryPath(language, path))
+        return 1;
     data::CleanResult result;
     if (status)
         status = data::cleanDictionary(path, blocklist, apply, result);

@@ -57,7 +57,9 @@ int runImport(const QStringList& args) {
         }
         options.blocklist = &blocklist;
     }
-    const QString path = admin::dictionaryPath(language);
+    QString path;
+    if (!admin::ownDictionaryPath(language, path))
+        return 1;
     data::ImportCounts counts;
     const data::Status status = data::importWords(path, files, options, counts);
     if (!status) {
