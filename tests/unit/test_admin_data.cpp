@@ -295,6 +295,31 @@ class AdminDataTest : public QObject {
         if (!folder.isEmpty())
             QVERIFY(QDir(expected).removeRecursively());
     }
+
+    // A default file that cannot be copied into a new data folder is a failure (exit 1), said
+    // with the file's name, not a success with a line on stderr.
+    void dataFolderFailsWhenACopyFails() {
+        // An installation of the tool: bin/ beside share/pelunar/defaults.
+        const QString prefix = path(QStringLiteral("prefix"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/pelunar/defaults")));
+        const QString tool = prefix + QStringLiteral("/bin/pelunar-admin");
+        QVERIFY(QFile::copy(m_program, tool));
+        // Opens, but every read fails (EIO), for root as for anyone.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"),
+                            prefix + QStringLiteral("/share/pelunar/defaults/kaputt.ini")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PELUNAR_DATA"), path(QStringLiteral("neu")));
+        const QString saved = m_program;
+        m_program = tool;
+        const Run result = run({"data-folder"}, env);
+        m_program = saved;
+        QVERIFY(QDir(prefix).removeRecursively());
+        QVERIFY(QDir(path(QStringLiteral("neu"))).removeRecursively());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("kaputt.ini"), result.err.constData());
+        QCOMPARE(QString::fromLocal8Bit(result.out).trimmed(), path(QStringLiteral("neu")));
+    }
 };
 
 QTEST_GUILESS_MAIN(AdminDataTest)
