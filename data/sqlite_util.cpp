@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <mutex>
 
@@ -115,11 +116,13 @@ QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
 // tenth of the time of a full dictionary read) is left out.
 int openExisting(const QString& path, sqlite3** db) {
     const int rc = openWith(path, db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
-    // The journal stays after each transaction (its header is cleared instead). In a class
-    // folder with the sticky bit a pupil may not delete a journal another pupil's game made; with
-    // the journal kept, nobody has to, and a journal the folder's preparation made for the
-    // teacher stays the teacher's, so that no pupil can put a journal of his own in its place.
-    if (rc == SQLITE_OK)
+    // In a folder with the sticky bit (a class folder) the journal stays after each transaction
+    // (its header is cleared instead): a journal the folder's preparation made for the teacher
+    // stays the teacher's, so that no pupil can put a journal of his own in its place, and no
+    // pupil has to delete one another pupil's game made.
+    struct stat folder {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (rc == SQLITE_OK && ::stat(parent.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX))
         execConstant(*db, "PRAGMA journal_mode = PERSIST");
     return rc;
 }

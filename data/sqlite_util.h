@@ -57,8 +57,9 @@ int execConstant(sqlite3* db, const char* sql);
 QString sqliteMessage(sqlite3* db, int rc, const QString& fileName);
 
 // Opens an existing database file for reading and writing; never creates it. On failure db
-// is null. The connection keeps the file's rollback journal ("<file>-journal") between
-// transactions instead of deleting it. Connections are for use by one thread at a time.
+// is null. In a folder with the sticky bit the connection keeps the file's rollback journal
+// ("<file>-journal") between transactions instead of deleting it; wherever a journal may not be
+// deleted, it is emptied instead. Connections are for use by one thread at a time.
 int openExisting(const QString& path, sqlite3** db);
 // Opens a database file, creating an empty one when it is missing.
 int openOrCreate(const QString& path, sqlite3** db);

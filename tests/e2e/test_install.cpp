@@ -264,8 +264,10 @@ class InstallTest : public QObject {
     }
 
     // The installed tool finds its own files beside its bin folder and works in the user's data
-    // folder, which it makes and fills from the installed defaults: guards against an installed
-    // program that still looks beside itself or in the current folder.
+    // folder, which it makes and gives the installed list and password record; the dictionaries
+    // are read from the installation until changed: guards against an installed program that
+    // still looks beside itself or in the current folder, and against private copies of the
+    // dictionaries no update reaches.
     void installedToolUsesUserFolder() {
         if (!defaultDataBuilt())
             QSKIP("PELUNAR_DEFAULT_DATA is off: no default files to seed a data folder with");
@@ -290,9 +292,12 @@ class InstallTest : public QObject {
         QCOMPARE(out.trimmed(), userFolder);
         QVERIFY2(err.contains(QStringLiteral("data folder %1 (user folder)").arg(userFolder)),
                  qPrintable(err));
-        for (const char* name : {"deutsch.mdb", "english.mdb", "highscore.mdb", "pelunar.ini"})
+        for (const char* name : {"highscore.mdb", "pelunar.ini"})
             QVERIFY2(QFile::exists(userFolder + QLatin1Char('/') + QLatin1String(name)), name);
-        // The shipped blocklist is read from share/pelunar: a dry run of the clean finds it.
+        for (const char* name : {"deutsch.mdb", "english.mdb"})
+            QVERIFY2(!QFile::exists(userFolder + QLatin1Char('/') + QLatin1String(name)), name);
+        // The shipped blocklist and the dictionary are read from share/pelunar: a dry run of the
+        // clean finds them.
         const auto [cleanCode, cleanOut, cleanErr] = admin(
             {QStringLiteral("clean"), QStringLiteral("deutsch"), QStringLiteral("--dry-run")});
         QVERIFY2(cleanCode == 0, qPrintable(cleanErr));
