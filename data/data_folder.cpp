@@ -461,12 +461,33 @@ QStringList folderProblems(const ProgramFolders& folders) {
                    .arg(QDir(folders.data.path).filePath(failed.section(QLatin1Char(':'), 0, 0)),
                         failed.section(QLatin1Char(':'), 1).trimmed());
     }
+    // Played from the installed files meanwhile, or missing for good.
+    QStringList replaced;
+    QStringList gone;
     for (const QString& name : folders.missing) {
+        const bool dictionary = !folders.dictionaries.isEmpty() &&
+                                name.endsWith(QLatin1String(".mdb")) &&
+                                name != QLatin1String("highscore.mdb");
+        (dictionary ? replaced : gone) << QStringLiteral("„%1“").arg(name);
+    }
+    if (!replaced.isEmpty()) {
         problems << QStringLiteral(
-                        "Im Datenordner „%1“ fehlt die Datei „%2“; sie wird nicht "
-                        "neu angelegt (wiederherstellen: siehe README, "
-                        "„pelunar-admin class-folder“ oder eine Sicherung).")
-                        .arg(folders.data.path, name);
+                        "Im Datenordner „%1“ %2 %3: gespielt wird mit dem installierten "
+                        "Wörterbuch, ohne die Änderungen der Lehrkraft.")
+                        .arg(folders.data.path,
+                             replaced.size() == 1 ? QStringLiteral("fehlt")
+                                                  : QStringLiteral("fehlen"),
+                             replaced.join(QStringLiteral(", ")));
+    }
+    if (!gone.isEmpty()) {
+        problems << QStringLiteral(
+                        "Im Datenordner „%1“ %2 %3; nichts davon wird neu angelegt "
+                        "(wiederherstellen: aus einer Sicherung, mit „pelunar-admin "
+                        "init-highscore“ oder „pelunar-admin class-folder“, siehe "
+                        "README).")
+                        .arg(folders.data.path,
+                             gone.size() == 1 ? QStringLiteral("fehlt") : QStringLiteral("fehlen"),
+                             gone.join(QStringLiteral(", ")));
     }
     if (!folders.highscoreProblem.isEmpty() && !problems.contains(folders.highscoreProblem))
         problems << folders.highscoreProblem;

@@ -38,6 +38,8 @@ class TestClassFolder : public QObject {
     void init();
     void setsOwnersAndRights();
     void runsAgainAndRepairs();
+    void command_data();
+    void command();
     void leavesLinksAlone_data();
     void leavesLinksAlone();
     void whatEachAccountMayDo_data();
@@ -301,6 +303,55 @@ void TestClassFolder::runsAgainAndRepairs() {
     QCOMPARE(statOf(QString::fromLocal8Bit(record)).st_mode & 07777, mode_t(0640));
     QCOMPARE(fileBytes(m_folder + QStringLiteral("/deutsch.mdb")), dictionary);
     QVERIFY(checkPassword(loadPasswordRecord(m_folder), QLatin1String(kTeacherPassword)));
+}
+
+void TestClassFolder::command_data() {
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QStringList>("args");  // after the folder; "{group}", "{teacher}" filled in
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");  // on stdout for 0, else on stderr
+    QTest::newRow("root prepares")
+        << "root" << QStringList{"--group", "{group}", "--teacher", "{teacher}"} << 0
+        << "Rechte rwxrwsr-t (angelegt)";
+    QTest::newRow("a pupil may not")
+        << "pupil" << QStringList{"--group", "{group}", "--teacher", "{teacher}"} << 1
+        << "nur root";
+    QTest::newRow("unknown group")
+        << "root" << QStringList{"--group", "keine-gruppe-19", "--teacher", "{teacher}"} << 1
+        << "keine-gruppe-19";
+    QTest::newRow("no teacher") << "root" << QStringList{"--group", "{group}"} << 2 << "--teacher";
+}
+
+// Guards the command around the preparation: root only, names resolved, wrong calls exit 2,
+// and nothing is made when it refuses.
+void TestClassFolder::command() {
+    QFETCH(QString, who);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    if (adminProgram().isEmpty())
+        QSKIP("pelunar-admin is not built");
+    for (QString& arg : args) {
+        arg.replace(QStringLiteral("{group}"), m_groupName)
+            .replace(QStringLiteral("{teacher}"), m_teacher.name);
+    }
+    const Account* as = account(who);
+    QProcess process;
+    if (as) {
+        process.start(
+            QStringLiteral("/usr/sbin/runuser"),
+            QStringList{"-u", as->name, "--", adminProgram(), "class-folder", m_folder} + args);
+    } else {
+        process.start(adminProgram(), QStringList{"class-folder", m_folder} + args);
+    }
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY2((exitCode == 0 ? out : err).contains(said), qPrintable(out + err));
+    QCOMPARE(QFileInfo::exists(m_folder), exitCode == 0);
+    if (exitCode == 0)
+        QCOMPARE(statOf(m_folder).st_uid, m_teacher.uid);
 }
 
 void TestClassFolder::leavesLinksAlone_data() {
