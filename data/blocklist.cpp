@@ -168,15 +168,18 @@ Status readRuleList(const QString& path, bool german, QSet<QString>& words) {
     int lineNumber = 0;
     forEachLine(text, [&](QStringView line) {
         ++lineNumber;
+        // Several words a line, separated by blanks.
         const QStringView entry = entryText(line);
         if (!status || entry.isEmpty())
             return;
-        const std::optional<QString> word = normaliseWord(entry.toString(), german);
-        if (!word) {
-            status = badLine(QFileInfo(path).fileName(), lineNumber, line);
-            return;
+        for (const QStringView part : entry.split(u' ', Qt::SkipEmptyParts)) {
+            const std::optional<QString> word = normaliseWord(part.toString(), german);
+            if (!word) {
+                status = badLine(QFileInfo(path).fileName(), lineNumber, line);
+                return;
+            }
+            words.insert(*word);
         }
-        words.insert(*word);
     });
     return status;
 }

@@ -34,7 +34,8 @@ namespace data {
 
 // The words an import leaves out, or a clean removes, besides the blocked ones, and the words
 // kept although they look like them; all in the dictionary's form. Read from the files beside the
-// shipped blocklist (a missing file is an empty list):
+// shipped blocklist (a missing file is an empty list; several words a line, "#" starts a
+// comment):
 //   <language>-abbreviations.txt      abbreviations a word list writes in lower case (KM, ETC)
 //   <language>-not-abbreviations.txt  real words without a vowel or spelt like a Roman numeral
 //                                     (PST, HMM, MIX), kept
