@@ -265,11 +265,15 @@ Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
                     ++counts.abbrListed;
                     return;
                 case WordRuleReason::Name:
-                    ++counts.names;
-                    return;
+                    // Judged after the blocklist: a blocked name counts as blocked.
+                    break;
             }
             if (options.blocklist && options.blocklist->contains(*word)) {
                 ++counts.blocked;
+                return;
+            }
+            if (rules.names.contains(*word)) {
+                ++counts.names;
                 return;
             }
             const QByteArray utf8 = word->toUtf8();

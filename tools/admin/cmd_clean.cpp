@@ -47,7 +47,7 @@ data::Status wordsToRemove(const QString& path, const data::Blocklist& blocklist
             if (!wordLists.isEmpty() && !source.contains(word))
                 return true;
             if (capitalsSet.contains(word)) {
-                reasons.insert(word, QStringLiteral("Abkürzung (in Großbuchstaben)"));
+                reasons.insert(word, QStringLiteral("Abkürzung (Schreibung der Wortliste)"));
                 return true;
             }
             const data::WordRuleReason reason = data::judgeWord(word, blocklist.rules());
