@@ -355,19 +355,15 @@ void Blocklist::blockAlso(const QSet<QString>& words) {
 void Blocklist::rebuild() {
     m_words.clear();
     m_lifted.clear();
-    QStringList compounds;
-    QStringList stems;
+    QStringList compounds;  // "*STEM*"
+    QStringList stems;      // "STEM*", then every stem
     const auto apply = [&](const QString& entry, bool block) {
         const QString stem = stemOf(entry);
-        if (isInsideStem(entry)) {
-            compounds.removeAll(stem);
-            if (block)
-                compounds << stem;
-        }
+        QStringList& kind = isInsideStem(entry) ? compounds : stems;
         if (!stem.isEmpty()) {
-            stems.removeAll(stem);
+            kind.removeAll(stem);
             if (block)
-                stems << stem;
+                kind << stem;
         }
         for (const QString& word : expandBlocklistEntry(entry, m_german)) {
             if (block) {
@@ -380,10 +376,15 @@ void Blocklist::rebuild() {
         }
     };
     for (const QString& entry : std::as_const(m_shipped)) apply(entry, true);
-    // A shipped entry is no teacher's lift.
-    for (const QString& change : std::as_const(m_changes)) apply(change.sliced(1), change.front() == u'+');
-    // A stem that is also blocked inside words is kept once, as such.
-    for (const QString& stem : std::as_const(compounds)) stems.removeAll(stem), stems << stem;
+    // The teacher's changes in order: a lifted word is also kept from the stems blocked inside
+    // words, a word blocked again is not.
+    for (const QString& change : std::as_const(m_changes))
+        apply(change.sliced(1), change.front() == u'+');
+    // What the audit looks for: every stem, each once.
+    for (const QString& stem : std::as_const(compounds)) {
+        if (!stems.contains(stem))
+            stems << stem;
+    }
     m_compounds = std::move(compounds);
     m_stems = std::move(stems);
     m_carriers.clear();
