@@ -422,6 +422,7 @@ DictionaryEditor::Report DictionaryEditor::importList(const QString& file) {
                       "Ausgelassen: %5\n"
                       "    gesperrt: %6\n"
                       "    Abkürzung: %7\n"
+                      "    Name oder Marke: %12\n"
                       "    zu lang für das Brett: %8\n"
                       "    nicht nur Buchstaben: %9\n"
                       "    leere Zeile: %10\n"
@@ -435,7 +436,8 @@ DictionaryEditor::Report DictionaryEditor::importList(const QString& file) {
                       .arg(counts.tooLong)
                       .arg(counts.notLetters)
                       .arg(counts.emptyLines)
-                      .arg(counts.duplicates);
+                      .arg(counts.duplicates)
+                      .arg(counts.names);
     return report;
 }
 
