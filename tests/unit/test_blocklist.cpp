@@ -419,6 +419,10 @@ class BlocklistTest : public QObject {
                                << "1";
         QTest::newRow("lone star") << "hure\n*\n"
                                    << "2";
+        QTest::newRow("stem inside words too short") << "hure\n*schiss*\n*ab*\n"
+                                                     << "3";
+        QTest::newRow("star in front only") << "*hure\n"
+                                            << "1";
     }
     void faultyLine() {
         QFETCH(QString, text);
