@@ -164,8 +164,11 @@ bool isAbbreviation(QStringView line) {
                        [](QChar c) { return c.isLetter() && !c.isLower(); });
 }
 
-// A capital after a small letter, anywhere after the first letter: AfD, GmbH, YouTube.
+// A word of letters with a capital after a small letter: AfD, GmbH, YouTube (not "zwei Wörter",
+// which is no word at all).
 bool isMixedCase(QStringView line) {
+    if (!std::all_of(line.begin(), line.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
     bool lower = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];

@@ -389,7 +389,8 @@ class ImportTest : public QObject {
         QTest::newRow("capitals") << true << QByteArray("ADAC\nhaus\nigel\n")
                                   << QStringList{"HAUS", "IGEL"}
                                   << QList<qint64>{1, 0, 0, 0, 0, 0};
-        QTest::newRow("mixed case") << true << QByteArray("GmbH\nAfD\nYouTube\nKPdSU\nigel\n")
+        QTest::newRow("mixed case") << true
+                                    << QByteArray("GmbH\nAfD\nYouTube\nKPdSU\nigel\nzwei Wörter\n")
                                     << QStringList{"HAUS", "IGEL"}
                                     << QList<qint64>{0, 4, 0, 0, 0, 0};
         QTest::newRow("no vowel in small letters")
