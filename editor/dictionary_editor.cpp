@@ -240,7 +240,8 @@ std::optional<DictionaryEditor::BlocklistEntry> DictionaryEditor::blocklistEntry
     if (!normalised) {
         report.text = QStringLiteral(
             "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
-            "für alle Formen des Wortes.");
+            "für alle Formen des Wortes, oder einen Wortstamm zwischen zwei * (mindestens drei "
+            "Buchstaben) für alle Wörter, die ihn enthalten.");
         return std::nullopt;
     }
     BlocklistEntry typed{*normalised, data::expandBlocklistEntry(*normalised, german())};
