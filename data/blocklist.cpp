@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -100,18 +101,41 @@ const QStringList& inflectionEndings(bool german) {
 }
 
 std::optional<QString> normaliseBlocklistEntry(const QString& entry, bool german) {
-    const QString trimmed = entry.trimmed();
+    QString trimmed = entry.trimmed();
     const bool stem = trimmed.endsWith(kStemMark);
-    const std::optional<QString> word = normaliseWord(stem ? trimmed.chopped(1) : trimmed, german);
+    if (stem)
+        trimmed.chop(1);
+    const bool inside = stem && trimmed.startsWith(kStemMark);
+    if (inside)
+        trimmed.remove(0, 1);
+    // A stem found inside other words needs three letters at least: shorter ones are in too
+    // many innocent words to review.
+    const std::optional<QString> word = normaliseWord(trimmed, german, inside ? 3 : 2);
     if (!word)
         return std::nullopt;
+    if (inside)
+        return kStemMark + *word + kStemMark;
     return stem ? *word + kStemMark : *word;
 }
+
+namespace {
+bool isInsideStem(const QString& entry) {
+    return entry.size() > 2 && entry.startsWith(kStemMark) && entry.endsWith(kStemMark);
+}
+// The stem of an entry without its marks; empty for a single word.
+QString stemOf(const QString& entry) {
+    if (isInsideStem(entry))
+        return entry.mid(1, entry.size() - 2);
+    if (entry.endsWith(kStemMark))
+        return entry.chopped(1);
+    return QString();
+}
+}  // namespace
 
 QStringList expandBlocklistEntry(const QString& normalisedEntry, bool german) {
     if (!normalisedEntry.endsWith(kStemMark))
         return {normalisedEntry};
-    const QString stem = normalisedEntry.chopped(1);
+    const QString stem = stemOf(normalisedEntry);
     QStringList words;
     for (const QString& ending : inflectionEndings(german)) words << stem + ending;
     return words;
@@ -121,8 +145,100 @@ QString shippedBlocklistPath(const QString& programFolder, const QString& langua
     return QDir(programFolder).filePath(QStringLiteral("blocklist/%1.txt").arg(language));
 }
 
+QString blocklistExceptionsPath(const QString& shippedPath) {
+    const QFileInfo info(shippedPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-exceptions.txt"));
+}
+
 QString blocklistOverlayPath(const QString& dataFolder, const QString& language) {
     return QDir(dataFolder).filePath(QStringLiteral("%1-blocklist.txt").arg(language));
+}
+
+namespace {
+
+// Reads one word list of the rules; a missing file is an empty list.
+Status readRuleList(const QString& path, bool german, QSet<QString>& words) {
+    words.clear();
+    if (!QFileInfo::exists(path))
+        return Status::success();
+    QString text;
+    Status status = readText(path, text);
+    if (!status)
+        return status;
+    int lineNumber = 0;
+    forEachLine(text, [&](QStringView line) {
+        ++lineNumber;
+        // Several words a line, separated by blanks.
+        const QStringView entry = entryText(line);
+        if (!status || entry.isEmpty())
+            return;
+        for (const QStringView part : entry.split(u' ', Qt::SkipEmptyParts)) {
+            const std::optional<QString> word = normaliseWord(part.toString(), german);
+            if (!word) {
+                status = badLine(QFileInfo(path).fileName(), lineNumber, line);
+                return;
+            }
+            words.insert(*word);
+        }
+    });
+    return status;
+}
+
+bool isRomanNumeral(const QString& word) {
+    static const QRegularExpression roman(
+        QStringLiteral("^M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$"));
+    return !word.isEmpty() && roman.match(word).hasMatch();
+}
+
+}  // namespace
+
+Status WordRules::load(const QString& folder, const QString& language) {
+    german = language == QLatin1String("deutsch");
+    const QDir dir(folder);
+    const auto file = [&](const char* suffix) {
+        return dir.filePath(language + QLatin1String(suffix));
+    };
+    Status status = readRuleList(file("-abbreviations.txt"), german, abbreviations);
+    if (status)
+        status = readRuleList(file("-not-abbreviations.txt"), german, notAbbreviations);
+    if (status)
+        status = readRuleList(file("-names.txt"), german, names);
+    if (status)
+        status = readRuleList(file("-capitalised.txt"), german, capitalisedKept);
+    return status;
+}
+
+WordRuleReason judgeWord(const QString& word, const WordRules& rules) {
+    if (rules.abbreviations.contains(word))
+        return WordRuleReason::ListedAbbreviation;
+    if (!rules.notAbbreviations.contains(word)) {
+        const bool vowel = std::any_of(word.begin(), word.end(), [](QChar c) {
+            return QStringView(u"AEIOUYÄÖÜ").contains(c);
+        });
+        if (!vowel)
+            return WordRuleReason::NoVowel;
+        if (isRomanNumeral(word))
+            return WordRuleReason::RomanNumeral;
+    }
+    if (rules.names.contains(word))
+        return WordRuleReason::Name;
+    return WordRuleReason::None;
+}
+
+QString wordRuleReasonName(WordRuleReason reason) {
+    switch (reason) {
+        case WordRuleReason::None:
+            return QString();
+        case WordRuleReason::NoVowel:
+            return QStringLiteral("Abkürzung (ohne Vokal)");
+        case WordRuleReason::RomanNumeral:
+            return QStringLiteral("Abkürzung (römische Zahl)");
+        case WordRuleReason::ListedAbbreviation:
+            return QStringLiteral("Abkürzung (Liste)");
+        case WordRuleReason::Name:
+            return QStringLiteral("Name oder Marke");
+    }
+    return QString();
 }
 
 Status Blocklist::parseShipped(const QString& text, const QString& fileName) {
@@ -172,6 +288,16 @@ Status Blocklist::load(const QString& shippedPath, const QString& overlayPath) {
     Status status = readText(shippedPath, text);
     if (status)
         status = parseShipped(text, QFileInfo(shippedPath).fileName());
+    const QString exceptionsPath = blocklistExceptionsPath(shippedPath);
+    if (status && QFileInfo::exists(exceptionsPath)) {
+        status = readText(exceptionsPath, text);
+        if (status)
+            status = parseExceptions(text, QFileInfo(exceptionsPath).fileName());
+    }
+    if (status) {
+        const QFileInfo shipped(shippedPath);
+        status = m_rules.load(shipped.absolutePath(), shipped.completeBaseName());
+    }
     if (status && QFileInfo::exists(overlayPath)) {
         status = readText(overlayPath, text);
         if (status)
@@ -180,43 +306,148 @@ Status Blocklist::load(const QString& shippedPath, const QString& overlayPath) {
     if (!status) {
         m_shipped.clear();
         m_changes.clear();
+        m_exceptions.clear();
+        m_rules = WordRules{};
+        m_rules.german = m_german;
     }
     rebuild();
     return status;
 }
 
-Status Blocklist::loadText(const QString& shippedText) {
+Status Blocklist::loadText(const QString& shippedText, const QString& exceptionsText) {
     m_shipped.clear();
     m_changes.clear();
+    m_exceptions.clear();
     m_overlayPath.clear();
-    const Status status = parseShipped(shippedText, QStringLiteral("Text"));
-    if (!status)
+    Status status = parseShipped(shippedText, QStringLiteral("Text"));
+    if (status)
+        status = parseExceptions(exceptionsText, QStringLiteral("Ausnahmen"));
+    if (!status) {
         m_shipped.clear();
+        m_exceptions.clear();
+    }
     rebuild();
     return status;
+}
+
+Status Blocklist::parseExceptions(const QString& text, const QString& fileName) {
+    int lineNumber = 0;
+    Status status = Status::success();
+    forEachLine(text, [&](QStringView line) {
+        ++lineNumber;
+        const QStringView entry = entryText(line);
+        if (!status || entry.isEmpty())
+            return;
+        const std::optional<QString> word = normaliseWord(entry.toString(), m_german);
+        if (!word) {
+            status = badLine(fileName, lineNumber, line);
+            return;
+        }
+        m_exceptions << *word;
+    });
+    return status;
+}
+
+void Blocklist::blockAlso(const QSet<QString>& words) {
+    m_extra.unite(words);
 }
 
 void Blocklist::rebuild() {
     m_words.clear();
-    for (const QString& entry : std::as_const(m_shipped)) {
-        for (const QString& word : expandBlocklistEntry(entry, m_german)) m_words.insert(word);
-    }
-    for (const QString& change : std::as_const(m_changes)) {
-        const bool block = change.front() == u'+';
-        for (const QString& word : expandBlocklistEntry(change.sliced(1), m_german)) {
+    m_lifted.clear();
+    QStringList compounds;  // "*STEM*"
+    QStringList stems;      // "STEM*", then every stem
+    const auto apply = [&](const QString& entry, bool block) {
+        const QString stem = stemOf(entry);
+        QStringList& kind = isInsideStem(entry) ? compounds : stems;
+        if (!stem.isEmpty()) {
+            kind.removeAll(stem);
             if (block)
-                m_words.insert(word);
-            else
-                m_words.remove(word);
+                kind << stem;
         }
+        for (const QString& word : expandBlocklistEntry(entry, m_german)) {
+            if (block) {
+                m_words.insert(word);
+                m_lifted.remove(word);
+            } else {
+                m_words.remove(word);
+                m_lifted.insert(word);
+            }
+        }
+    };
+    for (const QString& entry : std::as_const(m_shipped)) apply(entry, true);
+    // The teacher's changes in order: a lifted word is also kept from the stems blocked inside
+    // words, a word blocked again is not.
+    for (const QString& change : std::as_const(m_changes))
+        apply(change.sliced(1), change.front() == u'+');
+    // What the audit looks for: every stem, each once.
+    for (const QString& stem : std::as_const(compounds)) {
+        if (!stems.contains(stem))
+            stems << stem;
+    }
+    m_compounds = std::move(compounds);
+    m_stems = std::move(stems);
+    m_carriers.clear();
+    for (const QString& stem : std::as_const(m_stems)) {
+        QList<QPair<int, int>> carriers;
+        for (int i = 0; i < m_exceptions.size(); ++i) {
+            const QString& exception = m_exceptions[i];
+            for (qsizetype at = exception.indexOf(stem); at >= 0;
+                 at = exception.indexOf(stem, at + 1))
+                carriers.append({i, int(at)});
+        }
+        if (!carriers.isEmpty())
+            m_carriers.insert(stem, carriers);
     }
 }
 
+bool Blocklist::covered(const QString& word, qsizetype at, const QString& stem) const {
+    const auto it = m_carriers.constFind(stem);
+    if (it == m_carriers.cend())
+        return false;
+    for (const QPair<int, int>& carrier : *it) {
+        const QString& exception = m_exceptions[carrier.first];
+        const qsizetype start = at - carrier.second;
+        if (start >= 0 && start + exception.size() <= word.size() &&
+            QStringView(word).sliced(start, exception.size()) == exception)
+            return true;
+    }
+    return false;
+}
+
+bool Blocklist::occursUncovered(const QString& word, const QString& stem) const {
+    for (qsizetype at = word.indexOf(stem); at >= 0; at = word.indexOf(stem, at + 1)) {
+        if (!covered(word, at, stem))
+            return true;
+    }
+    return false;
+}
+
 bool Blocklist::contains(const QString& word) const {
-    if (m_words.contains(word))
+    const auto blocked = [this](const QString& w) {
+        if (m_words.contains(w) || m_extra.contains(w))
+            return true;
+        if (m_lifted.contains(w))
+            return false;
+        for (const QString& stem : m_compounds) {
+            if (occursUncovered(w, stem))
+                return true;
+        }
+        return false;
+    };
+    if (blocked(word))
         return true;
     const std::optional<QString> normalised = normaliseWord(word, m_german);
-    return normalised && m_words.contains(*normalised);
+    return normalised && *normalised != word && blocked(*normalised);
+}
+
+QStringList Blocklist::uncoveredStems(const QString& word) const {
+    QStringList found;
+    for (const QString& stem : m_stems) {
+        if (occursUncovered(word, stem))
+            found << stem;
+    }
+    return found;
 }
 
 void Blocklist::change(QChar sign, const QString& entry) {
@@ -224,8 +455,10 @@ void Blocklist::change(QChar sign, const QString& entry) {
     rebuild();
     const QStringList words = expandBlocklistEntry(entry, m_german);
     const bool block = sign == u'+';
-    const bool changesSomething = std::any_of(
-        words.begin(), words.end(), [&](const QString& w) { return m_words.contains(w) != block; });
+    const bool changesSomething =
+        (isInsideStem(entry) && m_compounds.contains(stemOf(entry)) != block) ||
+        std::any_of(words.begin(), words.end(),
+                    [&](const QString& w) { return contains(w) != block; });
     if (changesSomething) {
         m_changes << sign + entry;
         rebuild();

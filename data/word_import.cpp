@@ -136,8 +136,20 @@ Status readLists(const QStringList& files, QList<WordList>& lists, ImportCounts&
         const Status status = decodeText(in.readAll(), file, list.decoded);
         if (!status)
             return status;
-        list.abbreviationsApply = std::any_of(list.decoded.text.cbegin(), list.decoded.text.cend(),
-                                              [](QChar c) { return c.isLower(); });
+        // Judged by the list's entries: a list typed in capitals has no abbreviations to tell
+        // by their capitals, however many of its entries are written otherwise.
+        qint64 capitalsOnly = 0;
+        qint64 others = 0;
+        forEachLine(list.decoded.text, [&](QStringView rawLine) {
+            const QStringView line = rawLine.trimmed();
+            if (!std::any_of(line.begin(), line.end(), [](QChar c) { return c.isLetter(); }))
+                return;
+            if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.isLower(); }))
+                ++others;
+            else
+                ++capitalsOnly;
+        });
+        list.abbreviationsApply = others > capitalsOnly;
         counts.files.append({file, list.decoded.encoding, list.decoded.lineEnds});
         lists.append(std::move(list));
     }
@@ -150,6 +162,22 @@ bool isAbbreviation(QStringView line) {
         return false;
     return std::all_of(line.begin(), line.end(),
                        [](QChar c) { return c.isLetter() && !c.isLower(); });
+}
+
+// A word of letters with a capital after a small letter: AfD, GmbH, YouTube (not "zwei Wörter",
+// which is no word at all).
+bool isMixedCase(QStringView line) {
+    if (!std::all_of(line.begin(), line.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    bool lower = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c.isLower())
+            lower = true;
+        else if (i > 0 && c.isUpper() && lower)
+            return true;
+    }
+    return false;
 }
 
 Status readWords(sqlite3* db, const QString& path, std::unordered_set<std::string>& words) {
@@ -185,6 +213,11 @@ Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
         return status;
     }
     std::unordered_set<std::string> imported;
+    WordRules noRules;
+    noRules.german = options.german;
+    const WordRules& rules = options.rules       ? *options.rules
+                             : options.blocklist ? options.blocklist->rules()
+                                                 : noRules;
     for (const WordList& list : lists) {
         forEachLine(list.decoded.text, [&](QStringView rawLine) {
             if (!status)
@@ -195,15 +228,22 @@ Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
                 ++counts.emptyLines;
                 return;
             }
-            if (options.skipCapitalised && line.front().isUpper()) {
+            const std::optional<QString> word = normaliseWord(line.toString(), options.german);
+            if (options.skipCapitalised && line.front().isUpper() &&
+                !(word && rules.capitalisedKept.contains(*word))) {
                 ++counts.capitalised;
                 return;
             }
             if (list.abbreviationsApply && isAbbreviation(line)) {
                 ++counts.abbreviations;
+                ++counts.abbrCapitals;
                 return;
             }
-            const std::optional<QString> word = normaliseWord(line.toString(), options.german);
+            if (isMixedCase(line)) {
+                ++counts.abbreviations;
+                ++counts.abbrMixedCase;
+                return;
+            }
             if (!word) {
                 ++counts.notLetters;
                 return;
@@ -212,8 +252,31 @@ Status addWords(sqlite3* db, const QString& path, const QList<WordList>& lists,
                 ++counts.tooLong;
                 return;
             }
+            switch (judgeWord(*word, rules)) {
+                case WordRuleReason::None:
+                    break;
+                case WordRuleReason::NoVowel:
+                    ++counts.abbreviations;
+                    ++counts.abbrNoVowel;
+                    return;
+                case WordRuleReason::RomanNumeral:
+                    ++counts.abbreviations;
+                    ++counts.abbrRoman;
+                    return;
+                case WordRuleReason::ListedAbbreviation:
+                    ++counts.abbreviations;
+                    ++counts.abbrListed;
+                    return;
+                case WordRuleReason::Name:
+                    // Judged after the blocklist: a blocked name counts as blocked.
+                    break;
+            }
             if (options.blocklist && options.blocklist->contains(*word)) {
                 ++counts.blocked;
+                return;
+            }
+            if (rules.names.contains(*word)) {
+                ++counts.names;
                 return;
             }
             const QByteArray utf8 = word->toUtf8();
@@ -312,7 +375,8 @@ Status importWords(const QString& dictionaryPath, const QStringList& files,
     return status;
 }
 
-Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations) {
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations,
+                       QSet<QString>* sourceWords) {
     abbreviations.clear();
     QList<WordList> lists;
     ImportCounts ignored;
@@ -327,7 +391,9 @@ Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbre
             const std::optional<QString> word = normaliseWord(line.toString(), german);
             if (!word)
                 return;
-            if (list.abbreviationsApply && isAbbreviation(line))
+            if (sourceWords)
+                sourceWords->insert(*word);
+            if ((list.abbreviationsApply && isAbbreviation(line)) || isMixedCase(line))
                 found.insert(*word);
             else
                 words.insert(*word);

@@ -42,7 +42,13 @@ struct ImportCounts {
     qint64 alreadyPresent = 0;
     qint64 emptyLines = 0;
     qint64 capitalised = 0;    // skipped on request (ImportOptions::skipCapitalised)
-    qint64 abbreviations = 0;  // written in capitals only: ADAC, FC, KZ, ZZGL
+    qint64 abbreviations = 0;  // all of the abbreviations below together
+    qint64 abbrCapitals = 0;   // written in capitals only: ADAC, FC, KZ, ZZGL
+    qint64 abbrMixedCase = 0;  // a capital after a small letter: AfD, GmbH, YouTube
+    qint64 abbrNoVowel = 0;    // no vowel: km, Nr, mph (WordRuleReason::NoVowel)
+    qint64 abbrRoman = 0;      // a Roman numeral: xiv
+    qint64 abbrListed = 0;     // on the list of abbreviations written in lower case: etc, inc
+    qint64 names = 0;          // personal names and brands (WordRules::names)
     qint64 notLetters = 0;     // normaliseWord refuses it
     qint64 tooLong = 0;        // more than kMaxWordLetters letters
     qint64 blocked = 0;        // on the blocklist
@@ -50,7 +56,7 @@ struct ImportCounts {
     QList<ImportedFile> files;
 
     qint64 leftOut() const {
-        return emptyLines + capitalised + abbreviations + notLetters + tooLong + blocked +
+        return emptyLines + capitalised + abbreviations + names + notLetters + tooLong + blocked +
                duplicates;
     }
 };
@@ -58,28 +64,35 @@ struct ImportCounts {
 struct ImportOptions {
     bool german = true;
     // Skips entries whose first character is upper case (judged before conversion), such as
-    // the proper nouns of English word lists.
+    // the proper nouns of English word lists, unless the rules keep them
+    // (WordRules::capitalisedKept: MONDAY, GERMAN, JEWISH).
     bool skipCapitalised = false;
     // Words on this list are left out; null imports without a blocklist.
     const Blocklist* blocklist = nullptr;
+    // The abbreviations, names and kept words; null takes the blocklist's (Blocklist::rules()),
+    // and without a blocklist only the rules that need no list apply.
+    const WordRules* rules = nullptr;
 };
 
 // Reads the word lists files (one word a line, blanks around it ignored; any encoding and line
 // ends decodeText reads) and adds their words to the dictionary file dictionaryPath in one
-// transaction. An entry of two or more letters written in capitals only is an abbreviation and
-// left out - unless its list holds no lower-case letter at all, as a list typed in capitals
-// does. When a list cannot be read or is no text, or the file cannot be written, nothing is
+// transaction. Abbreviations are left out: an entry of two or more letters written in capitals
+// only (unless most entries of its list are written so, as in a list typed in capitals), an
+// entry with a capital after a small letter (GmbH), and each word judgeWord() calls one (no
+// vowel, a Roman numeral, a listed abbreviation); so are names (judgeWord()). When a list cannot be read or is no text, or the file cannot be written, nothing is
 // added and the status says why. A missing dictionary file is built under a temporary name
 // beside it and only renamed into place once complete, so a failed import leaves no file; an
 // existing file keeps its words and is rolled back on failure.
 Status importWords(const QString& dictionaryPath, const QStringList& files,
                    const ImportOptions& options, ImportCounts& counts);
 
-// The words that the word lists files hold only as abbreviations - the entries importWords
-// leaves out as such - in the dictionary's form and in order. A word that a list also holds
-// in another spelling (Adac beside ADAC) is no abbreviation. Fails like importWords when a
+// The words that the word lists files hold only as abbreviations written in capitals or in mixed
+// case - the entries importWords leaves out as such - in the dictionary's form and in order.
+// A word that a list also holds in another spelling (Adac beside ADAC) is no abbreviation.
+// sourceWords, when given, gets every word the lists hold, in the dictionary's form. Fails like importWords when a
 // list cannot be read or is no text.
-Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations);
+Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations,
+                       QSet<QString>* sourceWords = nullptr);
 
 // Deletes every word on the blocklist from the dictionary file dictionaryPath in one
 // transaction and returns them in removed (in word order). With apply false nothing is changed

@@ -258,7 +258,8 @@ std::optional<DictionaryEditor::BlocklistEntry> DictionaryEditor::blocklistEntry
     if (!normalised) {
         report.text = QStringLiteral(
             "Bitte geben Sie ein Wort ein (nur Buchstaben), oder einen Wortstamm mit * am Ende "
-            "für alle Formen des Wortes.");
+            "für alle Formen des Wortes, oder einen Wortstamm zwischen zwei * (mindestens drei "
+            "Buchstaben) für alle Wörter, die ihn enthalten.");
         return std::nullopt;
     }
     BlocklistEntry typed{*normalised, data::expandBlocklistEntry(*normalised, german())};
@@ -443,6 +444,7 @@ DictionaryEditor::Report DictionaryEditor::importList(const QString& file) {
                       "Ausgelassen: %5\n"
                       "    gesperrt: %6\n"
                       "    Abkürzung: %7\n"
+                      "    Name oder Marke: %12\n"
                       "    zu lang für das Brett: %8\n"
                       "    nicht nur Buchstaben: %9\n"
                       "    leere Zeile: %10\n"
@@ -456,7 +458,8 @@ DictionaryEditor::Report DictionaryEditor::importList(const QString& file) {
                       .arg(counts.tooLong)
                       .arg(counts.notLetters)
                       .arg(counts.emptyLines)
-                      .arg(counts.duplicates);
+                      .arg(counts.duplicates)
+                      .arg(counts.names);
     return report;
 }
 

@@ -62,23 +62,33 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 
 # The working folder: databases are built only when missing, so a teacher's edits survive. The
-# import leaves out the words of the school blocklist and the abbreviations. A dictionary built
-# before that is cleaned of them once; LANG.mdb.cleaned records that, so that a word a teacher
-# later adds on purpose is not removed again.
+# import leaves out the words of the school blocklist, abbreviations and names. A dictionary
+# built before the current rules is cleaned of them once; LANG.mdb.cleaned holds the round of
+# rules it was cleaned by, so that a word a teacher later adds on purpose is not removed again,
+# and a folder cleaned by an earlier round is cleaned again. The clean keeps every word the word
+# list does not hold (the teacher added it) and every word the teacher lifted on the blocklist.
 run=build/run
+clean_round=2
 prepare_dictionary() { # LANG WORD_LIST [IMPORT_OPTION...]
     local lang="$1" list="$2"
     shift 2
     if [ ! -f "$run/$lang.mdb" ]; then
         (cd "$run" && ./pelunar-admin import "$lang" "$@" "$list")
-        touch "$run/$lang.mdb.cleaned"
-    elif [ ! -f "$run/$lang.mdb.cleaned" ]; then
+        echo "$clean_round" > "$run/$lang.mdb.cleaned"
+    elif [ "$(cat "$run/$lang.mdb.cleaned" 2>/dev/null)" != "$clean_round" ]; then
         (cd "$run" && ./pelunar-admin clean "$lang" --abbreviations-from "$list")
-        touch "$run/$lang.mdb.cleaned"
+        if [ "$lang" = english ]; then
+            # The capitalised ordinary words (MONDAY, GERMAN, JEWISH) an earlier import skipped.
+            local kept
+            kept="$(mktemp)"
+            grep -v '^#' "$run/blocklist/english-capitalised.txt" | tr ' ' '\n' | grep . |
+                grep -Fx -f - "$list" > "$kept" || true
+            (cd "$run" && ./pelunar-admin import english "$kept")
+            rm -f "$kept"
+        fi
+        echo "$clean_round" > "$run/$lang.mdb.cleaned"
     fi
 }
-prepare_dictionary deutsch /usr/share/dict/ngerman
-prepare_dictionary english /usr/share/dict/british-english --skip-capitalised
 [ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
 # The editor password starts as the default one; an existing pelunar.ini is never replaced, so
 # the teacher's password survives, and a damaged one keeps the editor locked until the teacher

@@ -57,7 +57,10 @@ QList<Expected> expectedFiles() {
     for (const char* name :
          {media::kSoundLoading, media::kSoundFanfare, media::kInstructions, media::kIcon})
         files.append({share + QLatin1String(name)});
-    for (const char* name : {"deutsch.txt", "english.txt"})
+    for (const char* name :
+         {"deutsch.txt", "english.txt", "deutsch-exceptions.txt", "english-exceptions.txt",
+          "deutsch-abbreviations.txt", "english-abbreviations.txt", "deutsch-not-abbreviations.txt",
+          "english-not-abbreviations.txt", "deutsch-names.txt", "english-capitalised.txt"})
         files.append({share + QStringLiteral("blocklist/") + QLatin1String(name)});
     for (const char* name : {"deutsch.mdb", "deutsch.mdb.index", "english.mdb", "english.mdb.index",
                              "highscore.mdb", "pelunar.ini"})

@@ -196,11 +196,78 @@ class AdminDataTest : public QObject {
     void cleanAbbreviations() {
         writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
                         {"ADAC", "HAUS", "KZ", "NEGER", "OEPNV", "ZOO"});
-        writeFile(QStringLiteral("source.txt"), "ADAC\nKZ\nhaus\nZOO\nZoo\n\xc3\x96PNV\n");
+        writeFile(QStringLiteral("source.txt"),
+                  "ADAC\nKZ\nhaus\nZOO\nZoo\n\xc3\x96PNV\nigel\nmaus\nbaum\n");
         const Run cleaned = run({"clean", "deutsch", "--abbreviations-from", "source.txt"});
         QCOMPARE(cleaned.exitCode, 0);
-        QCOMPARE(cleaned.out, QByteArray("ADAC\nKZ\nNEGER\nOEPNV\nremoved from deutsch.mdb: 4\n"));
+        QCOMPARE(cleaned.out, QByteArray("ADAC\nKZ\nNEGER\nOEPNV\n"
+                                         "  Abkürzung (Schreibung der Wortliste): 3\n"
+                                         "  Sperrliste: 1\n"
+                                         "removed from deutsch.mdb: 4\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nZOO\n"));
+    }
+
+    // The clean removes abbreviations and names by the rules; with the source word list given
+    // it keeps every word that list does not hold (a teacher added it), and it keeps every word
+    // the teacher lifted on the blocklist.
+    void cleanKeepsTeachersWords() {
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
+                        {"HAUS", "HEIDI", "KM", "NR", "ALDI", "ETC", "ZOO", "KARIN"});
+        writeFile(QStringLiteral("source.txt"), "haus\nHeidi\nkm\nAldi\netc\nZoo\nKarin\n");
+        writeFile(QStringLiteral("deutsch-blocklist.txt"), "-karin\n");
+        const Run cleaned = run({"clean", "deutsch", "--abbreviations-from", "source.txt"});
+        QCOMPARE(cleaned.exitCode, 0);
+        QCOMPARE(cleaned.out, QByteArray("ALDI\nETC\nHEIDI\nKM\n"
+                                         "  Abkürzung (Liste): 1\n"
+                                         "  Abkürzung (ohne Vokal): 1\n"
+                                         "  Name oder Marke: 2\n"
+                                         "removed from deutsch.mdb: 4\n"));
+        QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nKARIN\nNR\nZOO\n"));
+    }
+
+    // The audit lists the words holding a blocked stem that are neither blocked nor excepted;
+    // --blocked lists the words such stems block.
+    void blocklistAudit() {
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"),
+                        {"HAUS", "KUCKUCK", "KUCKUCKSUHR", "MARSCH", "ZOO"});
+        writeFile(QStringLiteral("deutsch-blocklist.txt"), "+kuckuck*\n");
+        Run audit = run({"blocklist-audit", "deutsch"});
+        QCOMPARE(audit.exitCode, 0);
+        QCOMPARE(audit.out, QByteArray("KUCKUCKSUHR\tKUCKUCK\n"));
+        writeFile(QStringLiteral("deutsch-blocklist.txt"), "+*kuckuck*\n");
+        audit = run({"blocklist-audit", "deutsch"});
+        QCOMPARE(audit.exitCode, 0);
+        QCOMPARE(audit.out, QByteArray());
+        audit = run({"blocklist-audit", "deutsch", "--blocked"});
+        QCOMPARE(audit.exitCode, 0);
+        QCOMPARE(audit.out, QByteArray("KUCKUCK\tKUCKUCK\nKUCKUCKSUHR\tKUCKUCK\n"));
+        QCOMPARE(run({"blocklist-audit", "latein"}).exitCode, 2);
+        QCOMPARE(run({"blocklist-audit", "english"}).exitCode, 1);
+    }
+
+    // Every word of the prepared dictionaries that holds a blocked stem is decided: blocked, or
+    // on the exception list. Runs over the real word lists where they are installed.
+    void blocklistAuditOfPreparedDictionaries_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("wordList");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("deutsch") << "deutsch" << "/usr/share/dict/ngerman" << QStringList{};
+        QTest::newRow("english") << "english" << "/usr/share/dict/british-english"
+                                 << QStringList{"--skip-capitalised"};
+    }
+    void blocklistAuditOfPreparedDictionaries() {
+        QFETCH(QString, language);
+        QFETCH(QString, wordList);
+        QFETCH(QStringList, options);
+        if (!QFileInfo::exists(wordList))
+            QSKIP("the word list is not installed");
+        const Run imported = run(QStringList{"import", language} + options + QStringList{wordList});
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY2(imported.out.contains("added: "), imported.out.constData());
+        const Run audit = run({"blocklist-audit", language});
+        QCOMPARE(audit.exitCode, 0);
+        QCOMPARE(audit.out, QByteArray());
+        QVERIFY2(audit.err.contains(" 0 zu entscheiden"), audit.err.constData());
     }
 
     // clean of a dictionary that is not there fails without creating it.

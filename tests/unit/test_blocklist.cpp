@@ -82,8 +82,50 @@ class BlocklistTest : public QObject {
         };
         de("de HITLER", "Hitler", true);
         de("de HITLERJUGEND", "Hitlerjugend", true);
-        de("de NAZI", "Nazi", true);
-        de("de NAZIS", "Nazis", true);
+        // History words stay; the perpetrators' own words go.
+        de("de NAZI kept", "Nazi", false);
+        de("de HOLOCAUST kept", "Holocaust", false);
+        de("de GASKAMMER kept", "Gaskammer", false);
+        de("de ENDLOESUNG", "Endlösung", true);
+        de("de JUDENFRAGE", "Judenfrage", true);
+        de("de ARISCH", "arisch", true);
+        // Strong verbs, prefixed verbs, compounds and present participles.
+        de("de SCHISS", "schiss", true);
+        de("de SCHISSE", "Schisse", true);
+        de("de GESCHISSEN", "geschissen", true);
+        de("de BESCHISSEN", "beschissen", true);
+        de("de ANSCHISS", "Anschiss", true);
+        de("de DUENNSCHISS", "Dünnschiss", true);
+        de("de VERARSCHEN", "verarschen", true);
+        de("de VERARSCHUNG", "Verarschung", true);
+        de("de VOLLPISSE", "vollpisse", true);
+        de("de SEXPUPPE", "Sexpuppe", true);
+        de("de SCHEISSEND", "scheißend", true);
+        de("de WICHSEND", "wichsend", true);
+        de("de PISSENDEN", "pissenden", true);
+        de("de BORDELL", "Bordell", true);
+        de("de EROTIK", "Erotik", true);
+        de("de HOMOEROTISCH", "homoerotisch", true);
+        de("de KOKSEN", "koksen", true);
+        de("de GEKOKST", "gekokst", true);
+        de("de KIFFEN", "kiffen", true);
+        de("de JUNKIE", "Junkie", true);
+        de("de MISSGEBURT", "Missgeburt", true);
+        de("de DRECKSAU", "Drecksau", true);
+        de("de KRUEPPELHAFT", "krüppelhaft", true);
+        de("de ZUHAELTST kept (zuhalten)", "zuhältst", false);
+        de("de KOKS kept", "Koks", false);
+        de("de KOKSES kept", "Kokses", false);
+        de("de DURCHMARSCHIEREN kept", "durchmarschieren", false);
+        de("de SPARSCHWEIN kept", "Sparschwein", false);
+        de("de PISSOIR kept", "Pissoir", false);
+        de("de BUEROTISCH kept", "Bürotisch", false);
+        de("de VERKRUEPPELT kept", "verkrüppelt", false);
+        de("de AUSWICHST kept (weichen)", "auswichst", false);
+        de("de SEXUELL kept", "sexuell", false);
+        de("de MANDSCHUREI kept", "Mandschurei", false);
+        de("de VEGETARIER kept", "Vegetarier", false);
+        de("de BARBARISCH kept", "barbarisch", false);
         de("de HURE", "Hure", true);
         de("de HUREN", "huren", true);
         de("de NEGER", "Neger", true);
@@ -114,7 +156,39 @@ class BlocklistTest : public QObject {
         en("en CUNT", "cunt", true);
         en("en NIGGER", "nigger", true);
         en("en FUCKING (stem)", "fucking", true);
-        en("en NAZI", "nazi", true);
+        en("en NAZI kept", "nazi", false);
+        en("en HOLOCAUST kept", "holocaust", false);
+        en("en SWASTIKA", "swastika", true);
+        en("en NIGGAZ", "niggaz", true);
+        en("en SQUAWS", "squaws", true);
+        en("en REDSKINS", "redskins", true);
+        en("en MULATTO", "mulatto", true);
+        en("en GYPPED", "gypped", true);
+        en("en GYPSY", "gypsy", true);
+        en("en CRIPPLE", "cripple", true);
+        en("en BULLSHITTED", "bullshitted", true);
+        en("en EJACULATED", "ejaculated", true);
+        en("en SEXIER", "sexier", true);
+        en("en WHOREHOUSE", "whorehouse", true);
+        en("en CYBERSEX", "cybersex", true);
+        en("en BROTHEL", "brothel", true);
+        en("en EROTIC", "erotic", true);
+        en("en JUNKIE", "junkie", true);
+        en("en SCUMBAG", "scumbag", true);
+        en("en SQUAWK kept", "squawk", false);
+        en("en EGYPT kept", "Egypt", false);
+        en("en CRIPPLED kept", "crippled", false);
+        en("en JUNKIER kept", "junkier", false);
+        en("en SEXUAL kept", "sexual", false);
+        en("en BISEXUAL kept", "bisexual", false);
+        en("en SEXTANT kept", "sextant", false);
+        en("en SNIGGER kept", "snigger", false);
+        en("en NIGGARD kept", "niggard", false);
+        en("en THERAPIST kept", "therapist", false);
+        en("en SATURDAY kept", "saturday", false);
+        en("en COCOON kept", "cocoon", false);
+        en("en SWANKIER kept", "swankier", false);
+        en("en PIMPLE kept", "pimple", false);
         en("en WHORES (stem)", "whores", true);
         en("en SPIC", "spic", true);
         en("en CLASS kept", "class", false);
@@ -195,6 +269,146 @@ class BlocklistTest : public QObject {
         QCOMPARE(blocklist.contains(word), blocked);
     }
 
+    // A stem between two "*" is blocked inside every word, except where it lies within a word
+    // of the exception list; a teacher's lift of a single word keeps that word.
+    void insideStems_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("exceptions");
+        QTest::addColumn<QString>("overlay");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("blocked");
+        const QString schiss = QStringLiteral("*schiss*");
+        const QString arsch = QStringLiteral("*arsch*");
+        const QString marsch = QStringLiteral("marsch\nsparschwein");
+        QTest::newRow("stem alone") << schiss << "" << "" << "SCHISS" << true;
+        QTest::newRow("prefixed") << schiss << "" << "" << "BESCHISSEN" << true;
+        QTest::newRow("compound") << schiss << "" << "" << "DUENNSCHISS" << true;
+        QTest::newRow("other word") << schiss << "" << "" << "SCHIFF" << false;
+        QTest::newRow("exception itself") << arsch << marsch << "" << "MARSCH" << false;
+        QTest::newRow("built on the exception") << arsch << marsch << "" << "DURCHMARSCHIEREN"
+                                                << false;
+        QTest::newRow("exception in the middle") << arsch << marsch << "" << "SPARSCHWEINE"
+                                                 << false;
+        QTest::newRow("exception and a free stem") << arsch << marsch << "" << "MARSCHARSCH"
+                                                   << true;
+        QTest::newRow("exception not around the stem") << arsch << marsch << "" << "ARSCHMARS"
+                                                       << true;
+        QTest::newRow("part of the exception only") << arsch << marsch << "" << "ARSCHWEIN"
+                                                    << true;
+        QTest::newRow("lifted by the teacher") << schiss << "" << "-beschissen" << "BESCHISSEN"
+                                               << false;
+        QTest::newRow("lift keeps other forms blocked") << schiss << "" << "-beschissen"
+                                                        << "GESCHISSEN" << true;
+        QTest::newRow("stem lifted by the teacher") << schiss << "" << "-*schiss*"
+                                                    << "BESCHISSEN" << false;
+        QTest::newRow("stem blocked by the teacher") << "" << "" << "+*kuckuck*"
+                                                     << "KUCKUCKSUHR" << true;
+    }
+    void insideStems() {
+        QFETCH(QString, list);
+        QFETCH(QString, exceptions);
+        QFETCH(QString, overlay);
+        QFETCH(QString, word);
+        QFETCH(bool, blocked);
+        writeFile(path("deutsch.txt"), list.toUtf8() + "\n");
+        writeFile(path("deutsch-exceptions.txt"), exceptions.toUtf8() + "\n");
+        writeFile(path("deutsch-blocklist.txt"), overlay.toUtf8() + "\n");
+        Blocklist blocklist;
+        const data::Status status =
+            blocklist.load(path("deutsch.txt"), path("deutsch-blocklist.txt"));
+        QVERIFY2(status.ok(), qPrintable(status.error()));
+        QCOMPARE(blocklist.contains(word), blocked);
+        // What a reviewer sees: a word holding the stem is blocked or excepted, never neither.
+        if (!blocked && overlay.isEmpty())
+            QVERIFY(blocklist.uncoveredStems(word).isEmpty());
+    }
+
+    // The teacher's lift of a word blocked inside another is saved and read back.
+    void insideStemLiftSaved() {
+        Blocklist list;
+        writeFile(path("deutsch.txt"), "*schiss*\n");
+        QVERIFY(list.load(path("deutsch.txt"), path("deutsch-blocklist.txt")).ok());
+        QVERIFY(list.contains(QStringLiteral("BESCHISSEN")));
+        QVERIFY(list.remove(QStringLiteral("beschissen")));
+        QVERIFY(list.save().ok());
+        Blocklist again;
+        QVERIFY(again.load(path("deutsch.txt"), path("deutsch-blocklist.txt")).ok());
+        QVERIFY(!again.contains(QStringLiteral("BESCHISSEN")));
+        QVERIFY(again.contains(QStringLiteral("GESCHISSEN")));
+    }
+
+    // Words that are no words of the game by their dictionary form alone.
+    void wordRules_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("reason");
+        using R = data::WordRuleReason;
+        QTest::newRow("no vowel") << true << "ZZGL" << int(R::NoVowel);
+        QTest::newRow("unit") << true << "KM" << int(R::NoVowel);
+        QTest::newRow("y is a vowel") << false << "GYM" << int(R::None);
+        QTest::newRow("umlaut spelt out has a vowel") << true << "AEH" << int(R::None);
+        QTest::newRow("interjection kept") << true << "PST" << int(R::None);
+        QTest::newRow("roman numeral") << false << "XIV" << int(R::RomanNumeral);
+        QTest::newRow("large roman numeral") << false << "MCMXCIV" << int(R::RomanNumeral);
+        QTest::newRow("roman-looking word kept") << false << "MIX" << int(R::None);
+        QTest::newRow("no numeral: wrong order") << false << "IVX" << int(R::None);
+        QTest::newRow("word of roman letters") << false << "CIVIL" << int(R::None);
+        QTest::newRow("listed abbreviation") << false << "ETC" << int(R::ListedAbbreviation);
+        QTest::newRow("name") << true << "HEIDI" << int(R::Name);
+        QTest::newRow("ordinary word") << true << "HAUS" << int(R::None);
+    }
+    void wordRules() {
+        QFETCH(bool, german);
+        QFETCH(QString, word);
+        QFETCH(int, reason);
+        data::WordRules rules;
+        rules.german = german;
+        rules.abbreviations = {QStringLiteral("ETC")};
+        rules.notAbbreviations = {QStringLiteral("PST"), QStringLiteral("MIX")};
+        rules.names = {QStringLiteral("HEIDI")};
+        QCOMPARE(int(data::judgeWord(word, rules)), reason);
+    }
+
+    // The shipped rules load beside the shipped lists and hold what they are for.
+    void shippedRules_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("reason");
+        using R = data::WordRuleReason;
+        QTest::newRow("de name") << "deutsch" << "HEIDI" << int(R::Name);
+        QTest::newRow("de surname") << "deutsch" << "MERKEL" << int(R::Name);
+        QTest::newRow("de brand") << "deutsch" << "ALDI" << int(R::Name);
+        QTest::newRow("de word like a name") << "deutsch" << "FAUST" << int(R::None);
+        QTest::newRow("de listed") << "deutsch" << "ETC" << int(R::ListedAbbreviation);
+        QTest::newRow("en listed") << "english" << "ASSN" << int(R::ListedAbbreviation);
+        QTest::newRow("en interjection") << "english" << "PSST" << int(R::None);
+        QTest::newRow("en nth") << "english" << "NTH" << int(R::None);
+    }
+    void shippedRules() {
+        QFETCH(QString, language);
+        QFETCH(QString, word);
+        QFETCH(int, reason);
+        Blocklist list(language == QLatin1String("deutsch"));
+        QVERIFY(list.load(shippedList(language), path("none.txt")).ok());
+        QCOMPARE(int(data::judgeWord(word, list.rules())), reason);
+    }
+
+    // The English list keeps the capitalised ordinary words that --skip-capitalised would drop.
+    void capitalisedKept() {
+        Blocklist list(false);
+        QVERIFY(list.load(shippedList(QStringLiteral("english")), path("none.txt")).ok());
+        writeFile(path("list.txt"), "Monday\nJewish\nGerman\nSikh\nLondon\nHeidi\nhouse\n");
+        data::ImportOptions options;
+        options.german = false;
+        options.skipCapitalised = true;
+        options.blocklist = &list;
+        data::ImportCounts counts;
+        QVERIFY(data::importWords(path("english.mdb"), {path("list.txt")}, options, counts).ok());
+        QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("english")),
+                 (QStringList{"GERMAN", "HOUSE", "JEWISH", "MONDAY", "SIKH"}));
+        QCOMPARE(counts.capitalised, 2);
+    }
+
     // A line that is no word or stem is reported with its number; the list stays empty.
     void faultyLine_data() {
         QTest::addColumn<QString>("text");
@@ -205,6 +419,10 @@ class BlocklistTest : public QObject {
                                << "1";
         QTest::newRow("lone star") << "hure\n*\n"
                                    << "2";
+        QTest::newRow("stem inside words too short") << "hure\n*schiss*\n*ab*\n"
+                                                     << "3";
+        QTest::newRow("star in front only") << "*hure\n"
+                                            << "1";
     }
     void faultyLine() {
         QFETCH(QString, text);

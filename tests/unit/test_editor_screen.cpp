@@ -578,6 +578,7 @@ void TestEditorScreen::importsAWindowsList() {
                                      "Ausgelassen: 5\n"
                                      "    gesperrt: 1\n"
                                      "    Abkürzung: 1\n"
+                                     "    Name oder Marke: 0\n"
                                      "    zu lang für das Brett: 0\n"
                                      "    nicht nur Buchstaben: 1\n"
                                      "    leere Zeile: 1\n"

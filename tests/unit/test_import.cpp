@@ -314,8 +314,8 @@ class ImportTest : public QObject {
         QVERIFY(!QFile::exists(path("deutsch.mdb")));
     }
 
-    // Each line left out is counted under its reason; abbreviations count only in a list that
-    // has lower-case letters at all.
+    // Each line left out is counted under its reason; words in capitals count as abbreviations
+    // only in a list whose entries are mostly written otherwise.
     void reasons_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("skipCapitalised");
@@ -324,14 +324,21 @@ class ImportTest : public QObject {
         // blocked, duplicate
         QTest::addColumn<QList<qint64>>("counts");
         QTest::newRow("abbreviations")
-            << QByteArray("ADAC\nFC\nKZ\nZZGL\nÖPNV\nhaus\nA\n") << false << QStringList{"HAUS"}
-            << QList<qint64>{7, 0, 1, 0, 0, 5, 1, 0, 0, 0};
+            << QByteArray("ADAC\nFC\nKZ\nZZGL\nÖPNV\nhaus\nA\nigel\nzoo\nast\nuhr\nbaum\nsee\n")
+            << false << QStringList{"AST", "BAUM", "HAUS", "IGEL", "SEE", "UHR", "ZOO"}
+            << QList<qint64>{13, 6, 1, 0, 0, 5, 1, 0, 0, 0};
         QTest::newRow("capitalised word is no abbreviation")
             << QByteArray("Adac\nzoo\n") << false << QStringList{"ADAC", "HAUS", "ZOO"}
             << QList<qint64>{2, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+        // A word without a vowel is an abbreviation in any list.
         QTest::newRow("list in capitals only")
-            << QByteArray("ZOO\nFC\nHAUS\n") << false << QStringList{"FC", "HAUS", "ZOO"}
-            << QList<qint64>{3, 2, 1, 0, 0, 0, 0, 0, 0, 0};
+            << QByteArray("ZOO\nFC\nHAUS\n") << false << QStringList{"HAUS", "ZOO"}
+            << QList<qint64>{3, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+        // Judged by most of its entries, not by one word in small letters.
+        QTest::newRow("list in capitals with one small word")
+            << QByteArray("ZOO\nADAC\nIGEL\nmaus\n") << false
+            << QStringList{"ADAC", "HAUS", "IGEL", "MAUS", "ZOO"}
+            << QList<qint64>{4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("capitalised before abbreviation")
             << QByteArray("ADAC\nZoo\nigel\n") << true << QStringList{"HAUS", "IGEL"}
             << QList<qint64>{3, 1, 0, 0, 2, 0, 0, 0, 0, 0};
@@ -369,6 +376,60 @@ class ImportTest : public QObject {
         QCOMPARE((QList<qint64>{r.linesRead, r.added, r.alreadyPresent, r.emptyLines, r.capitalised,
                                 r.abbreviations, r.notLetters, r.tooLong, r.blocked, r.duplicates}),
                  counts);
+        QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")), stored);
+    }
+
+    // Each abbreviation and each name is counted under its own reason.
+    void abbreviationReasons_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("stored");
+        // capitals, mixed case, no vowel, roman numeral, listed, name
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::newRow("capitals") << true << QByteArray("ADAC\nhaus\nigel\n")
+                                  << QStringList{"HAUS", "IGEL"}
+                                  << QList<qint64>{1, 0, 0, 0, 0, 0};
+        QTest::newRow("mixed case") << true
+                                    << QByteArray("GmbH\nAfD\nYouTube\nKPdSU\nigel\nzwei Wörter\n")
+                                    << QStringList{"HAUS", "IGEL"}
+                                    << QList<qint64>{0, 4, 0, 0, 0, 0};
+        QTest::newRow("no vowel in small letters")
+            << true << QByteArray("km\nNr\nzzgl\npst\nigel\n") << QStringList{"HAUS", "IGEL", "PST"}
+            << QList<qint64>{0, 0, 3, 0, 0, 0};
+        QTest::newRow("roman numerals") << false << QByteArray("xiv\nxx\nmix\ncivil\n")
+                                        << QStringList{"CIVIL", "HAUS", "MIX"}
+                                        << QList<qint64>{0, 0, 1, 1, 0, 0};
+        QTest::newRow("listed") << false << QByteArray("etc\ninc\nassn\nhouse\n")
+                                << QStringList{"HAUS", "HOUSE"} << QList<qint64>{0, 0, 0, 0, 3, 0};
+        QTest::newRow("names") << true << QByteArray("Heidi\nAldi\nHeidis\nHeide\n")
+                               << QStringList{"HAUS", "HEIDE"} << QList<qint64>{0, 0, 0, 0, 0, 3};
+    }
+    void abbreviationReasons() {
+        QFETCH(bool, german);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, stored);
+        QFETCH(QList<qint64>, counts);
+        writeDictionary(m_dir.path(), QStringLiteral("deutsch"), {QStringLiteral("HAUS")});
+        writeList(path("list.txt"), content);
+        data::WordRules rules;
+        rules.german = german;
+        rules.abbreviations = {QStringLiteral("ETC"), QStringLiteral("INC"),
+                               QStringLiteral("ASSN")};
+        rules.notAbbreviations = {QStringLiteral("PST"), QStringLiteral("MIX")};
+        rules.names = {QStringLiteral("HEIDI"), QStringLiteral("HEIDIS"), QStringLiteral("ALDI")};
+        ImportOptions options;
+        options.german = german;
+        options.rules = &rules;
+        ImportCounts r;
+        const data::Status status =
+            data::importWords(path("deutsch.mdb"), {path("list.txt")}, options, r);
+        QVERIFY2(status.ok(), qPrintable(status.error()));
+        QCOMPARE((QList<qint64>{r.abbrCapitals, r.abbrMixedCase, r.abbrNoVowel, r.abbrRoman,
+                                r.abbrListed, r.names}),
+                 counts);
+        QCOMPARE(r.abbreviations, r.abbrCapitals + r.abbrMixedCase + r.abbrNoVowel + r.abbrRoman +
+                                      r.abbrListed);
+        QCOMPARE(r.leftOut() + r.added + r.alreadyPresent, r.linesRead);
         QCOMPARE(wordsIn(m_dir.path(), QStringLiteral("deutsch")), stored);
     }
 

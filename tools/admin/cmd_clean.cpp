@@ -1,5 +1,8 @@
 // pelunar-admin clean: removes the words of the school blocklist from an existing dictionary.
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QTextStream>
 
 #include "admin_command.h"
@@ -7,6 +10,7 @@
 #include "data/blocklist.h"
 #include "data/dictionary_file.h"
 #include "data/word_import.h"
+#include "data/word_source.h"
 #include "password_guard.h"
 
 namespace {
@@ -15,6 +19,45 @@ constexpr const char* kUsage =
     "clean LANG [--dry-run] [--abbreviations-from FILE]...   (removes the blocklist's words, "
     "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; words "
     "stored twice are merged; --dry-run only lists them)";
+
+// Why a word that the blocklist does not block leaves the dictionary; in order of the summary.
+enum Reason { Capitals, Rule, ReasonCount };
+
+// The words of the dictionary at path that are no words of the game by the rules beside the
+// blocklist (abbreviations, names), each with its reason, and those that source lists hold only
+// as abbreviations. A word the teacher lifted on the blocklist stays, and so, when source lists
+// are given, does every word they do not hold: the teacher added it.
+data::Status wordsToRemove(const QString& path, const data::Blocklist& blocklist,
+                           const QStringList& wordLists, bool german,
+                           QHash<QString, QString>& reasons) {
+    QStringList capitals;
+    QSet<QString> source;
+    if (!wordLists.isEmpty()) {
+        const data::Status status = data::abbreviationsIn(wordLists, german, capitals, &source);
+        if (!status)
+            return status;
+    }
+    const QSet<QString> capitalsSet(capitals.begin(), capitals.end());
+    data::DictionaryVersion version;
+    return data::readDictionaryWords(
+        path,
+        [&](std::string_view bytes) {
+            const QString word = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            if (blocklist.contains(word) || blocklist.lifted(word))
+                return true;
+            if (!wordLists.isEmpty() && !source.contains(word))
+                return true;
+            if (capitalsSet.contains(word)) {
+                reasons.insert(word, QStringLiteral("Abkürzung (Schreibung der Wortliste)"));
+                return true;
+            }
+            const data::WordRuleReason reason = data::judgeWord(word, blocklist.rules());
+            if (reason != data::WordRuleReason::None)
+                reasons.insert(word, data::wordRuleReasonName(reason));
+            return true;
+        },
+        version);
+}
 
 int runClean(const QStringList& args) {
     if (args.isEmpty())
@@ -43,14 +86,17 @@ int runClean(const QStringList& args) {
     QTextStream err(stderr);
     data::Blocklist blocklist;
     data::Status status = admin::loadBlocklist(language, blocklist);
-    if (status && !wordLists.isEmpty()) {
-        // For this run only: the abbreviations an import of these lists would have left out.
-        QStringList abbreviations;
-        status = data::abbreviationsIn(wordLists, language == QLatin1String(data::schema::kDeutsch),
-                                       abbreviations);
-        for (const QString& word : std::as_const(abbreviations)) blocklist.add(word);
-    }
     QString path = admin::dictionaryPath(language);
+    // For this run only: the abbreviations and names an import would have left out.
+    QHash<QString, QString> reasons;
+    if (status) {
+        status = wordsToRemove(path, blocklist, wordLists,
+                               language == QLatin1String(data::schema::kDeutsch), reasons);
+        QSet<QString> words;
+        words.reserve(reasons.size());
+        for (auto it = reasons.cbegin(); it != reasons.cend(); ++it) words.insert(it.key());
+        blocklist.blockAlso(words);
+    }
     if (apply && status && !admin::ownDictionaryPath(language, path))
         return 1;
     data::CleanResult result;
@@ -68,6 +114,14 @@ int runClean(const QStringList& args) {
             out << word << " (stored more than once)\n";
         out << (apply ? "merged in " : "would merge in ") << QFileInfo(path).fileName() << ": "
             << result.duplicates.size() << "\n";
+    }
+    // How many of them for each reason, when a reason besides the blocklist had a word.
+    QMap<QString, qint64> perReason;
+    for (const QString& word : std::as_const(result.removed))
+        ++perReason[reasons.value(word, QStringLiteral("Sperrliste"))];
+    if (!reasons.isEmpty()) {
+        for (auto it = perReason.cbegin(); it != perReason.cend(); ++it)
+            out << "  " << it.key() << ": " << it.value() << "\n";
     }
     out << (apply ? "removed from " : "would remove from ") << QFileInfo(path).fileName() << ": "
         << result.removed.size() << "\n";

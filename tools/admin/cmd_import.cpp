@@ -79,6 +79,12 @@ int runImport(const QStringList& args) {
         << "  blocked: " << counts.blocked
         << (useBlocklist ? "" : "   (--no-blocklist: nothing checked)") << "\n"
         << "  abbreviation: " << counts.abbreviations << "\n"
+        << "    in Großbuchstaben: " << counts.abbrCapitals << "\n"
+        << "    gemischte Schreibung: " << counts.abbrMixedCase << "\n"
+        << "    ohne Vokal: " << counts.abbrNoVowel << "\n"
+        << "    römische Zahl: " << counts.abbrRoman << "\n"
+        << "    Abkürzungsliste: " << counts.abbrListed << "\n"
+        << "  Name oder Marke: " << counts.names << "\n"
         << "  capitalised: " << counts.capitalised << "\n"
         << "  too long: " << counts.tooLong << "\n"
         << "  not letters: " << counts.notLetters << "\n"
