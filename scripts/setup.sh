@@ -73,17 +73,17 @@ prepare_dictionary() { # LANG WORD_LIST [IMPORT_OPTION...]
     local lang="$1" list="$2"
     shift 2
     if [ ! -f "$run/$lang.mdb" ]; then
-        (cd "$run" && ./pelunar-admin import "$lang" "$@" "$list")
+        (cd "$run" && ./pelunar-admin import "$lang" --as-owner "$@" "$list")
         echo "$clean_round" > "$run/$lang.mdb.cleaned"
     elif [ "$(cat "$run/$lang.mdb.cleaned" 2>/dev/null)" != "$clean_round" ]; then
-        (cd "$run" && ./pelunar-admin clean "$lang" --abbreviations-from "$list")
+        (cd "$run" && ./pelunar-admin clean "$lang" --as-owner --abbreviations-from "$list")
         if [ "$lang" = english ]; then
             # The capitalised ordinary words (MONDAY, GERMAN, JEWISH) an earlier import skipped.
             local kept
             kept="$(mktemp)"
             grep -v '^#' "$run/blocklist/english-capitalised.txt" | tr ' ' '\n' | grep . |
                 grep -Fx -f - "$list" > "$kept" || true
-            (cd "$run" && ./pelunar-admin import english "$kept")
+            (cd "$run" && ./pelunar-admin import english --as-owner "$kept")
             rm -f "$kept"
         fi
         echo "$clean_round" > "$run/$lang.mdb.cleaned"

@@ -407,7 +407,7 @@ void TestClassFolder::whatEachAccountMayDo_data() {
         "set the password",           "reset the password",    "import a word",
         "clean the dictionary",       "write the dictionary",  "change the blocklist",
         "delete the password record", "delete the dictionary", "delete the highscore list",
-        "replace the password record"};
+        "replace the password record", "import as the folder's owner"};
     for (const QString& action : changes) {
         QTest::newRow(qPrintable(QStringLiteral("pupil: ") + action)) << "pupil" << action << false;
     }
@@ -425,6 +425,8 @@ void TestClassFolder::whatEachAccountMayDo_data() {
                                                  << "reset the password" << true;
     QTest::newRow("root: reset the password") << "root"
                                               << "reset the password" << true;
+    QTest::newRow("teacher: import as the folder's owner")
+        << "teacher" << "import as the folder's owner" << true;
 }
 
 // Guards what a class folder promises: a pupil changes nothing the teacher is in charge of, not
@@ -482,6 +484,13 @@ void TestClassFolder::whatEachAccountMayDo() {
     } else if (action == QLatin1String("import a word")) {
         const AdminRun r = admin(who, {"import", "deutsch", "--no-blocklist", list}, current);
         failure = r.exitCode == 0 ? QString() : r.errors;
+    } else if (action == QLatin1String("import as the folder's owner")) {
+        // No password is read: only the folder's owner (the teacher) or root may do this.
+        const AdminRun r = admin(who, {"import", "deutsch", "--as-owner", list}, QByteArray());
+        failure = r.exitCode == 0 ? QString() : r.errors;
+        if (!allowed)
+            QVERIFY2(r.exitCode == 1 && r.errors.contains(QStringLiteral("--as-owner")),
+                     qPrintable(r.errors));
     } else if (action == QLatin1String("clean the dictionary")) {
         const AdminRun r = admin(who, {"clean", "deutsch"}, current);
         failure = r.exitCode == 0 ? QString() : r.errors;
@@ -556,7 +565,7 @@ void TestClassFolder::whatEachAccountMayDo() {
         // Still readable by the class: the pupils' games check their logins against it.
         QCOMPARE(statOf(m_folder + QStringLiteral("/pelunar.ini")).st_gid, m_group);
         QVERIFY(statOf(m_folder + QStringLiteral("/pelunar.ini")).st_mode & S_IRGRP);
-    } else if (action == QLatin1String("import a word") ||
+    } else if (action.startsWith(QLatin1String("import")) ||
                action == QLatin1String("write the dictionary")) {
         QCOMPARE(dictionaryWords(m_folder), (QStringList{"BAUM", "HAUS", "ZEBRA"}));
     }

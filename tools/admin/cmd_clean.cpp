@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "clean LANG [--dry-run] [--abbreviations-from FILE]...   (removes the blocklist's words, "
+    "clean LANG [--dry-run] [--as-owner] [--abbreviations-from FILE]...   (removes the blocklist's words, "
     "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; words "
     "stored twice are merged; --dry-run only lists them)";
 
@@ -66,11 +66,14 @@ int runClean(const QStringList& args) {
     if (!admin::isLanguage(language))
         return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
     bool apply = true;
+    bool asOwner = false;
     QStringList wordLists;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--dry-run")) {
             apply = false;
+        } else if (arg == QLatin1String("--as-owner")) {
+            asOwner = true;
         } else if (arg == QLatin1String("--abbreviations-from") && i + 1 < args.size()) {
             wordLists << args[++i];
         } else {
@@ -80,7 +83,7 @@ int runClean(const QStringList& args) {
 
     // A dry run changes nothing and needs no password.
     if (apply) {
-        if (const int refused = admin::allowChange("clean"))
+        if (const int refused = admin::allowChange("clean", asOwner, "--as-owner"))
             return refused;
     }
     QTextStream err(stderr);

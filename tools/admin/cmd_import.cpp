@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "import LANG [--skip-capitalised] [--no-blocklist] FILE...   (LANG: deutsch|english; "
+    "import LANG [--skip-capitalised] [--no-blocklist] [--as-owner] FILE...   (LANG: deutsch|english; "
     "leaves out the words of the school blocklist unless --no-blocklist)";
 
 // Adds the words of word lists to the dictionary of LANG in the data folder.
@@ -24,12 +24,15 @@ int runImport(const QStringList& args) {
     data::ImportOptions options;
     options.german = language == QLatin1String(data::schema::kDeutsch);
     bool useBlocklist = true;
+    bool asOwner = false;
     QStringList files;
     for (const QString& arg : args.mid(1)) {
         if (arg == QLatin1String("--skip-capitalised")) {
             options.skipCapitalised = true;
         } else if (arg == QLatin1String("--no-blocklist")) {
             useBlocklist = false;
+        } else if (arg == QLatin1String("--as-owner")) {
+            asOwner = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return admin::wrongUse(QStringLiteral("unknown option '%1'").arg(arg), kUsage);
         } else {
@@ -45,7 +48,7 @@ int runImport(const QStringList& args) {
         }
     }
 
-    if (const int refused = admin::allowChange("import"))
+    if (const int refused = admin::allowChange("import", asOwner, "--as-owner"))
         return refused;
     QTextStream err(stderr);
     data::Blocklist blocklist;

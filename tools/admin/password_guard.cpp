@@ -51,7 +51,7 @@ QString accountName(uid_t uid) {
 
 }  // namespace
 
-int allowChange(const char* command, bool reset) {
+int allowChange(const char* command, bool reset, const char* option) {
     QTextStream err(stderr);
     const QString folder = dataFolder();
     struct stat info {};
@@ -66,9 +66,9 @@ int allowChange(const char* command, bool reset) {
         if (inCharge)
             return 0;
         err << "pelunar-admin: " << command << ": "
-            << (reset ? QStringLiteral("„--reset“ darf nur der Besitzer des Datenordners „%1“ "
+            << (reset ? QStringLiteral("„%3“ darf nur der Besitzer des Datenordners „%1“ "
                                        "(%2) oder root verwenden")
-                            .arg(folder, owner)
+                            .arg(folder, owner, QLatin1String(option))
                       : QStringLiteral("im Datenordner „%1“ gibt es kein gültiges Kennwort; "
                                        "ändern darf dann nur sein Besitzer (%2) oder root")
                             .arg(folder, owner))

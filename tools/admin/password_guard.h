@@ -17,10 +17,12 @@ bool readHidden(const char* prompt, std::string& line);
 
 // May this run change the data folder? When the folder holds a usable password record, the
 // current password is asked for (on a terminal without echo, else the first line of standard
-// input) and must match. Without a usable record, or with reset (a new password without the old
-// one), only the owner of the data folder or root may go on: they can replace its files anyway.
+// input) and must match. Without a usable record, or with reset (the password command's "--reset",
+// the import's and clean's "--as-owner": a change without the password, named by option in the
+// message), only the owner of the data folder or root may go on: they can replace its files
+// anyway.
 // Returns 0 when the command may go on; else it has said why in German on stderr, nothing is
 // changed, and the exit code (1) is returned.
-int allowChange(const char* command, bool reset = false);
+int allowChange(const char* command, bool reset = false, const char* option = "--reset");
 
 }  // namespace admin
