@@ -89,6 +89,8 @@ prepare_dictionary() { # LANG WORD_LIST [IMPORT_OPTION...]
         echo "$clean_round" > "$run/$lang.mdb.cleaned"
     fi
 }
+prepare_dictionary deutsch /usr/share/dict/ngerman
+prepare_dictionary english /usr/share/dict/british-english --skip-capitalised
 [ -f "$run/highscore.mdb" ] || (cd "$run" && ./pelunar-admin init-highscore)
 # The editor password starts as the default one; an existing pelunar.ini is never replaced, so
 # the teacher's password survives, and a damaged one keeps the editor locked until the teacher
