@@ -594,7 +594,8 @@ void frm_main::cmd_arbeitsblatt_Click() {
         return;
     MsgRequest request;
     request.title = QStringLiteral("Arbeitsblatt drucken");
-    request.text = QStringLiteral("Das Arbeitsblatt konnte nicht gedruckt werden.\n\n%1").arg(problem);
+    request.text =
+        QStringLiteral("Das Arbeitsblatt konnte nicht gedruckt werden.\n\n%1").arg(problem);
     request.icon = MsgIcon::Exclamation;
     ctx.messages.ask(this, request);
 }

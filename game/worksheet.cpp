@@ -306,11 +306,13 @@ QString writeProblem(const QFileDevice& file) {
             reason = QStringLiteral("Die Datei kann dort nicht angelegt werden.");
             break;
         case QFileDevice::RenameError:
-            reason = QStringLiteral("Die fertige Datei konnte nicht an ihren Platz gebracht werden.");
+            reason =
+                QStringLiteral("Die fertige Datei konnte nicht an ihren Platz gebracht werden.");
             break;
         default:
-            reason = QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten. Ist der "
-                                    "Datenträger voll?");
+            reason = QStringLiteral(
+                "Beim Schreiben ist ein Fehler aufgetreten. Ist der "
+                "Datenträger voll?");
             break;
     }
     const QString system = file.errorString();
@@ -334,8 +336,7 @@ bool syncedToDisk(QFileDevice& file) {
 
 }  // namespace
 
-data::Status writeWorksheetFile(const QString& path, const Worksheet& sheet,
-                                WorksheetPages pages) {
+data::Status writeWorksheetFile(const QString& path, const Worksheet& sheet, WorksheetPages pages) {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo target(path);
     if (target.isSymLink() || (target.exists() && !target.isFile())) {

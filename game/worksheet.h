@@ -63,5 +63,4 @@ bool writeWorksheetPdf(QIODevice& out, const Worksheet& sheet, WorksheetPages pa
 // written) path is left as it was and no temporary file stays. A path that is not a plain file
 // (a device such as /dev/full, a pipe, a folder, a link) is refused untouched. The error says
 // in German what went wrong.
-data::Status writeWorksheetFile(const QString& path, const Worksheet& sheet,
-                                WorksheetPages pages);
+data::Status writeWorksheetFile(const QString& path, const Worksheet& sheet, WorksheetPages pages);

@@ -41,7 +41,7 @@ class frm_einstellungen : public Screen {
     // Handlers. A list's handler runs when its selection changes.
     void combo_spielerzahl_Click(int item);
     void combo_spielzeit_Click(int item);
-    void txt_rundezahl_Change();    // while typing: only the "Freeplay!" rule
+    void txt_rundezahl_Change();     // while typing: only the "Freeplay!" rule
     void txt_rundezahl_LostFocus();  // the box was left (or Return): the whole text is judged
     void op_deutsch_Click();
     void op_english_Click();

@@ -143,8 +143,8 @@ void mdl_variable::keyCaptured(const QString& name) {
 std::uint32_t mdl_variable::dealBoard(std::uint32_t randomNumber) {
     if (firstBoardNumber) {
         const std::uint64_t span = std::uint64_t{limits::kMaxBoardNumber} + 1;
-        boardNumber = static_cast<std::uint32_t>(
-            (std::uint64_t{*firstBoardNumber} + boardsDealt) % span);
+        boardNumber =
+            static_cast<std::uint32_t>((std::uint64_t{*firstBoardNumber} + boardsDealt) % span);
     } else {
         boardNumber = randomNumber;
     }

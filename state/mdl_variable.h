@@ -37,8 +37,8 @@ inline constexpr std::uint32_t kMaxBoardNumber = 999'999'999;
 // How a class plays a game, chosen on the settings screen with the round time and the rounds.
 struct GameRules {
     // The number of the game's first board; the k-th board of the game is firstBoard + k - 1
-    // (after kMaxBoardNumber comes 0), so every computer given the same number deals the same boards in the same order. None: a
-    // fresh random number for every board.
+    // (after kMaxBoardNumber comes 0), so every computer given the same number deals the same
+    // boards in the same order. None: a fresh random number for every board.
     std::optional<std::uint32_t> firstBoard;
     // A word scores once per turn: another chain of a word already found counts as a repeat.
     // Off: every new chain of a word scores again.
@@ -141,9 +141,9 @@ struct mdl_variable {
     // The settings screen keeps setup (normalized) for its next visit.
     void rememberSetup(const GameSetup& setup);
     // "Spiel starten": the round time of choice zeitwahl (for "Freeplay!" only zeitwahl; the
-    // clock keeps its start), the rounds, the four names (cleaned), player 1 to begin, every player's
-    // points "0", the game's rules, and no board dealt yet. A choice outside the round-time
-    // table changes no round time.
+    // clock keeps its start), the rounds, the four names (cleaned), player 1 to begin, every
+    // player's points "0", the game's rules, and no board dealt yet. A choice outside the
+    // round-time table changes no round time.
     void startGame(int choice, int rounds, const std::array<QString, limits::kMaxPlayers>& names,
                    const GameRules& rules);
 

@@ -273,8 +273,9 @@ class ClassLessonTest : public QObject {
             QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
         } else {
             // A private mount, seen by this command alone; needs root and mount namespaces.
-            if (geteuid() != 0 || QProcess::execute(QStringLiteral("unshare"),
-                                                    {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+            if (geteuid() != 0 ||
+                QProcess::execute(QStringLiteral("unshare"),
+                                  {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
                 QSKIP("no mount namespace to mount a small file system in");
             QProcess process;
             process.setWorkingDirectory(dir.path());
@@ -286,8 +287,8 @@ class ClassLessonTest : public QObject {
                            out, adminProgram()});
             QVERIFY(process.waitForFinished(60000));
             run.exitCode = process.exitCode();
-            const QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
-                                          .split(u'\n', Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             run.out = lines.value(0);
             left = lines.size() > 1 ? lines.mid(1).join(u' ') : QString();
             run.err = QString::fromUtf8(process.readAllStandardError());

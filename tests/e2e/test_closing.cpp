@@ -68,11 +68,11 @@ class ClosingTest : public QObject {
             d.click(ScreenId::frm_einstellungen, QStringLiteral("cmd_start"));
             return d.screen(ScreenId::frm_spielerauswahl);
         }
-        const std::map<QString, ScreenId> others{{QStringLiteral("frm_lade"), ScreenId::frm_lade},
-                                                 {QStringLiteral("frm_highscore"),
-                                                  ScreenId::frm_highscore},
-                                                 {QStringLiteral("frm_login"), ScreenId::frm_login},
-                                                 {QStringLiteral("frm_db"), ScreenId::frm_db}};
+        const std::map<QString, ScreenId> others{
+            {QStringLiteral("frm_lade"), ScreenId::frm_lade},
+            {QStringLiteral("frm_highscore"), ScreenId::frm_highscore},
+            {QStringLiteral("frm_login"), ScreenId::frm_login},
+            {QStringLiteral("frm_db"), ScreenId::frm_db}};
         return screens.show(others.at(screen));
     }
 };

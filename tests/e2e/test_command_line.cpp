@@ -16,15 +16,18 @@ class CommandLineTest : public QObject {
   private slots:
     void informationOptions_data() {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<bool>("display");  // offscreen platform, as a desktop would give one
+        QTest::addColumn<bool>("display");       // offscreen platform, as a desktop would give one
         QTest::addColumn<QString>("firstLine");  // a pattern
-        QTest::newRow("version without a display") << "--version" << false << R"(pelunar \d+\.\d+(\.\d+)*)";
-        QTest::newRow("version with a display") << "--version" << true << R"(pelunar \d+\.\d+(\.\d+)*)";
+        QTest::newRow("version without a display")
+            << "--version" << false << R"(pelunar \d+\.\d+(\.\d+)*)";
+        QTest::newRow("version with a display")
+            << "--version" << true << R"(pelunar \d+\.\d+(\.\d+)*)";
         QTest::newRow("help without a display")
             << "--help" << false << R"(Aufruf: pelunar \[--version\] \[--help\])";
         QTest::newRow("help with a display")
             << "--help" << true << R"(Aufruf: pelunar \[--version\] \[--help\])";
-        QTest::newRow("short help") << "-h" << false << R"(Aufruf: pelunar \[--version\] \[--help\])";
+        QTest::newRow("short help")
+            << "-h" << false << R"(Aufruf: pelunar \[--version\] \[--help\])";
     }
     void informationOptions() {
         QFETCH(QString, option);
@@ -52,7 +55,8 @@ class CommandLineTest : public QObject {
         QCOMPARE(process.exitCode(), 0);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         const QString first = out.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(firstLine)).match(first)
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(firstLine))
+                     .match(first)
                      .hasMatch(),
                  qPrintable(first));
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());

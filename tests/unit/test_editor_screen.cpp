@@ -471,7 +471,8 @@ void TestEditorScreen::deleteInBlocklistPanel() {
     f.messages.answerNext(MsgAnswer::No);
     f.click("lbl_loeschen");
     QCOMPARE(f.messages.asked().size(), 1);
-    QCOMPARE(f.messages.last().text, QStringLiteral("Wollen Sie das Wort „ZEBRA“ wirklich löschen?"));
+    QCOMPARE(f.messages.last().text,
+             QStringLiteral("Wollen Sie das Wort „ZEBRA“ wirklich löschen?"));
     QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
 }
 

@@ -227,7 +227,7 @@ void TestHighscoreScreen::unreadableList() {
 // is free again "Ja" enters them, "Nein" gives them up and leads back to the menu.
 void TestHighscoreScreen::lockedListOffersRetry_data() {
     QTest::addColumn<QList<int>>("answers");  // MsgAnswer of each box
-    QTest::addColumn<int>("freedAtBox");      // the lock goes when this box (1-based) shows; 0: never
+    QTest::addColumn<int>("freedAtBox");  // the lock goes when this box (1-based) shows; 0: never
     QTest::addColumn<bool>("entered");
     QTest::newRow("freed, then Ja") << QList<int>{int(MsgAnswer::Yes)} << 1 << true;
     QTest::newRow("Nein") << QList<int>{int(MsgAnswer::No)} << 0 << false;
@@ -264,9 +264,9 @@ void TestHighscoreScreen::lockedListOffersRetry() {
 
     QCOMPARE(f.messages.asked().size(), answers.size());
     for (const MsgRequest& box : f.messages.asked()) {
-        QVERIFY2(box.text.startsWith(
-                     QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.")),
-                 qPrintable(box.text));
+        QVERIFY2(
+            box.text.startsWith(QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.")),
+            qPrintable(box.text));
         QVERIFY(box.text.endsWith(QStringLiteral("Noch einmal versuchen?")));
         QCOMPARE(box.buttons, MsgButtons::YesNo);
         QCOMPARE(box.defaultButton, MsgAnswer::Yes);

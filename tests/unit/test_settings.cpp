@@ -358,10 +358,8 @@ class SettingsTest : public QObject {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("name");
         QTest::newRow("bell and escape") << QStringLiteral("Bob\a\x1b[31m!") << "Bob[31m!";
-        QTest::newRow("right-to-left override")
-            << QStringLiteral("\u202EnnA\u202C") << "nnA";
-        QTest::newRow("isolate and C1 control")
-            << QStringLiteral("\u2066Eva\u0085\u2069") << "Eva";
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202EnnA\u202C") << "nnA";
+        QTest::newRow("isolate and C1 control") << QStringLiteral("\u2066Eva\u0085\u2069") << "Eva";
         QTest::newRow("umlauts stay") << QStringLiteral("Jürgen Öß") << "Jürgen Öß";
     }
     void namesCleanedAsTyped() {

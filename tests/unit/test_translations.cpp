@@ -12,10 +12,18 @@ class TranslationsTest : public QObject {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
-        QTest::newRow("dialog button") << "QPlatformTheme" << "Cancel" << "Abbrechen";
-        QTest::newRow("file dialog") << "QFileDialog" << "Look in:" << "Suchen in:";
-        QTest::newRow("print dialog") << "QPrintDialog" << "Print" << "Drucken";
-        QTest::newRow("context menu") << "QLineEdit" << "&Undo" << "&Rückgängig";
+        QTest::newRow("dialog button") << "QPlatformTheme"
+                                       << "Cancel"
+                                       << "Abbrechen";
+        QTest::newRow("file dialog") << "QFileDialog"
+                                     << "Look in:"
+                                     << "Suchen in:";
+        QTest::newRow("print dialog") << "QPrintDialog"
+                                      << "Print"
+                                      << "Drucken";
+        QTest::newRow("context menu") << "QLineEdit"
+                                      << "&Undo"
+                                      << "&Rückgängig";
     }
     void qtTextsInGerman() {
         QFETCH(QString, context);

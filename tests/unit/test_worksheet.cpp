@@ -137,8 +137,7 @@ class WorksheetTest : public QObject {
         QVERIFY(read.text.contains(QStringLiteral("Seite 1")));
         QVERIFY(!read.text.contains(QStringLiteral("Lösungen")));
         const QStringList tokens = wordsOf(read.text);
-        for (const QString& word : sheet.words)
-            QVERIFY2(!tokens.contains(word), qPrintable(word));
+        for (const QString& word : sheet.words) QVERIFY2(!tokens.contains(word), qPrintable(word));
         QString error;
         QCOMPARE(worksheetLetters(file, error), kBoard);
     }
@@ -152,19 +151,27 @@ class WorksheetTest : public QObject {
         // Bytes a file may have; 0: no limit; below 0: the sheet's size less that many bytes.
         QTest::addColumn<qint64>("sizeLimit");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("new file") << "dir/blatt.pdf" << "" << qint64(0) << true;
-        QTest::newRow("older sheet replaced") << "dir/blatt.pdf" << "file" << qint64(0) << true;
-        QTest::newRow("disk full after 12 KB") << "dir/blatt.pdf" << "" << qint64(12 * 1024) << false;
-        QTest::newRow("disk full, older sheet kept")
-            << "dir/blatt.pdf" << "file" << qint64(12 * 1024) << false;
-        QTest::newRow("disk full at once") << "dir/blatt.pdf" << "file" << qint64(1) << false;
+        QTest::newRow("new file") << "dir/blatt.pdf"
+                                  << "" << qint64(0) << true;
+        QTest::newRow("older sheet replaced") << "dir/blatt.pdf"
+                                              << "file" << qint64(0) << true;
+        QTest::newRow("disk full after 12 KB") << "dir/blatt.pdf"
+                                               << "" << qint64(12 * 1024) << false;
+        QTest::newRow("disk full, older sheet kept") << "dir/blatt.pdf"
+                                                     << "file" << qint64(12 * 1024) << false;
+        QTest::newRow("disk full at once") << "dir/blatt.pdf"
+                                           << "file" << qint64(1) << false;
         // The last bytes leave the file's buffer only when it is closed.
-        QTest::newRow("disk full at the last bytes")
-            << "dir/blatt.pdf" << "" << qint64(-10) << false;
-        QTest::newRow("device that is always full") << "/dev/full" << "" << qint64(0) << false;
-        QTest::newRow("a folder") << "dir/blatt.pdf" << "folder" << qint64(0) << false;
-        QTest::newRow("a link") << "dir/blatt.pdf" << "link" << qint64(0) << false;
-        QTest::newRow("missing folder") << "dir/fehlt/blatt.pdf" << "" << qint64(0) << false;
+        QTest::newRow("disk full at the last bytes") << "dir/blatt.pdf"
+                                                     << "" << qint64(-10) << false;
+        QTest::newRow("device that is always full") << "/dev/full"
+                                                    << "" << qint64(0) << false;
+        QTest::newRow("a folder") << "dir/blatt.pdf"
+                                  << "folder" << qint64(0) << false;
+        QTest::newRow("a link") << "dir/blatt.pdf"
+                                << "link" << qint64(0) << false;
+        QTest::newRow("missing folder") << "dir/fehlt/blatt.pdf"
+                                        << "" << qint64(0) << false;
     }
     void fileWrittenWholeOrNotAtAll() {
         QFETCH(QString, target);
@@ -172,8 +179,7 @@ class WorksheetTest : public QObject {
         QFETCH(qint64, sizeLimit);
         QFETCH(bool, ok);
         QTemporaryDir dir;
-        const QString path =
-            target.startsWith(u"dir/") ? dir.filePath(target.mid(4)) : target;
+        const QString path = target.startsWith(u"dir/") ? dir.filePath(target.mid(4)) : target;
         const QByteArray older("%PDF-1.4 an older sheet\n");
         const QString linked = dir.filePath(QStringLiteral("anderswo.txt"));
         if (before == u"file" || before == u"link") {
