@@ -574,10 +574,10 @@ void frm_main::cmd_sortierung_Click() {
 
 void frm_main::cmd_arbeitsblatt_Click() {
     const Worksheet sheet = Worksheet::of(m_turn.boardNumber(), m_turn.language(), m_solutions);
-    const PrintTarget target = ctx.printing.choosePrinter(
-        this, worksheetTitle(sheet.number),
-        {QStringLiteral("Ganzes Arbeitsblatt mit allen Wörtern (für die Lehrkraft)"),
-         QStringLiteral("Nur das Brett (für die Schüler)")});
+    const PrintTarget target =
+        ctx.printing.choosePrinter(this, worksheetTitle(sheet.number),
+                                   {QStringLiteral("Ganzes Arbeitsblatt (für die Lehrkraft)"),
+                                    QStringLiteral("Nur das Brett (für die Schüler)")});
     if (!target.chosen())
         return;
     const WorksheetPages pages =

@@ -31,8 +31,9 @@ class PrintDialogs {
                                       const QStringList& contents = {}) = 0;
 };
 
-// The system's print dialog; besides the printers it offers saving as a PDF file. The contents
-// are offered on a tab of their own ("Umfang").
+// The system's print dialog; besides the printers it offers saving as a PDF file. More than one
+// content is asked about first, in a box of the game's look with a button for each and
+// "Abbrechen".
 class QtPrintDialogs : public PrintDialogs {
   public:
     PrintTarget choosePrinter(QWidget* parent, const QString& documentName,

@@ -843,8 +843,7 @@ class BoardTest : public QObject {
         d.click(QStringLiteral("cmd_arbeitsblatt"));
         QCOMPARE(d.printing.offered.size(), 1);
         QCOMPARE(d.printing.offered.first(),
-                 (QStringList{QStringLiteral("Ganzes Arbeitsblatt mit allen Wörtern (für die "
-                                             "Lehrkraft)"),
+                 (QStringList{QStringLiteral("Ganzes Arbeitsblatt (für die Lehrkraft)"),
                               QStringLiteral("Nur das Brett (für die Schüler)")}));
         QVERIFY(d.messages.asked().isEmpty());
         const PdfText read = readPdf(file);
