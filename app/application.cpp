@@ -1,6 +1,9 @@
 #include "app/application.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/game.h"
 #include "ui/media_names.h"
@@ -9,9 +12,24 @@ PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(QStringLiteral("Pelunar"));
     setDesktopFileName(QLatin1String(media::kApplicationId));
     setQuitOnLastWindowClosed(false);
+    // "qt_de" takes in the German catalogues of every Qt module it names (base, multimedia...).
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        installTranslator(translator.get())) {
+        m_qtTranslator = std::move(translator);
+    }
 }
 
-PelunarApplication::~PelunarApplication() = default;
+PelunarApplication::~PelunarApplication() {
+    m_game.reset();
+    if (m_qtTranslator)
+        removeTranslator(m_qtTranslator.get());
+}
+
+bool PelunarApplication::qtTranslated() const {
+    return m_qtTranslator != nullptr;
+}
 
 int PelunarApplication::run() {
     m_game = std::make_unique<Game>();

@@ -227,6 +227,10 @@ bool DictionaryEditor::hasCurrent() const {
     return m_rows.isOpen() && m_rows.absolutePosition() != data::kPastEnd;
 }
 
+QString DictionaryEditor::currentWord() const {
+    return hasCurrent() ? m_rows.value(0).toString() : QString();
+}
+
 data::Status DictionaryEditor::deleteCurrent() {
     if (!hasCurrent())
         return data::Status::success();

@@ -63,6 +63,8 @@ class DictionaryEditor {
 
     // True when there is a current row to delete.
     bool hasCurrent() const;
+    // The word of the current row; empty without one.
+    QString currentWord() const;
     // Deletes the current word; the word after it becomes current (past the end after the last
     // word). Without a current row nothing happens and success is returned.
     data::Status deleteCurrent();

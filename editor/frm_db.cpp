@@ -256,10 +256,14 @@ void frm_db::cmd_eintrag_Click() {
 }
 
 void frm_db::lbl_loeschen_Click() {
-    if (!m_editor->hasCurrent())
+    // The button belongs to the dictionary: in the blocklist panel it is disabled, and a click
+    // that reaches it there all the same does nothing.
+    if (!m_editor->hasCurrent() || !DataGrid1->isVisibleTo(this))
         return;
-    if (!confirm(QStringLiteral("Wollen Sie das Wort wirklich löschen?"), QString(),
-                 MsgIcon::Exclamation))
+    // The question names the word, so a word selected long ago is not deleted unseen.
+    if (!confirm(QStringLiteral("Wollen Sie das Wort „%1“ wirklich löschen?")
+                     .arg(m_editor->currentWord()),
+                 QString(), MsgIcon::Exclamation))
         return;
     if (const data::Status deleted = m_editor->deleteCurrent(); !deleted) {
         tell(QStringLiteral("Das Wort konnte nicht gelöscht werden.\n\n%1").arg(deleted.error()),
@@ -295,6 +299,8 @@ void frm_db::cmd_sperrliste_Click() {
 void frm_db::showBlocklist(bool shown) {
     DataGrid1->setVisible(!shown);
     for (QWidget* control : m_panel) control->setVisible(shown);
+    // "Wort löschen" deletes the grid's word, which the panel hides.
+    lbl_loeschen->setEnabled(!shown);
     cmd_sperrliste->setText(shown ? QStringLiteral("zurück zum Wörterbuch")
                                   : QStringLiteral("Sperrliste bearbeiten"));
     if (shown)

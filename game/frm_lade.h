@@ -10,4 +10,9 @@ class frm_lade : public Screen {
   public:
     explicit frm_lade(ScreenContext& context);
     void load() override;
+
+  protected:
+    // Shown between the turns of a game: the window's close button asks before it ends (see
+    // quitGameQuestion).
+    void closeEvent(QCloseEvent* event) override;
 };

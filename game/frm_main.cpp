@@ -542,20 +542,7 @@ void frm_main::cmd_sende_Click() {
 }
 
 void frm_main::lbl_beenden_Click() {
-    MsgRequest request;
-    request.title = QStringLiteral("Spiel beenden");
-#ifdef Q_OS_WIN
-    request.text =
-        QStringLiteral("Wollen Sie das Spiel komplett beenden und zu Windows zurückkehren?");
-#else
-    request.text =
-        QStringLiteral("Wollen Sie das Spiel komplett beenden und zum Desktop zurückkehren?");
-#endif
-    request.buttons = MsgButtons::YesNo;
-    // A Return pressed out of habit must not end a running game: "Nein" is the default, and
-    // Escape answers "Nein" too.
-    request.defaultButton = MsgAnswer::No;
-    if (ctx.messages.ask(this, request) == MsgAnswer::Yes)
+    if (ctx.messages.ask(this, quitGameQuestion()) == MsgAnswer::Yes)
         ctx.host.quit();
 }
 
@@ -587,15 +574,28 @@ void frm_main::cmd_sortierung_Click() {
 
 void frm_main::cmd_arbeitsblatt_Click() {
     const Worksheet sheet = Worksheet::of(m_turn.boardNumber(), m_turn.language(), m_solutions);
-    std::unique_ptr<QPagedPaintDevice> printer =
-        ctx.printing.choosePrinter(this, worksheetTitle(sheet.number));
-    if (!printer || paintWorksheet(*printer, sheet))
+    const PrintTarget target =
+        ctx.printing.choosePrinter(this, worksheetTitle(sheet.number),
+                                   {QStringLiteral("Ganzes Arbeitsblatt (für die Lehrkraft)"),
+                                    QStringLiteral("Nur das Brett (für die Schüler)")});
+    if (!target.chosen())
+        return;
+    const WorksheetPages pages =
+        target.content == 1 ? WorksheetPages::BoardOnly : WorksheetPages::Full;
+    QString problem;
+    if (target.printer) {
+        if (!paintWorksheet(*target.printer, sheet, pages))
+            problem = QStringLiteral("Bitte prüfen Sie den Drucker.");
+    } else if (const data::Status written = writeWorksheetFile(target.pdfFile, sheet, pages);
+               !written) {
+        problem = written.error();
+    }
+    if (problem.isEmpty())
         return;
     MsgRequest request;
     request.title = QStringLiteral("Arbeitsblatt drucken");
-    request.text = QStringLiteral(
-        "Das Arbeitsblatt konnte nicht gedruckt werden. Bitte prüfen Sie den Drucker oder "
-        "den Speicherort der Datei.");
+    request.text =
+        QStringLiteral("Das Arbeitsblatt konnte nicht gedruckt werden.\n\n%1").arg(problem);
     request.icon = MsgIcon::Exclamation;
     ctx.messages.ask(this, request);
 }

@@ -118,5 +118,7 @@ void LetterCell::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void LetterCell::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_clicks.doubleClick(event);
+    // A quick second click is a click of its own: taking back the last cell is a click on it
+    // again, however soon it follows.
+    m_clicks.press(event);
 }

@@ -20,7 +20,9 @@ inline const QColor kBorder{128, 128, 128};
 
 // One letter cell of the board: a capital letter, centred, inside a single-line border, coloured
 // by its look. Painted directly (no style sheet), so that the shuffle show can change all 90
-// captions every 10 ms. A press and release of the left button on the cell is a click.
+// captions every 10 ms. A press and release of the left button on the cell is a click; the
+// second press of a double-click is one too (a pupil takes the last cell back by clicking it
+// again, often within the double-click interval).
 //
 // The letter fills most of the cell (kLetterPixels at design size, scaled with the screen), so
 // that a class reads the board from the back row; it is centred on its capital height, which
@@ -50,7 +52,7 @@ class LetterCell : public QWidget {
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // The second click of a double-click is not another click.
+    // The second click of a double-click is another click.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -1,15 +1,24 @@
 #include "game/worksheet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
+#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <map>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 Worksheet Worksheet::of(std::uint32_t number, Language language, const SolutionList& solutions) {
     Worksheet sheet;
@@ -81,6 +90,8 @@ class Pages {
     void boardPage();
     // Pages 2 and later. False when a new page could not be started.
     bool wordPages();
+    // The footer of the last page, when the board page is the only one.
+    void lastFooter() { footer(); }
 
   private:
     void footer();
@@ -124,6 +135,11 @@ void Pages::boardPage() {
     text(QRectF(0, 0, m_width, mm(10)), Qt::AlignRight | Qt::AlignVCenter, number, font(20, true));
     text(QRectF(0, mm(11), m_width, mm(7)), Qt::AlignRight | Qt::AlignVCenter,
          QStringLiteral("Sprache: %1").arg(languageName(m_sheet.language)), font(12));
+    // The board has no umlauts and no ß: the pupils read its words as they are spelt on it.
+    if (m_sheet.language == Language::deutsch) {
+        text(QRectF(0, mm(11), m_width, mm(7)), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Auf dem Brett: ") + QString::fromUtf8(kBoardSpelling), font(12));
+    }
 
     // The pupil's name on a line.
     const QFont nameFont = font(13);
@@ -244,7 +260,7 @@ bool Pages::wordPages() {
 
 }  // namespace
 
-bool paintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
+bool paintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet, WorksheetPages pages) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
@@ -252,8 +268,109 @@ bool paintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
     if (!painter.begin(&device))
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
-    Pages pages(device, painter, sheet);
-    pages.boardPage();
-    const bool written = pages.wordPages();
+    Pages layout(device, painter, sheet);
+    layout.boardPage();
+    bool written = true;
+    if (pages == WorksheetPages::Full)
+        written = layout.wordPages();
+    else
+        layout.lastFooter();
     return painter.end() && written;
+}
+
+bool writeWorksheetPdf(QIODevice& out, const Worksheet& sheet, WorksheetPages pages) {
+    bool painted = false;
+    {
+        QPdfWriter pdf(&out);
+        pdf.setResolution(300);
+        pdf.setTitle(worksheetTitle(sheet.number));
+        pdf.setCreator(QStringLiteral("Pelunar"));
+        painted = paintWorksheet(pdf, sheet, pages);
+    }
+    if (!painted)
+        return false;
+    // The PDF engine does not report a short write; the device remembers it.
+    if (const auto* file = qobject_cast<const QFileDevice*>(&out))
+        return file->error() == QFileDevice::NoError;
+    return true;
+}
+
+namespace {
+
+// Why a file could not be written, in German; the system's own words (English) in brackets.
+QString writeProblem(const QFileDevice& file) {
+    QString reason;
+    switch (file.error()) {
+        case QFileDevice::OpenError:
+        case QFileDevice::PermissionsError:
+            reason = QStringLiteral("Die Datei kann dort nicht angelegt werden.");
+            break;
+        case QFileDevice::RenameError:
+            reason =
+                QStringLiteral("Die fertige Datei konnte nicht an ihren Platz gebracht werden.");
+            break;
+        default:
+            reason = QStringLiteral(
+                "Beim Schreiben ist ein Fehler aufgetreten. Ist der "
+                "Datenträger voll?");
+            break;
+    }
+    const QString system = file.errorString();
+    if (!system.isEmpty() && system != QLatin1String("Unknown error"))
+        reason += QStringLiteral(" (%1)").arg(system);
+    return reason;
+}
+
+// Waits until the file's data is on the disk; false when the system reports a write error then
+// (a disk that fills up or fails only when the data is stored).
+bool syncedToDisk(QFileDevice& file) {
+#ifdef Q_OS_UNIX
+    const int handle = file.handle();
+    if (handle >= 0 && ::fsync(handle) != 0 && errno != EINVAL && errno != EROFS)
+        return false;
+#else
+    Q_UNUSED(file);
+#endif
+    return true;
+}
+
+}  // namespace
+
+data::Status writeWorksheetFile(const QString& path, const Worksheet& sheet, WorksheetPages pages) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo target(path);
+    if (target.isSymLink() || (target.exists() && !target.isFile())) {
+        return data::Status::failure(
+            QStringLiteral("„%1“ ist keine gewöhnliche Datei; das Arbeitsblatt wird nicht "
+                           "hineingeschrieben.")
+                .arg(shown));
+    }
+    auto failed = [&](const QString& reason) {
+        return data::Status::failure(
+            QStringLiteral("„%1“ konnte nicht geschrieben werden. %2").arg(shown, reason));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(writeProblem(file));
+    if (!writeWorksheetPdf(file, sheet, pages)) {
+        const QString reason =
+            file.error() != QFileDevice::NoError
+                ? writeProblem(file)
+                : QStringLiteral("Das Arbeitsblatt konnte nicht erstellt werden.");
+        file.cancelWriting();
+        file.commit();
+        return failed(reason);
+    }
+    // The last bytes are still in the file's buffer: written now, a full disk shows here. (The
+    // commit's own flush does not fail the commit.) Then the data must reach the disk before the
+    // file takes the old one's place.
+    if (!file.flush() || file.error() != QFileDevice::NoError || !syncedToDisk(file)) {
+        const QString reason = writeProblem(file);
+        file.cancelWriting();
+        file.commit();
+        return failed(reason);
+    }
+    if (!file.commit())
+        return failed(writeProblem(file));
+    return data::Status::success();
 }

@@ -121,30 +121,44 @@ frm_highscore::~frm_highscore() {
     delete DataGrid1;
 }
 
-void frm_highscore::load() {
-    const data::Status opened = ctx.data.open(high, QLatin1String(schema::kHighscore),
-                                              QLatin1String(schema::kHighscoreQuery));
-    DataGrid1->refresh();
-    ctx.host.close(ScreenId::frm_sieger);
+namespace highscore_list {
 
-    if (!opened) {
+bool open(ScreenContext& ctx, data::RowSet& high, QWidget* parent) {
+    for (;;) {
+        const data::Status opened = ctx.data.open(high, QLatin1String(schema::kHighscore),
+                                                  QLatin1String(schema::kHighscoreQuery));
+        if (opened)
+            return true;
         MsgRequest request;
-        request.text = QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.\n\n%1")
-                           .arg(opened.error());
         request.title = QStringLiteral("Highscoreliste");
         request.icon = MsgIcon::Exclamation;
-        ctx.messages.ask(this, request);
-        ctx.host.show(ScreenId::frm_anleitung);
-        ctx.host.close(ScreenId::frm_highscore);
+        if (!ctx.state.spiel_beendet) {
+            request.text = QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.\n\n%1")
+                               .arg(opened.error());
+            ctx.messages.ask(parent, request);
+            return false;
+        }
+        request.text = QStringLiteral(
+                           "Die Highscoreliste konnte nicht geöffnet werden.\n\n%1\n\nDie "
+                           "Ergebnisse dieses Spiels sind noch nicht eingetragen. Noch einmal "
+                           "versuchen?")
+                           .arg(opened.error());
+        request.buttons = MsgButtons::YesNo;
+        request.defaultButton = MsgAnswer::Yes;
+        if (ctx.messages.ask(parent, request) != MsgAnswer::Yes) {
+            ctx.state.resultsEntered();
+            return false;
+        }
     }
 }
 
-// The results are entered once the list is on screen, so that a box about them stands in
-// front of it.
-void frm_highscore::appeared() {
+void enterWaitingResults(ScreenContext& ctx, data::RowSet& high, QWidget* parent,
+                         const std::function<void()>& shown) {
+    if (!ctx.state.spiel_beendet)
+        return;
     const QString highscoreFile =
         QLatin1String(schema::kHighscore) + QLatin1String(schema::kFileSuffix);
-    if (ctx.state.spiel_beendet && !data::canWriteIn(ctx.dataFolder, highscoreFile)) {
+    if (!data::canWriteIn(ctx.dataFolder, highscoreFile)) {
         // A folder this account may only read (a class folder set up read-only, a write-
         // protected file): the list is shown, and trying again would not help.
         MsgRequest request;
@@ -155,31 +169,49 @@ void frm_highscore::appeared() {
                            .arg(data::writeProblem(ctx.dataFolder, highscoreFile));
         request.title = QStringLiteral("Highscoreliste");
         request.icon = MsgIcon::Exclamation;
-        ctx.messages.ask(this, request);
+        ctx.messages.ask(parent, request);
         ctx.state.resultsEntered();
-    } else if (ctx.state.spiel_beendet) {
-        // A failed entry stores nothing, so it can be tried again (another copy of the game
-        // on the same folder may just be entering its own results).
-        for (;;) {
-            const EntryResult result =
-                enterResults(ctx.data, high, ctx.state.spieler, ctx.clock.now());
-            DataGrid1->refresh();
-            if (result.status)
-                break;
-            MsgRequest request;
-            request.text = QStringLiteral(
-                               "Die Ergebnisse wurden nicht eingetragen; die Highscoreliste ist "
-                               "unverändert.\n\n%1\n\nNoch einmal versuchen?")
-                               .arg(result.status.error());
-            request.title = QStringLiteral("Highscoreliste");
-            request.buttons = MsgButtons::YesNo;
-            request.defaultButton = MsgAnswer::Yes;
-            request.icon = MsgIcon::Exclamation;
-            if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
-                break;
-        }
-        ctx.state.resultsEntered();
+        return;
     }
+    // A failed entry stores nothing, so it can be tried again (another copy of the game on the
+    // same folder may just be entering its own results).
+    for (;;) {
+        const EntryResult result = enterResults(ctx.data, high, ctx.state.spieler, ctx.clock.now());
+        if (shown)
+            shown();
+        if (result.status)
+            break;
+        MsgRequest request;
+        request.text = QStringLiteral(
+                           "Die Ergebnisse wurden nicht eingetragen; die Highscoreliste ist "
+                           "unverändert.\n\n%1\n\nNoch einmal versuchen?")
+                           .arg(result.status.error());
+        request.title = QStringLiteral("Highscoreliste");
+        request.buttons = MsgButtons::YesNo;
+        request.defaultButton = MsgAnswer::Yes;
+        request.icon = MsgIcon::Exclamation;
+        if (ctx.messages.ask(parent, request) != MsgAnswer::Yes)
+            break;
+    }
+    ctx.state.resultsEntered();
+}
+
+}  // namespace highscore_list
+
+void frm_highscore::load() {
+    const bool opened = highscore_list::open(ctx, high, this);
+    DataGrid1->refresh();
+    ctx.host.close(ScreenId::frm_sieger);
+    if (!opened) {
+        ctx.host.show(ScreenId::frm_anleitung);
+        ctx.host.close(ScreenId::frm_highscore);
+    }
+}
+
+// The results are entered once the list is on screen, so that a box about them stands in
+// front of it.
+void frm_highscore::appeared() {
+    highscore_list::enterWaitingResults(ctx, high, this, [this] { DataGrid1->refresh(); });
     DataGrid1->scrollToTop();
 }
 

@@ -1,13 +1,17 @@
 #include "results/frm_sieger.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
 
+#include "data/rowset.h"
+#include "results/frm_highscore.h"
 #include "results/mdl_sortieren.h"
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
 #include "ui/sound.h"
@@ -75,4 +79,17 @@ void frm_sieger::load() {
 
 void frm_sieger::cmd_zurhigh_Click() {
     ctx.host.show(ScreenId::frm_highscore);
+}
+
+void frm_sieger::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (ctx.messages.ask(this, quitGameQuestion()) != MsgAnswer::Yes)
+        return;
+    // The players' results must not go with the window.
+    ScreenContext& context = ctx;
+    data::RowSet high;
+    if (highscore_list::open(context, high, this))
+        highscore_list::enterWaitingResults(context, high, this);
+    high.close();
+    context.host.quit();
 }

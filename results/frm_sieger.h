@@ -12,6 +12,9 @@ class LabelButton;
 // place (spieler_sortieren) and shows each playing rank's companion picture with name and
 // points, left to right. "Zur Highscoreliste" shows the highscore list, whose load closes this
 // screen.
+//
+// The window's close button asks before the program ends, as on the board ("Nein" by default);
+// when it ends, the game's results are entered into the highscore list first.
 class frm_sieger : public Screen {
     Q_OBJECT
   public:
@@ -19,6 +22,9 @@ class frm_sieger : public Screen {
     void load() override;
 
     void cmd_zurhigh_Click();  // "Zur Highscoreliste"
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Ranks 1..kMaxPlayers; index 0 unused.

@@ -16,6 +16,7 @@ esac
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
+    qt6-translations-l10n
     libsqlite3-dev libbenchmark-dev libssl-dev
     wngerman wbritish
     fonts-roboto-unhinted fonts-liberation2

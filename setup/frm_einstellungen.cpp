@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
@@ -179,6 +181,16 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     connect(combo_spielzeit, &QComboBox::currentIndexChanged, this,
             &frm_einstellungen::combo_spielzeit_Click);
     connect(txt_rundezahl, &QLineEdit::textChanged, this, &frm_einstellungen::txt_rundezahl_Change);
+    connect(txt_rundezahl, &QLineEdit::editingFinished, this,
+            &frm_einstellungen::txt_rundezahl_LostFocus);
+    // A name keeps no control characters or direction overrides, pasted or typed.
+    for (QLineEdit* box : txt_spieler) {
+        connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+            const QString clean = cleanPlayerName(text);
+            if (clean != text)
+                box->setText(clean);
+        });
+    }
     connect(op_deutsch, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             op_deutsch_Click();
@@ -267,8 +279,16 @@ void frm_einstellungen::combo_spielzeit_Click(int item) {
 void frm_einstellungen::txt_rundezahl_Change() {
     const QString text = txt_rundezahl->text();
     const QString fixed =
-        rounds_rules::corrected(text, combo_spielzeit->currentIndex() == limits::kFreeplay);
+        rounds_rules::whileTyping(text, combo_spielzeit->currentIndex() == limits::kFreeplay);
     // The replacement raises this handler again, which finds the text settled.
+    if (fixed != text)
+        txt_rundezahl->setText(fixed);
+}
+
+void frm_einstellungen::txt_rundezahl_LostFocus() {
+    const QString text = txt_rundezahl->text();
+    const QString fixed =
+        rounds_rules::corrected(text, combo_spielzeit->currentIndex() == limits::kFreeplay);
     if (fixed != text)
         txt_rundezahl->setText(fixed);
 }
@@ -299,6 +319,18 @@ void frm_einstellungen::cmd_anleitung_Click() {
 
 void frm_einstellungen::cmd_ende_Click() {
     ctx.host.quit();
+}
+
+void frm_einstellungen::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    ScreenHost& host = ctx.host;
+    if (shownSetup().normalized() != ctx.state.rememberedSetup) {
+        MsgRequest request = quitGameQuestion();
+        request.text += QStringLiteral("\n\nIhre Eingaben auf dieser Seite gehen dabei verloren.");
+        if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+            return;
+    }
+    host.quit();
 }
 
 void frm_einstellungen::lbl_tasten_Click() {

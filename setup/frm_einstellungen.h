@@ -41,7 +41,8 @@ class frm_einstellungen : public Screen {
     // Handlers. A list's handler runs when its selection changes.
     void combo_spielerzahl_Click(int item);
     void combo_spielzeit_Click(int item);
-    void txt_rundezahl_Change();
+    void txt_rundezahl_Change();     // while typing: only the "Freeplay!" rule
+    void txt_rundezahl_LostFocus();  // the box was left (or Return): the whole text is judged
     void op_deutsch_Click();
     void op_english_Click();
     void lbl_tasten_Click();       // capture the check key
@@ -49,6 +50,12 @@ class frm_einstellungen : public Screen {
     void cmd_start_Click();        // "Spiel starten"
     void cmd_anleitung_Click();    // "Zurück zur Anleitung"
     void cmd_ende_Click();         // "Spiel beenden"
+
+  protected:
+    // The window's close button: with choices changed since the screen was filled (names typed,
+    // rounds changed), asks before they are lost ("Nein" by default); else ends the program as
+    // "Spiel beenden" does.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Fills the controls with the remembered setup and the shortcut keys in force.

@@ -1,5 +1,6 @@
 #include "setup/frm_spielerauswahl.h"
 
+#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/media_names.h"
+#include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
 
@@ -157,4 +159,13 @@ void frm_spielerauswahl::naechste_auswahl(bool allChosen) {
     // shows itself when ready.
     ctx.host.load(ScreenId::frm_main);
     ctx.host.close(ScreenId::frm_spielerauswahl);
+}
+
+void frm_spielerauswahl::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    // The screen may be closed while the box is open (the board replaces it): only the owner
+    // is used after the question.
+    ScreenHost& host = ctx.host;
+    if (ctx.messages.ask(this, quitGameQuestion()) == MsgAnswer::Yes)
+        host.quit();
 }

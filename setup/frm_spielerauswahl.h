@@ -21,6 +21,9 @@ class frm_spielerauswahl : public Screen {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The game has started: the window's close button asks before it ends (see
+    // quitGameQuestion).
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void naechste_auswahl(bool allChosen);

@@ -4,18 +4,16 @@
 
 namespace rounds_rules {
 
+QString whileTyping(const QString& text, bool freeplay) {
+    return freeplay && !text.isEmpty() ? QStringLiteral("1") : text;
+}
+
 QString corrected(const QString& text, bool freeplay) {
     if (text.isEmpty())
         return text;
-    if (text == QLatin1String("0") || freeplay)
+    if (freeplay)
         return QStringLiteral("1");
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok && value > limits::kMaxRounds)
-        return QString::number(limits::kMaxRounds);
-    if (text == QLatin1String("01"))
-        return QStringLiteral("1");
-    return text;
+    return QString::number(roundsToPlay(text));
 }
 
 int roundsToPlay(const QString& text) {

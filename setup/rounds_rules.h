@@ -4,18 +4,21 @@
 
 #include "state/mdl_variable.h"
 
-// The rules for the rounds box of the settings screen. The box holds at most two digits.
-//  1. An empty text stays empty.
-//  2. "0", or any text while "Freeplay!" is chosen, becomes "1".
-//  3. A value above limits::kMaxRounds (10) becomes that limit.
-//  4. "01" becomes "1".
-// Every other text stays as typed, a leading zero included ("07" means 7 rounds).
+// The rules for the rounds box of the settings screen. The box holds at most two digits and is
+// judged as a whole once the player leaves it (or starts the game), never digit by digit, so
+// that "07" is 7 rounds and not the "1" of a lone "0" followed by a 7.
+//  While typing: any text while "Freeplay!" is chosen becomes "1"; everything else stays.
+//  On leaving: an empty text stays empty; a value below 1 ("0", "00") becomes "1", above
+//  limits::kMaxRounds (10) that limit; every other value is shown without a leading zero.
 namespace rounds_rules {
 
 inline constexpr int kMaxLength = 2;
 
-// The text the box must show instead of text, or text itself when the rules leave it alone.
-// Applying it to its own result changes nothing more.
+// The text the box must show instead of text while it is being typed in, or text itself.
+QString whileTyping(const QString& text, bool freeplay);
+
+// The text the box must show instead of text once it is left, or text itself. Applying it to
+// its own result changes nothing more.
 QString corrected(const QString& text, bool freeplay);
 
 // The number of rounds a game is started with from the box's text. A text that is empty,

@@ -15,6 +15,20 @@ QString dictionaryName(Language language) {
                                                        : data::schema::kEnglish);
 }
 
+QString cleanPlayerName(const QString& name) {
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        const bool direction = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+                               u == 0x200e || u == 0x200f || u == 0x061c;
+        if (!control && !direction)
+            clean.append(c);
+    }
+    return clean;
+}
+
 namespace {
 bool isPlayer(int number) {
     return number >= 1 && number <= limits::kMaxPlayers;
@@ -32,6 +46,7 @@ GameSetup GameSetup::normalized() const {
         s.rundenzahl = first.rundenzahl;
     if (s.rules.firstBoard && *s.rules.firstBoard > limits::kMaxBoardNumber)
         s.rules.firstBoard.reset();
+    for (QString& name : s.names) name = cleanPlayerName(name);
     if (s.zeitwahl == limits::kFreeplay) {
         s.spieleranzahl = 1;
         s.rundenzahl = 1;
@@ -86,7 +101,8 @@ void mdl_variable::startGame(int choice, int rounds,
     }
     rundenzahl = rounds;
     for (int i = 1; i <= limits::kMaxPlayers; ++i) {
-        spieler[static_cast<std::size_t>(i)].name = names[static_cast<std::size_t>(i - 1)];
+        spieler[static_cast<std::size_t>(i)].name =
+            cleanPlayerName(names[static_cast<std::size_t>(i - 1)]);
     }
     aktueller_spieler = 1;
     for (int i = 1; i <= limits::kMaxPlayers; ++i) {
@@ -125,7 +141,13 @@ void mdl_variable::keyCaptured(const QString& name) {
 }
 
 std::uint32_t mdl_variable::dealBoard(std::uint32_t randomNumber) {
-    boardNumber = firstBoardNumber ? *firstBoardNumber + boardsDealt : randomNumber;
+    if (firstBoardNumber) {
+        const std::uint64_t span = std::uint64_t{limits::kMaxBoardNumber} + 1;
+        boardNumber =
+            static_cast<std::uint32_t>((std::uint64_t{*firstBoardNumber} + boardsDealt) % span);
+    } else {
+        boardNumber = randomNumber;
+    }
     ++boardsDealt;
     return boardNumber;
 }

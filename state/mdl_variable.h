@@ -16,6 +16,12 @@ Language languageFromText(const QString& text);
 // The base name of the language's dictionary file ("deutsch", "english"; the file adds ".mdb").
 QString dictionaryName(Language language);
 
+// A player's name as the screens show it: control characters (C0, DEL, C1) and the invisible
+// characters that change the writing direction (embeddings, overrides, isolates and marks) are
+// taken out, so that a name from a settings file or a paste can neither beep, colour a terminal
+// nor turn the text around it backwards. Everything else stays as typed.
+QString cleanPlayerName(const QString& name);
+
 // Which shortcut the key capture is assigning: none yet, the check key or the clear key.
 enum class KeyMode { none, pruefe, loesche };
 
@@ -30,13 +36,14 @@ inline constexpr std::uint32_t kMaxBoardNumber = 999'999'999;
 
 // How a class plays a game, chosen on the settings screen with the round time and the rounds.
 struct GameRules {
-    // The number of the game's first board; the k-th board of the game is firstBoard + k - 1,
-    // so every computer given the same number deals the same boards in the same order. None: a
-    // fresh random number for every board.
+    // The number of the game's first board; the k-th board of the game is firstBoard + k - 1
+    // (after kMaxBoardNumber comes 0), so every computer given the same number deals the same
+    // boards in the same order. None: a fresh random number for every board.
     std::optional<std::uint32_t> firstBoard;
     // A word scores once per turn: another chain of a word already found counts as a repeat.
     // Off: every new chain of a word scores again.
     bool eachWordOnce = false;
+    bool operator==(const GameRules&) const = default;
 };
 
 // Everything chosen on the settings screen for a game: what its next visit offers again.
@@ -52,7 +59,8 @@ struct GameSetup {
 
     // The setup as the settings screen's controls can show it: a value outside its range (from
     // a damaged preferences file) is taken as the first visit's (1 player, 00:30, 1 round, no
-    // board number), and "Freeplay!" has one player and one round.
+    // board number), "Freeplay!" has one player and one round, and the names are cleaned
+    // (cleanPlayerName).
     GameSetup normalized() const;
     bool operator==(const GameSetup&) const = default;
 };
@@ -133,9 +141,9 @@ struct mdl_variable {
     // The settings screen keeps setup (normalized) for its next visit.
     void rememberSetup(const GameSetup& setup);
     // "Spiel starten": the round time of choice zeitwahl (for "Freeplay!" only zeitwahl; the
-    // clock keeps its start), the rounds, the four names, player 1 to begin, every player's
-    // points "0", the game's rules, and no board dealt yet. A choice outside the round-time
-    // table changes no round time.
+    // clock keeps its start), the rounds, the four names (cleaned), player 1 to begin, every
+    // player's points "0", the game's rules, and no board dealt yet. A choice outside the
+    // round-time table changes no round time.
     void startGame(int choice, int rounds, const std::array<QString, limits::kMaxPlayers>& names,
                    const GameRules& rules);
 
@@ -150,8 +158,9 @@ struct mdl_variable {
     void keyCaptured(const QString& name);
 
     // A new board is dealt: its number becomes boardNumber and is returned. With a chosen first
-    // number N the k-th board of the game is N + k - 1 (counting on past the largest 32-bit
-    // number wraps to 0); without one it is randomNumber.
+    // number N the k-th board of the game is N + k - 1, counting on past
+    // limits::kMaxBoardNumber from 0 again, so that every board a game reaches can be typed in
+    // and printed again; without one it is randomNumber.
     std::uint32_t dealBoard(std::uint32_t randomNumber);
 
     // Stores the turn's points as the current player's points.

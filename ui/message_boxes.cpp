@@ -94,6 +94,21 @@ QStyle::StandardPixmap iconOf(MsgIcon icon) {
 
 }  // namespace
 
+MsgRequest quitGameQuestion() {
+    MsgRequest request;
+    request.title = QStringLiteral("Spiel beenden");
+#ifdef Q_OS_WIN
+    request.text =
+        QStringLiteral("Wollen Sie das Spiel komplett beenden und zu Windows zurückkehren?");
+#else
+    request.text =
+        QStringLiteral("Wollen Sie das Spiel komplett beenden und zum Desktop zurückkehren?");
+#endif
+    request.buttons = MsgButtons::YesNo;
+    request.defaultButton = MsgAnswer::No;
+    return request;
+}
+
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MsgRequest& request) {
     auto box = std::make_unique<GameMessageBox>(parent);
     const double scale = scaleFor(parent);

@@ -18,6 +18,12 @@ struct MsgRequest {
     MsgAnswer defaultButton = MsgAnswer::Ok;  // Yes or No for YesNo boxes
 };
 
+// The question before the program ends a running game (its "Spiel beenden" and the close
+// button of every screen of a game): "Wollen Sie das Spiel komplett beenden und zum Desktop
+// zurückkehren?", Yes/No with "Nein" as the default, so that a Return pressed out of habit (or
+// Escape) goes on with the game.
+MsgRequest quitGameQuestion();
+
 // Every message box of the program goes through this interface, so that tests can answer.
 class MessageBoxes {
   public:

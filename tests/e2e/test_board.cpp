@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -796,6 +797,72 @@ class BoardTest : public QObject {
         d.click(QStringLiteral("cmd_arbeitsblatt"));
         QCOMPARE(d.messages.asked().size(), 1);
         QCOMPARE(d.messages.last().title, QStringLiteral("Arbeitsblatt drucken"));
+    }
+
+    // A take-back click that follows the last click on the same cell within the double-click
+    // interval counts: the pupil scores the shorter word, as the hint promises.
+    void quickTakeBack() {
+        BoardDriver d;
+        QVERIFY(d.play());
+        d.clickCells(QStringLiteral("10 11 12"));
+        QCOMPARE(d.state().aktuelles_wort, QStringLiteral("10 11 12 "));
+        // What a quick second click delivers: a double-click event and its release.
+        QTest::mouseDClick(d.cell(12), Qt::LeftButton);
+        QTest::mouseRelease(d.cell(12), Qt::LeftButton);
+        QCOMPARE(d.state().aktuelles_wort, QStringLiteral("10 11 "));
+        d.click(QStringLiteral("cmd_pruefe"));
+        QCOMPARE(d.child<QListWidget>(QStringLiteral("lst_richtigwort"))->count(), 1);
+        QCOMPARE(d.child<QListWidget>(QStringLiteral("lst_richtigwort"))->item(0)->text(),
+                 QStringLiteral("TO"));
+    }
+
+    // "Arbeitsblatt drucken" offers the whole sheet (the teacher's, preselected) and the board
+    // alone (the pupils'); either goes to a printer or whole into a PDF file, and a PDF file
+    // that cannot be written is reported and left as it was.
+    void printWorksheetChoices_data() {
+        QTest::addColumn<int>("content");
+        QTest::addColumn<bool>("viaPrinter");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("whole sheet into a file") << 0 << false << 2;
+        QTest::newRow("board only into a file") << 1 << false << 1;
+        QTest::newRow("whole sheet on a printer") << 0 << true << 2;
+        QTest::newRow("board only on a printer") << 1 << true << 1;
+    }
+    void printWorksheetChoices() {
+        QFETCH(int, content);
+        QFETCH(bool, viaPrinter);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        BoardDriver d;
+        QVERIFY(d.play());
+        d.tickClock(310);
+        const QString file = dir.filePath(QStringLiteral("blatt.pdf"));
+        d.printing.pdfFile = file;
+        d.printing.content = content;
+        d.printing.viaPrinter = viaPrinter;
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.printing.offered.size(), 1);
+        QCOMPARE(d.printing.offered.first(),
+                 (QStringList{QStringLiteral("Ganzes Arbeitsblatt (für die Lehrkraft)"),
+                              QStringLiteral("Nur das Brett (für die Schüler)")}));
+        QVERIFY(d.messages.asked().isEmpty());
+        const PdfText read = readPdf(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.text.count(u'\f'), pages);
+        QCOMPARE(read.text.contains(QStringLiteral("Lösungen")), pages > 1);
+        QVERIFY(read.text.contains(QStringLiteral("Ä = AE, Ö = OE, Ü = UE, ß = SS")));
+        QString error;
+        QCOMPARE(worksheetLetters(file, error), BoardDriver::kBoard);
+
+        // Into the device that is always full: told, and nothing is written.
+        d.printing.pdfFile = QStringLiteral("/dev/full");
+        d.printing.viaPrinter = false;
+        d.click(QStringLiteral("cmd_arbeitsblatt"));
+        QCOMPARE(d.messages.asked().size(), 1);
+        QCOMPARE(d.messages.last().title, QStringLiteral("Arbeitsblatt drucken"));
+        QVERIFY2(d.messages.last().text.contains(QStringLiteral("/dev/full")),
+                 qPrintable(d.messages.last().text));
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
     }
 
     // Quitting from the board: No keeps everything (the clock runs on), Yes ends the program.

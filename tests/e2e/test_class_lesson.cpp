@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -35,10 +39,20 @@ struct Run {
     QString err;
 };
 
-// pelunar-admin, run as its own process in folder.
-Run admin(const QString& folder, const QStringList& args) {
+// pelunar-admin, run as its own process in folder; with fileSizeLimit > 0 no file it writes may
+// grow beyond that many bytes (a write past it fails as on a full disk).
+Run admin(const QString& folder, const QStringList& args, qint64 fileSizeLimit = 0) {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(adminProgram(), args);
     if (!process.waitForFinished(60000))
         return {};
@@ -225,6 +239,93 @@ class ClassLessonTest : public QObject {
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.trimmed().isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("blatt.pdf"))));
+    }
+
+    // The worksheet reaches the disk whole or not at all: a file that cannot take all of it
+    // (a full disk, the device that is always full, a tiny file system) fails with exit code 1
+    // and a message naming the file, and leaves no partial PDF behind.
+    void worksheetWrittenWholeOrNotAtAll_data() {
+        QTest::addColumn<QString>("where");  // "limit", "/dev/full" or "tmpfs"
+        QTest::newRow("disk full part-way") << "limit";
+        QTest::newRow("device that is always full") << "/dev/full";
+        QTest::newRow("file system of 12 KB") << "tmpfs";
+    }
+    void worksheetWrittenWholeOrNotAtAll() {
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        writeDictionary(dir.path(), QStringLiteral("deutsch"), kGerman);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QString whole = dir.filePath(QStringLiteral("ganz.pdf"));
+        QCOMPARE(admin(dir.path(), {"worksheet", "deutsch", "--seed", "48213", whole}).exitCode, 0);
+        const qint64 size = QFileInfo(whole).size();
+        constexpr qint64 kRoom = 12 * 1024;
+        QVERIFY2(size > kRoom, qPrintable(QStringLiteral("the sheet has only %1 bytes").arg(size)));
+
+        const QString file = out + QStringLiteral("/blatt.pdf");
+        Run run;
+        QString left;  // what the output folder holds afterwards
+        if (where == u"limit") {
+            run = admin(dir.path(), {"worksheet", "deutsch", "--seed", "48213", file}, size / 2);
+            left = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ');
+        } else if (where == u"/dev/full") {
+            run = admin(dir.path(), {"worksheet", "deutsch", "--seed", "48213", "/dev/full"});
+            QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+        } else {
+            // A private mount, seen by this command alone; needs root and mount namespaces.
+            if (geteuid() != 0 ||
+                QProcess::execute(QStringLiteral("unshare"),
+                                  {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+                QSKIP("no mount namespace to mount a small file system in");
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.start(QStringLiteral("unshare"),
+                          {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("mount -t tmpfs -o size=12k tmpfs \"$0\" || exit 99; "
+                                          "\"$1\" worksheet deutsch --seed 48213 \"$0/blatt.pdf\"; "
+                                          "rc=$?; echo; ls -A \"$0\"; exit $rc"),
+                           out, adminProgram()});
+            QVERIFY(process.waitForFinished(60000));
+            run.exitCode = process.exitCode();
+            const QStringList lines =
+                QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            run.out = lines.value(0);
+            left = lines.size() > 1 ? lines.mid(1).join(u' ') : QString();
+            run.err = QString::fromUtf8(process.readAllStandardError());
+            QVERIFY2(run.exitCode != 99, qPrintable(run.err));
+        }
+        QVERIFY2(run.exitCode == 1,
+                 qPrintable(QStringLiteral("exit %1, sheet of %2 bytes, left: %3, %4")
+                                .arg(run.exitCode)
+                                .arg(size)
+                                .arg(left, run.out + run.err)));
+        const QString named = where == u"/dev/full" ? QStringLiteral("/dev/full") : file;
+        // One line names the file and the reason (Qt may add warnings of its own).
+        const QStringList said = run.err.split(u'\n').filter(QStringLiteral("pelunar-admin"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(named), qPrintable(run.err));
+        QCOMPARE(left, QString());
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // "Nur das Brett" from the tool: the board page alone, with the line on the board's
+    // spelling, and no word of the solutions.
+    void worksheetBoardOnly() {
+        QTemporaryDir dir;
+        writeDictionary(dir.path(), QStringLiteral("deutsch"), kGerman);
+        const QString file = dir.filePath(QStringLiteral("brett.pdf"));
+        const Run run =
+            admin(dir.path(), {"worksheet", "deutsch", "--seed", "48213", "--board-only", file});
+        QCOMPARE(run.exitCode, 0);
+        const PdfText read = readPdf(file);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.text.count(u'\f'), 1);
+        QVERIFY(read.text.contains(QStringLiteral("Ä = AE, Ö = OE, Ü = UE, ß = SS")));
+        QVERIFY(!read.text.contains(QStringLiteral("Lösungen")));
+        QString error;
+        QCOMPARE(worksheetLetters(file, error),
+                 board::toText(board_number::lettersOfBoard(Language::deutsch, 48213))
+                     .remove(QLatin1Char('\n')));
     }
 
     // "Jedes Wort nur einmal" chosen in the settings holds on the board: ES along a second

@@ -114,7 +114,8 @@ class TestEditorFlow : public QObject, public GameDriver {
         QCOMPARE(selectedWord(), QStringLiteral("ZELT"));
         messages.answerNext(MsgAnswer::Yes);
         click(ScreenId::frm_db, "lbl_loeschen");
-        QCOMPARE(messages.last().text, QStringLiteral("Wollen Sie das Wort wirklich löschen?"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("Wollen Sie das Wort „ZELT“ wirklich löschen?"));
         type(QStringLiteral("ZEL"));
         QCOMPARE(selectedWord(), QStringLiteral("<none>"));
         click(ScreenId::frm_db, "cmd_anleitung");

@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+
 #include <QAbstractItemView>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QtTest>
@@ -72,6 +75,8 @@ class TestResultsCeremony : public QObject {
     void showsRanks_data();
     void showsRanks();
     void onToTheHighscoreList();
+    void closingAsksAndKeepsResults_data();
+    void closingAsksAndKeepsResults();
 };
 
 void TestResultsCeremony::showsRanks_data() {
@@ -148,6 +153,54 @@ void TestResultsCeremony::onToTheHighscoreList() {
                     grid->model()->index(r, 1).data().toString();
     }
     QCOMPARE(rows, (QStringList{"Bea:50", "Ada:30", "Alt:5"}));
+}
+
+// The window's close button on the ceremony asks as "Spiel beenden" does ("Nein" by default):
+// "Nein" goes on with the ceremony, "Ja" enters the results into the highscore list and then
+// ends the program.
+void TestResultsCeremony::closingAsksAndKeepsResults_data() {
+    QTest::addColumn<int>("answer");  // MsgAnswer; Return takes the default
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("Nein goes on") << int(MsgAnswer::No) << QStringList{"Alt:5"};
+    QTest::newRow("the default goes on") << -1 << QStringList{"Alt:5"};
+    QTest::newRow("Ja enters the results, then ends")
+        << int(MsgAnswer::Yes) << QStringList{"Bea:50", "Ada:30", "Alt:5"};
+}
+
+void TestResultsCeremony::closingAsksAndKeepsResults() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, rows);
+    Fixture f;
+    f.players({"Ada:30:0.jpg", "Bea:50:1.jpg"});
+    f.open();
+    if (answer >= 0)
+        f.messages.answerNext(MsgAnswer(answer));
+    f.sieger->close();
+    QCOMPARE(f.messages.asked().size(), 1);
+    const MsgRequest asked = f.messages.asked().first();
+    QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
+             qPrintable(asked.text));
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.defaultButton, MsgAnswer::No);
+    const bool ended = answer == int(MsgAnswer::Yes);
+    QCOMPARE(f.game().screens().quitRequested(), ended);
+    QCOMPARE(f.screen(ScreenId::frm_sieger) != nullptr, !ended);
+    QCOMPARE(f.state().spiel_beendet, !ended);
+
+    QStringList stored;
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(f.filePath(QStringLiteral("highscore.mdb")));
+    QCOMPARE(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Name, Punkte FROM highscore ORDER BY Punkte DESC", -1, &stmt,
+                       nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) +
+                      QLatin1Char(':') + QString::number(sqlite3_column_int(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    QCOMPARE(stored, rows);
 }
 
 QTEST_MAIN(TestResultsCeremony)

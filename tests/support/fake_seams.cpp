@@ -13,12 +13,20 @@ MsgAnswer FakeMessageBoxes::ask(QWidget*, const MsgRequest& request) {
     return request.defaultButton == MsgAnswer::No ? MsgAnswer::No : MsgAnswer::Yes;
 }
 
-std::unique_ptr<QPagedPaintDevice> FakePrintDialogs::choosePrinter(QWidget*,
-                                                                   const QString& documentName) {
+PrintTarget FakePrintDialogs::choosePrinter(QWidget*, const QString& documentName,
+                                            const QStringList& contents) {
     asked.append(documentName);
+    offered.append(contents);
+    PrintTarget target;
     if (pdfFile.isEmpty())
-        return nullptr;
-    auto pdf = std::make_unique<QPdfWriter>(pdfFile);
-    pdf->setResolution(300);
-    return pdf;
+        return target;
+    target.content = content;
+    if (viaPrinter) {
+        auto pdf = std::make_unique<QPdfWriter>(pdfFile);
+        pdf->setResolution(300);
+        target.printer = std::move(pdf);
+    } else {
+        target.pdfFile = pdfFile;
+    }
+    return target;
 }

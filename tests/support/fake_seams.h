@@ -77,13 +77,17 @@ class FakeFileDialogs : public FileDialogs {
     QStringList suggestedNames;
 };
 
-// Print dialogs answered by the test: with a file name set, the document is printed to that PDF
-// file (A4, 300 dpi); without one the dialog is cancelled. Every document name asked for is
-// recorded.
+// Print dialogs answered by the test: with a file name set, the user chose to print into that
+// PDF file, or, with viaPrinter, a printer that turns what is painted on it into that file (A4,
+// 300 dpi); without one the dialog is cancelled. content answers which of the contents offered
+// is printed. Every document name asked for, and the contents offered, are recorded.
 class FakePrintDialogs : public PrintDialogs {
   public:
-    std::unique_ptr<QPagedPaintDevice> choosePrinter(QWidget* parent,
-                                                     const QString& documentName) override;
+    PrintTarget choosePrinter(QWidget* parent, const QString& documentName,
+                              const QStringList& contents) override;
     QString pdfFile;
+    bool viaPrinter = false;
+    int content = 0;
     QStringList asked;
+    QList<QStringList> offered;
 };

@@ -68,6 +68,34 @@ class BoardNumberTest : public QObject {
                 board_number::lettersOfBoard(lang, 48213));
     }
 
+    // Large numbers deal boards of their own: a number is used whole, not cut to its lowest
+    // 16 bits (numbers 65,536 apart would deal the same board then), and every number a game
+    // can reach can be typed in and printed again.
+    void largeNumbers_data() {
+        QTest::addColumn<uint>("number");
+        QTest::newRow("65,535") << 65535u;
+        QTest::newRow("65,536") << 65536u;
+        QTest::newRow("five digits") << 48213u;
+        QTest::newRow("seven digits") << 1234567u;
+        QTest::newRow("largest that can be typed, less 65,536") << 999934463u;
+        QTest::newRow("largest that can be typed") << 999999999u;
+    }
+    void largeNumbers() {
+        QFETCH(uint, number);
+        for (const Language lang : {Language::deutsch, Language::english}) {
+            const board::Letters letters = board_number::lettersOfBoard(lang, number);
+            for (const std::uint32_t other :
+                 {number + 65536u, number - 65536u, number + 1u, number ^ 0x10000u}) {
+                QVERIFY2(board_number::lettersOfBoard(lang, other) != letters,
+                         qPrintable(QStringLiteral("%1 and %2").arg(number).arg(other)));
+            }
+        }
+        const std::optional<std::uint32_t> typed =
+            board_number::parse(board_number::caption(number).section(u' ', 1));
+        QVERIFY(typed.has_value());
+        QCOMPARE(*typed, std::uint32_t{number});
+    }
+
     // New numbers have five digits and follow the random source, so a fixed seed repeats them.
     void randomNumbers() {
         RandomSource random;

@@ -154,6 +154,7 @@ class TestEditorScreen : public QObject {
     void blockedWordAsksFirst_data();
     void blockedWordAsksFirst();
     void blocklistPanel();
+    void deleteInBlocklistPanel();
     void blocklistPanelKeepsChangesAcrossRestart();
     void blockedWordLeavesTheDictionary();
     void cleanAsksThenRemoves();
@@ -327,7 +328,7 @@ void TestEditorScreen::deleteAsks() {
     f.click("lbl_loeschen");
     QCOMPARE(f.messages.asked().size(), 1);
     const MsgRequest& box = f.messages.last();
-    QCOMPARE(box.text, QStringLiteral("Wollen Sie das Wort wirklich löschen?"));
+    QCOMPARE(box.text, QStringLiteral("Wollen Sie das Wort „HASE“ wirklich löschen?"));
     QCOMPARE(box.title, QString());
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(box.defaultButton, MsgAnswer::No);
@@ -443,6 +444,36 @@ void TestEditorScreen::blockedWordAsksFirst() {
     f.click("cmd_eintrag");
     QCOMPARE(f.messages.asked().first().title, QStringLiteral("Gesperrtes Wort"));
     QCOMPARE(f.fileWords("deutsch"), wordsAfter);
+}
+
+// "Wort löschen" deletes the grid's word: in the blocklist panel, where the grid is hidden and
+// an entry of the blocklist is picked, it is disabled and neither deletes the word selected
+// before nor the entry; back at the grid it asks about that word by name.
+void TestEditorScreen::deleteInBlocklistPanel() {
+    Fixture f(true, true);
+    f.type(QStringLiteral("ZEB"));
+    QCOMPARE(f.selected(), QStringLiteral("ZEBRA"));
+    f.click("cmd_sperrliste");
+    f.blocklist()->setCurrentRow(1);
+    QTest::mouseClick(f.blocklist()->viewport(), Qt::LeftButton, {},
+                      f.blocklist()->visualItemRect(f.blocklist()->item(1)).center());
+    QCOMPARE(f.child<QLineEdit>("txt_sperrwort")->text(), QStringLiteral("MIST"));
+    QVERIFY(!f.child<LabelButton>("lbl_loeschen")->isEnabled());
+    f.messages.answerNext(MsgAnswer::Yes);
+    f.click("lbl_loeschen");
+    QVERIFY(f.messages.asked().isEmpty());
+    QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
+    QCOMPARE(f.blocklistShown(), (QStringList{"ARSCH*", "MIST"}));
+
+    f.click("cmd_sperrliste");
+    QVERIFY(f.child<LabelButton>("lbl_loeschen")->isEnabled());
+    f.messages.clear();
+    f.messages.answerNext(MsgAnswer::No);
+    f.click("lbl_loeschen");
+    QCOMPARE(f.messages.asked().size(), 1);
+    QCOMPARE(f.messages.last().text,
+             QStringLiteral("Wollen Sie das Wort „ZEBRA“ wirklich löschen?"));
+    QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
 }
 
 // The panel shows the list of the open language with the teacher's changes marked; blocking and

@@ -74,6 +74,8 @@ class TestHighscoreScreen : public QObject {
     void buttons();
     void unreadableList_data();
     void unreadableList();
+    void lockedListOffersRetry_data();
+    void lockedListOffersRetry();
     void failedEntryIsReported_data();
     void failedEntryIsReported();
     void readOnlyFolderIsReported();
@@ -200,10 +202,14 @@ void TestHighscoreScreen::unreadableList() {
     }
     f.finishedGame({"Tom"}, {"100"});
     QVERIFY(f.game().screens().show(ScreenId::frm_sieger));
+    f.messages.answerNext(MsgAnswer::No);
     QVERIFY(!f.open());
     QCOMPARE(f.messages.asked().size(), 1);
     QVERIFY(f.messages.last().text.contains(QStringLiteral("Highscoreliste")));
     QVERIFY(f.messages.last().text.contains(QStringLiteral("highscore.mdb")));
+    QVERIFY(f.messages.last().text.endsWith(QStringLiteral("Noch einmal versuchen?")));
+    QCOMPARE(f.messages.last().buttons, MsgButtons::YesNo);
+    QVERIFY(!f.state().spiel_beendet);
     QVERIFY(!f.screen(ScreenId::frm_highscore));
     QVERIFY(!f.screen(ScreenId::frm_sieger));
     Screen* menu = f.screen(ScreenId::frm_anleitung);
@@ -213,6 +219,68 @@ void TestHighscoreScreen::unreadableList() {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
+    }
+}
+
+// Another program holds the list (its exclusive lock, as while it writes) when a finished game
+// comes to it: the results are kept while the box asks "Noch einmal versuchen?"; once the list
+// is free again "Ja" enters them, "Nein" gives them up and leads back to the menu.
+void TestHighscoreScreen::lockedListOffersRetry_data() {
+    QTest::addColumn<QList<int>>("answers");  // MsgAnswer of each box
+    QTest::addColumn<int>("freedAtBox");  // the lock goes when this box (1-based) shows; 0: never
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("freed, then Ja") << QList<int>{int(MsgAnswer::Yes)} << 1 << true;
+    QTest::newRow("Nein") << QList<int>{int(MsgAnswer::No)} << 0 << false;
+    QTest::newRow("still held, then freed")
+        << QList<int>{int(MsgAnswer::Yes), int(MsgAnswer::Yes)} << 2 << true;
+}
+
+void TestHighscoreScreen::lockedListOffersRetry() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, freedAtBox);
+    QFETCH(bool, entered);
+    Fixture f(kList);
+    sqlite3* other = nullptr;
+    const QByteArray path = QFile::encodeName(f.filePath(QStringLiteral("highscore.mdb")));
+    QCOMPARE(sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool held = true;
+    auto release = [&] {
+        if (held)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        held = false;
+    };
+    for (int answer : answers) f.messages.answerNext(MsgAnswer(answer));
+    QList<bool> waitingAtBox;
+    f.messages.onAsk = [&](const MsgRequest&) {
+        waitingAtBox << f.state().spiel_beendet;
+        if (waitingAtBox.size() == freedAtBox)
+            release();
+    };
+    f.finishedGame({"Tom", "Eva"}, {"100", "60"});
+    const bool shown = f.open() != nullptr;
+    release();
+    sqlite3_close_v2(other);
+
+    QCOMPARE(f.messages.asked().size(), answers.size());
+    for (const MsgRequest& box : f.messages.asked()) {
+        QVERIFY2(
+            box.text.startsWith(QStringLiteral("Die Highscoreliste konnte nicht geöffnet werden.")),
+            qPrintable(box.text));
+        QVERIFY(box.text.endsWith(QStringLiteral("Noch einmal versuchen?")));
+        QCOMPARE(box.buttons, MsgButtons::YesNo);
+        QCOMPARE(box.defaultButton, MsgAnswer::Yes);
+    }
+    // The results wait while each box asks.
+    QCOMPARE(waitingAtBox, QList<bool>(answers.size(), true));
+    QCOMPARE(shown, entered);
+    QCOMPARE(f.fileRows(), int(kList.size()) + (entered ? 2 : 0));
+    QVERIFY(!f.state().spiel_beendet);
+    if (entered) {
+        QCOMPARE(f.shown().size(), kList.size() + 2);
+    } else {
+        Screen* menu = f.screen(ScreenId::frm_anleitung);
+        QVERIFY(menu && menu->isVisible());
     }
 }
 

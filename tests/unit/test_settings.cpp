@@ -352,6 +352,28 @@ class SettingsTest : public QObject {
         for (int i = 2; i <= 4; ++i) QVERIFY(!box(s, i)->isVisible());
     }
 
+    // A name pasted or typed with control characters or a direction override reaches neither
+    // the box nor the game with them.
+    void namesCleanedAsTyped_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bell and escape") << QStringLiteral("Bob\a\x1b[31m!") << "Bob[31m!";
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202EnnA\u202C") << "nnA";
+        QTest::newRow("isolate and C1 control") << QStringLiteral("\u2066Eva\u0085\u2069") << "Eva";
+        QTest::newRow("umlauts stay") << QStringLiteral("Jürgen Öß") << "Jürgen Öß";
+    }
+    void namesCleanedAsTyped() {
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        Fixture f;
+        Screen* s = f.open();
+        box(s, 1)->clear();
+        box(s, 1)->insert(input);
+        QCOMPARE(box(s, 1)->text(), name);
+        click(s, "cmd_start");
+        QCOMPARE(f.state().spieler[1].name, name);
+    }
+
     // More players while "Freeplay!" is shown switch the round time to 00:30.
     void morePlayersLeaveFreeplay() {
         Fixture f;
@@ -380,18 +402,23 @@ class SettingsTest : public QObject {
                                  << "9" << 9;
         QTest::newRow("typed 10") << false << false << "10"
                                   << "10" << 10;
+        // Digit by digit: the 0 waits for the 7 instead of becoming 1 at once.
+        QTest::newRow("typed 07") << false << false << "07"
+                                  << "7" << 7;
+        QTest::newRow("typed 00") << false << false << "00"
+                                  << "1" << 1;
         QTest::newRow("third digit refused") << false << false << "123"
                                              << "10" << 10;
         QTest::newRow("letters refused") << false << false << "ab"
                                          << "" << 1;
         QTest::newRow("minus refused") << false << false << "-5"
                                        << "5" << 5;
-        QTest::newRow("pasted 07 stays") << false << true << "07"
-                                         << "07" << 7;
+        QTest::newRow("pasted 07") << false << true << "07"
+                                   << "7" << 7;
         QTest::newRow("pasted 01") << false << true << "01"
                                    << "1" << 1;
         QTest::newRow("pasted 00 starts with 1") << false << true << "00"
-                                                 << "00" << 1;
+                                                 << "1" << 1;
         QTest::newRow("empty starts with 1") << false << false << ""
                                              << "" << 1;
         QTest::newRow("freeplay typed 5") << true << false << "5"
@@ -418,6 +445,8 @@ class SettingsTest : public QObject {
         } else {
             QTest::keyClicks(rundenzahl, input);
         }
+        // Return, as leaving the box, judges the whole text.
+        QTest::keyClick(rundenzahl, Qt::Key_Return);
         QCOMPARE(rundenzahl->text(), shown);
         click(s, "cmd_start");
         QCOMPARE(f.state().rundenzahl, rounds);

@@ -61,6 +61,16 @@ class SettingsMemoryTest : public QObject {
             << QByteArray("setup.board_number=1234567890\n") << kFirstVisit;
         QTest::newRow("an empty board number")
             << QByteArray("setup.board_number=\n") << kFirstVisit;
+        // Names reach the screens without control characters or direction overrides.
+        QTest::newRow("names with control characters and direction overrides")
+            << QByteArray(
+                   "setup.players=4\nsetup.name1=Bob\x07\x1b[31m!\n"
+                   "setup.name2=\xe2\x80\xae"
+                   "Ben\xe2\x80\xac\n"
+                   "setup.name3=C\\r\\nem\tX\n"
+                   "setup.name4=\xe2\x81\xa6"
+                   "Do\xc2\x85ra\xe2\x81\xa9\n")
+            << "deutsch/4/0/1/Bob[31m!,Ben,CemX,Dora/-/-";
     }
     void fromFile() {
         QFETCH(QByteArray, content);

@@ -340,11 +340,28 @@ class StateTransitionsTest : public QObject {
             << "firstBoardNumber=48213; boardsDealt=2; boardNumber=48214"
             << "boardsDealt=3; boardNumber=48215"
             << "48215";
-        QTest::newRow("board after the largest number")
+        // Every board a game reaches can be typed in again: past the largest number that can
+        // be typed the count goes on from 0.
+        QTest::newRow("the largest number that can be typed")
             << "dealBoard 55555"
-            << "firstBoardNumber=4294967295; boardsDealt=1"
+            << "firstBoardNumber=999999998; boardsDealt=1"
+            << "boardsDealt=2; boardNumber=999999999"
+            << "999999999";
+        QTest::newRow("board after the largest number that can be typed")
+            << "dealBoard 55555"
+            << "firstBoardNumber=999999999; boardsDealt=1"
             << "boardsDealt=2; boardNumber=0"
             << "0";
+        QTest::newRow("boards well past the largest number")
+            << "dealBoard 55555"
+            << "firstBoardNumber=999999995; boardsDealt=10"
+            << "boardsDealt=11; boardNumber=5"
+            << "5";
+        QTest::newRow("board after the largest 32-bit number")
+            << "dealBoard 55555"
+            << "firstBoardNumber=4294967295; boardsDealt=1"
+            << "boardsDealt=2; boardNumber=294967296"
+            << "294967296";
         QTest::newRow("board without a chosen number") << "dealBoard 55555"
                                                        << "boardsDealt=2; boardNumber=48214"
                                                        << "boardsDealt=3; boardNumber=55555"

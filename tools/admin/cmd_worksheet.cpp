@@ -1,7 +1,6 @@
 // pelunar-admin worksheet: writes the worksheet of a board number as a PDF file, for a teacher
 // preparing a lesson: the board on page 1, every word of it on the pages after.
 #include <QDir>
-#include <QPdfWriter>
 #include <QTextStream>
 
 #include "admin_command.h"
@@ -15,10 +14,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "worksheet deutsch|english --seed N FILE.pdf   (worksheet of board number N as a PDF: the "
-    "board, and every word of it from LANG.mdb)";
+    "worksheet deutsch|english --seed N [--board-only] FILE.pdf   (worksheet of board number N "
+    "as a PDF: the board, and every word of it from LANG.mdb; --board-only: only the board page, "
+    "for the pupils)";
 
-int run(const QStringList& args) {
+int run(const QStringList& given) {
+    QStringList args = given;
+    // "Nur das Brett": the board page without the words, for the pupils.
+    const bool boardOnly = args.removeAll(QStringLiteral("--board-only")) > 0;
     if (args.size() != 4 || args[1] != QLatin1String("--seed"))
         return admin::wrongUse(QStringLiteral("worksheet: Falsche Argumente."), kUsage);
     const QString sprache = args[0];
@@ -44,13 +47,10 @@ int run(const QStringList& args) {
         findSolutions(board_number::lettersOfBoard(language, *number), index);
     const Worksheet sheet = Worksheet::of(*number, language, solutions);
 
-    QPdfWriter pdf(file);
-    pdf.setResolution(300);
-    pdf.setTitle(worksheetTitle(*number));
-    pdf.setCreator(QStringLiteral("Pelunar"));
-    if (!paintWorksheet(pdf, sheet)) {
-        QTextStream(stderr) << "pelunar-admin worksheet: " << QDir::toNativeSeparators(file)
-                            << " could not be written\n";
+    const data::Status written = writeWorksheetFile(
+        file, sheet, boardOnly ? WorksheetPages::BoardOnly : WorksheetPages::Full);
+    if (!written) {
+        QTextStream(stderr) << "pelunar-admin worksheet: " << written.error() << "\n";
         return 1;
     }
     QTextStream out(stdout);

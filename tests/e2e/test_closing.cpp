@@ -1,0 +1,81 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "support/game_driver.h"
+
+// The window's close button (or Alt+F4) on each screen: screens of a running game, and the
+// settings with choices not yet taken over, ask before the program ends ("Nein" by default);
+// screens that would lose nothing end it at once, as their "Spiel beenden" does.
+class ClosingTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void closeButton_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("main menu") << "frm_anleitung" << false;
+        QTest::newRow("settings as filled") << "frm_einstellungen" << false;
+        QTest::newRow("settings with a name typed") << "frm_einstellungen+name" << true;
+        QTest::newRow("companion choice") << "frm_spielerauswahl" << true;
+        QTest::newRow("loading screen") << "frm_lade" << true;
+        QTest::newRow("highscore list") << "frm_highscore" << false;
+        QTest::newRow("editor login") << "frm_login" << false;
+        // Every change of the editor is in the file before its message shows.
+        QTest::newRow("dictionary editor") << "frm_db" << false;
+    }
+    void closeButton() {
+        QFETCH(QString, screen);
+        QFETCH(bool, asks);
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            GameDriver d(GameDriverOptions()
+                             .withDictionary(QStringLiteral("deutsch"), {QStringLiteral("HAUS")})
+                             .withHighscore({}));
+            Screen* shown = open(d, screen);
+            QVERIFY(shown);
+            d.messages.clear();
+            d.messages.answerNext(answer);
+            shown->close();
+            if (!asks) {
+                QVERIFY(d.messages.asked().isEmpty());
+                QVERIFY(d.game().screens().quitRequested());
+                return;
+            }
+            QCOMPARE(d.messages.asked().size(), 1);
+            const MsgRequest asked = d.messages.asked().first();
+            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
+                     qPrintable(asked.text));
+            QCOMPARE(asked.buttons, MsgButtons::YesNo);
+            QCOMPARE(asked.defaultButton, MsgAnswer::No);
+            const bool ended = answer == MsgAnswer::Yes;
+            QCOMPARE(d.game().screens().quitRequested(), ended);
+            QCOMPARE(d.screen(shown->id()) == shown, !ended);
+        }
+    }
+
+  private:
+    static Screen* open(GameDriver& d, const QString& screen) {
+        ScreenOwner& screens = d.game().screens();
+        if (screen == u"frm_anleitung")
+            return d.screen(ScreenId::frm_anleitung);
+        if (screen.startsWith(u"frm_einstellungen")) {
+            Screen* s = screens.show(ScreenId::frm_einstellungen);
+            if (screen.endsWith(u"+name"))
+                QTest::keyClicks(control<QLineEdit>(s, QStringLiteral("txt_spieler1")),
+                                 QStringLiteral("Anna"));
+            return s;
+        }
+        if (screen == u"frm_spielerauswahl") {
+            screens.show(ScreenId::frm_einstellungen);
+            d.click(ScreenId::frm_einstellungen, QStringLiteral("cmd_start"));
+            return d.screen(ScreenId::frm_spielerauswahl);
+        }
+        const std::map<QString, ScreenId> others{
+            {QStringLiteral("frm_lade"), ScreenId::frm_lade},
+            {QStringLiteral("frm_highscore"), ScreenId::frm_highscore},
+            {QStringLiteral("frm_login"), ScreenId::frm_login},
+            {QStringLiteral("frm_db"), ScreenId::frm_db}};
+        return screens.show(others.at(screen));
+    }
+};
+
+QTEST_MAIN(ClosingTest)
+#include "test_closing.moc"
