@@ -1,0 +1,270 @@
+// pelunar-admin lesson-host: hosts a class lesson without a screen (a school server, the tests);
+// pelunar-admin lesson-results: reads a lesson's results file back and exports it.
+#include <csignal>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QThread>
+#include <atomic>
+
+#include "admin_command.h"
+#include "admin_data_args.h"
+#include "data/data_folder.h"
+#include "game/board_number.h"
+#include "lesson/hosted_lesson.h"
+#include "state/clock.h"
+
+namespace {
+
+constexpr const char* kHostUsage =
+    "lesson-host [--language deutsch|english] [--seconds N] [--rounds N] [--board NUMBER] "
+    "[--once] [--start-after N] [--pause SECONDS] [--grace SECONDS] [--results FILE] "
+    "[--csv FILE] [--code CODE] [--loopback] [--runtime DIR] [--school-broker] "
+    "[--max-minutes N]   (hosts a lesson headless: prints code, computer and port, starts the "
+    "first turn once N pupils joined, the next ones SECONDS after each turn's results)";
+constexpr const char* kResultsUsage =
+    "lesson-results FILE [--lesson ID] [--csv OUT]   (the last (or given) lesson of a results "
+    "file: ranking and recount; with --csv the export, one row per pupil and round)";
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) {
+    g_stop = true;
+}
+
+bool writeCsv(const QString& path, const QByteArray& csv, QTextStream& err) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        err << "pelunar-admin: " << path << " kann nicht geschrieben werden.\n";
+        return false;
+    }
+    return true;
+}
+
+// The ranking and whether it equals the recount from the stored verdicts.
+bool printRecord(const lesson::LessonRecord& record, QTextStream& out) {
+    const auto points = record.recount();
+    std::vector<std::pair<long long, const lesson::StoredPupil*>> rows;
+    for (const lesson::StoredPupil& p : record.pupils)
+        if (!p.removed)
+            rows.push_back({points.at(p.number), &p});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    out << "lesson " << record.info.id << " code " << record.info.code << " rounds "
+        << record.boards.size() << "/" << record.info.rounds << " verdicts "
+        << record.verdicts.size() << "\n";
+    int rank = 0;
+    long long previous = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != previous)
+            rank = int(i) + 1;
+        previous = rows[i].first;
+        out << rank << '\t' << rows[i].first << '\t' << rows[i].second->name << '\n';
+    }
+    return true;
+}
+
+int runResults(const QStringList& args) {
+    QTextStream err(stderr);
+    if (args.isEmpty())
+        return admin::wrongUse(QStringLiteral("Ergebnisdatei fehlt."), kResultsUsage);
+    const QString file = args.front();
+    std::optional<qint64> id;
+    QString csv;
+    for (int k = 1; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("--lesson") && k + 1 < args.size())
+            id = args[++k].toLongLong();
+        else if (args[k] == QLatin1String("--csv") && k + 1 < args.size())
+            csv = args[++k];
+        else
+            return admin::wrongUse(QStringLiteral("Falsches Argument \"%1\".").arg(args[k]),
+                                   kResultsUsage);
+    }
+    if (!QFile::exists(file)) {
+        err << "pelunar-admin lesson-results: " << file << " gibt es nicht.\n";
+        return 1;
+    }
+    lesson::LessonStore store;
+    data::Status status = store.open(file);
+    if (!status) {
+        err << "pelunar-admin lesson-results: " << status.error() << "\n";
+        return 1;
+    }
+    if (!id)
+        id = store.lastLesson();
+    if (!id) {
+        err << "pelunar-admin lesson-results: In " << file << " ist keine Stunde gespeichert.\n";
+        return 1;
+    }
+    const auto record = store.read(*id, status);
+    if (!record) {
+        err << "pelunar-admin lesson-results: " << status.error() << "\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    printRecord(*record, out);
+    if (!csv.isEmpty() && !writeCsv(csv, record->csv(), err))
+        return 1;
+    return admin::finishOutput(out);
+}
+
+int runHost(const QStringList& args) {
+    QTextStream err(stderr);
+    lesson::HostedLesson::Options options;
+    lesson::LessonSettings& s = options.settings;
+    s.pauseMs = 10000;
+    s.startAfter = 1;
+    QString csv;
+    bool schoolBroker = false;
+    int maxMinutes = 240;
+    auto number = [&](int& k, int low, int high, int& value) {
+        bool ok = false;
+        if (k + 1 >= args.size())
+            return false;
+        const int v = args[++k].toInt(&ok);
+        if (!ok || v < low || v > high)
+            return false;
+        value = v;
+        return true;
+    };
+    for (int k = 0; k < args.size(); ++k) {
+        const QString& a = args[k];
+        int value = 0;
+        bool ok = true;
+        if (a == QLatin1String("--language") && k + 1 < args.size()) {
+            const QString language = args[++k];
+            ok = admin::isLanguage(language);
+            s.language = languageFromText(language);
+        } else if (a == QLatin1String("--seconds")) {
+            ok = number(k, 5, 3600, s.seconds);
+        } else if (a == QLatin1String("--rounds")) {
+            ok = number(k, 1, limits::kMaxRounds, s.rounds);
+        } else if (a == QLatin1String("--board") && k + 1 < args.size()) {
+            const auto board = board_number::parse(args[++k]);
+            ok = board.has_value();
+            s.firstBoard = board;
+        } else if (a == QLatin1String("--once")) {
+            s.eachWordOnce = true;
+        } else if (a == QLatin1String("--start-after")) {
+            ok = number(k, 1, 100000, s.startAfter);
+        } else if (a == QLatin1String("--pause")) {
+            ok = number(k, 0, 3600, value);
+            s.pauseMs = value * 1000;
+        } else if (a == QLatin1String("--grace")) {
+            ok = number(k, 0, 120, value);
+            s.graceMs = value * 1000;
+        } else if (a == QLatin1String("--results") && k + 1 < args.size()) {
+            options.resultsFile = args[++k];
+        } else if (a == QLatin1String("--csv") && k + 1 < args.size()) {
+            csv = args[++k];
+        } else if (a == QLatin1String("--code") && k + 1 < args.size()) {
+            options.code = args[++k];
+            ok = lesson::isLessonCode(options.code);
+        } else if (a == QLatin1String("--loopback")) {
+            options.loopbackOnly = true;
+        } else if (a == QLatin1String("--runtime") && k + 1 < args.size()) {
+            options.runtimeFolder = args[++k];
+        } else if (a == QLatin1String("--school-broker")) {
+            schoolBroker = true;
+        } else if (a == QLatin1String("--max-minutes")) {
+            ok = number(k, 1, 24 * 60, maxMinutes);
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return admin::wrongUse(QStringLiteral("Falsches Argument \"%1\".").arg(a), kHostUsage);
+    }
+    if (schoolBroker) {
+        lesson::SchoolBroker school;
+        QString problem;
+        const QString conf =
+            data::dataFolderInputs(QCoreApplication::applicationDirPath()).configFile;
+        if (!lesson::readSchoolBroker(conf, school, problem)) {
+            err << "pelunar-admin lesson-host: "
+                << (problem.isEmpty() ? QStringLiteral("In %1 ist kein Klassenspiel-Server "
+                                                       "eingetragen.")
+                                            .arg(conf)
+                                      : problem)
+                << "\n";
+            return 1;
+        }
+        options.schoolBroker = school.address;
+    }
+    if (options.resultsFile.isEmpty())
+        options.resultsFile =
+            QDir(admin::dataFolder()).filePath(QStringLiteral("klassenspiel.sqlite"));
+
+    auto index = std::make_shared<SolverIndex>();
+    if (!admin::loadSolverIndex("lesson-host", dictionaryName(s.language), *index))
+        return 1;
+
+    SystemClock clock;
+    lesson::HostedLesson hosted;
+    const data::Status started = hosted.start(options, index, clock);
+    if (!started) {
+        err << "pelunar-admin lesson-host: " << started.error() << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    {
+        QTextStream out(stdout);
+        const lesson::BrokerAddress pupils = hosted.pupilAddress();
+        out << "code: " << hosted.code() << "\n"
+            << "host: " << pupils.host << "\n"
+            << "addresses: " << lesson::localAddresses().join(QLatin1Char(' ')) << "\n"
+            << "port: " << pupils.port << "\n"
+            << "results: " << options.resultsFile << "\n"
+            << "lesson: " << hosted.host().lessonId() << "\n";
+        out.flush();
+    }
+    // The lesson runs until it is over, a signal ends it, or its time is up.
+    const qint64 deadline = clock.steadyMsecs() + qint64(maxMinutes) * 60000;
+    int lastRound = 0;
+    lesson::Phase lastPhase = lesson::Phase::Waiting;
+    while (!g_stop && clock.steadyMsecs() < deadline) {
+        hosted.host().tick();
+        const lesson::Phase phase = hosted.host().phase();
+        const int round = hosted.host().round();
+        if (phase != lastPhase || round != lastRound) {
+            QTextStream(stdout) << "phase: " << lesson::phaseName(phase) << " round " << round
+                                << "\n";
+            std::fflush(stdout);
+            lastPhase = phase;
+            lastRound = round;
+        }
+        if (phase == lesson::Phase::Finished)
+            break;
+        QThread::msleep(50);
+    }
+    const lesson::HostStats stats = hosted.host().stats();
+    QTextStream out(stdout);
+    out << "stats: received " << stats.received << " verdicts " << stats.verdicts << " accepted "
+        << stats.accepted << " late " << stats.late << " repeats " << stats.repeatsOfSeq
+        << " dropped " << stats.dropped() << " (oversized " << stats.oversized << " junk "
+        << stats.junk << " malformed " << stats.malformed << " version " << stats.wrongVersion
+        << " flood " << stats.flood << " unknown " << stats.unknownPupil << " foreign "
+        << stats.foreignTopic << ") store-errors " << stats.storeErrors << "\n";
+    const auto ranking = hosted.host().ranking();
+    data::Status status = data::Status::success();
+    const auto record = hosted.store().read(hosted.host().lessonId(), status);
+    bool equal = record.has_value();
+    if (record) {
+        const auto recount = record->recount();
+        for (const lesson::RankRow& row : ranking)
+            equal = equal && recount.count(row.pupil) && recount.at(row.pupil) == row.points;
+    }
+    for (const lesson::RankRow& row : ranking)
+        out << "rank: " << row.rank << '\t' << row.points << '\t' << row.name << '\n';
+    out << "recount: " << (equal ? "equal" : "differs") << "\n";
+    out.flush();
+    if (!csv.isEmpty() && record && !writeCsv(csv, record->csv(), err))
+        return 1;
+    hosted.stop();
+    return admin::finishOutput(out, equal ? 0 : 1);
+}
+
+AdminCommandRegistration host{{"lesson-host", kHostUsage, runHost}};
+AdminCommandRegistration results{{"lesson-results", kResultsUsage, runResults}};
+
+}  // namespace
