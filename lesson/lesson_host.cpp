@@ -162,7 +162,7 @@ void LessonHost::receive(const QString& topic, const QByteArray& payload) {
     std::lock_guard lock(m_mutex);
     const qint64 now = m_clock.steadyMsecs();
     ++m_stats.received;
-    const QString clientId = m_topics.clientOf(topic, QStringLiteral("in"));
+    const QString clientId = pupilOfConnection(m_topics.clientOf(topic, QStringLiteral("in")));
     if (clientId.isEmpty()) {
         ++m_stats.foreignTopic;
         return;

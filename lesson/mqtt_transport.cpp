@@ -2,6 +2,7 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace lesson {
@@ -38,7 +39,7 @@ QString connectionProblem(const BrokerAddress& address, int mosquittoError, int 
 MqttTransport::MqttTransport(BrokerAddress address, QString clientId, int keepAliveSeconds)
     : m_address(std::move(address)),
       m_clientId(std::move(clientId)),
-      m_keepAlive(keepAliveSeconds) {}
+      m_keepAlive(std::max(5, keepAliveSeconds)) {}
 
 MqttTransport::~MqttTransport() {
     stop();

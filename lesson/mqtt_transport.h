@@ -18,7 +18,8 @@ namespace lesson {
 // reconnects after a loss (after 1 to 2 seconds) and calls the handlers.
 class MqttTransport : public LessonTransport {
   public:
-    // keepAliveSeconds: how soon the broker notices a vanished client (after 1.5 times this).
+    // keepAliveSeconds: how soon the broker notices a vanished client (after 1.5 times this); at
+    // least 5.
     MqttTransport(BrokerAddress address, QString clientId, int keepAliveSeconds = 10);
     ~MqttTransport() override;
     MqttTransport(const MqttTransport&) = delete;

@@ -14,6 +14,11 @@ QString Topics::clientOf(const QString& topic, const QString& direction) const {
     return isClientId(id) ? id : QString();
 }
 
+QString pupilOfConnection(const QString& clientId) {
+    const QLatin1String suffix(kWriterSuffix);
+    return clientId.endsWith(suffix) ? clientId.chopped(suffix.size()) : clientId;
+}
+
 bool isLessonCode(const QString& text) {
     if (text.size() != kCodeDigits)
         return false;

@@ -28,7 +28,10 @@ struct Topics {
     QString state() const { return base() + QStringLiteral("state"); }
     // Retained, from the host, once a turn is closed: every word with its finders; the rankings.
     QString results() const { return base() + QStringLiteral("results"); }
-    // From one pupil to the host: join, submit, leave (and the pupil's last will).
+    // From one pupil to the host: join, submit, leave (and the pupil's last will). A pupil writes
+    // with the connection of its client id, or with a second connection whose id is its own
+    // followed by kWriterSuffix (for tools that cannot read and write on one connection); the
+    // broker lets each connection write only under its own id.
     QString in(const QString& clientId) const { return base() + QStringLiteral("in/") + clientId; }
     QString inAll() const { return base() + QStringLiteral("in/+"); }
     // From the host to one pupil: welcome, verdict, refused, turn results.
@@ -38,6 +41,10 @@ struct Topics {
     // The client id in an in/ or out/ topic of this lesson; empty for any other topic.
     QString clientOf(const QString& topic, const QString& direction) const;
 };
+
+inline constexpr char kWriterSuffix[] = "-w";
+// The pupil's client id of a connection id (the writer suffix taken off).
+QString pupilOfConnection(const QString& clientId);
 
 // A lesson code: exactly kCodeDigits digits.
 bool isLessonCode(const QString& text);

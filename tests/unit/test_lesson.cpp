@@ -416,8 +416,17 @@ void TestLesson::cannotSubmitForAnother() {
         ben,
         encode(
             {{"type", "submit"}, {"round", 1}, {"seq", 6}, {"pupil", 1}, {"path", lesson.right1}}));
+    // Ben's second connection (id with the writer suffix) writes for Ben alone.
+    auto benWriter = lesson.broker.client(lesson.links[1]->clientId() + kWriterSuffix);
+    QString error;
+    benWriter->start(error);
+    benWriter->publish(
+        Topics{kCode}.in(benWriter->clientId()),
+        encode({{"type", "submit"}, {"round", 1}, {"seq", 7}, {"path", lesson.right2}}), false);
+    lesson.run();
     const auto ranking = lesson.host->ranking();
     QCOMPARE(ranking.front().name, QStringLiteral("Ben"));
+    QCOMPARE(ranking.front().points, 20);
     QCOMPARE(ranking.back().name, QStringLiteral("Anna"));
     QCOMPARE(ranking.back().points, 0);
     Q_UNUSED(anna);
