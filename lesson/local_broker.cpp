@@ -142,8 +142,9 @@ data::Status LocalBroker::start(const Options& options) {
     const QString program = options.mosquitto.isEmpty() ? findMosquitto() : options.mosquitto;
     if (program.isEmpty())
         return data::Status::failure(missingMessage());
-    if (!isLessonCode(options.code))
+    if (options.anyLesson ? options.pupilPassword.isEmpty() : !isLessonCode(options.code))
         return data::Status::failure(QStringLiteral("Der Code der Stunde ist ungültig."));
+    const QString pupilPassword = options.anyLesson ? options.pupilPassword : options.code;
     const QString runtime = runtimeFolderOr(options.runtimeFolder);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime,
@@ -162,7 +163,7 @@ data::Status LocalBroker::start(const Options& options) {
     // password shows on a command line.
     const QString passwd = dir.filePath(QStringLiteral("passwd"));
     if (!writeFile(passwd, (hostUser() + QLatin1Char(':') + m_hostPassword + QLatin1Char('\n') +
-                            pupilUser() + QLatin1Char(':') + options.code + QLatin1Char('\n'))
+                            pupilUser() + QLatin1Char(':') + pupilPassword + QLatin1Char('\n'))
                                .toUtf8()))
         return data::Status::failure(
             QStringLiteral("Die Kennwortdatei kann nicht geschrieben werden."));
@@ -179,7 +180,7 @@ data::Status LocalBroker::start(const Options& options) {
                 "Das Programm „mosquitto_passwd“ (Paket mosquitto) fehlt oder schlug fehl."));
         }
     }
-    const QString base = Topics{options.code}.base();
+    const QString base = Topics{options.anyLesson ? QStringLiteral("+") : options.code}.base();
     const QString acl = dir.filePath(QStringLiteral("acl"));
     const QByteArray aclText =
         (QStringLiteral("user %1\ntopic readwrite %2#\n\n"
@@ -198,7 +199,7 @@ data::Status LocalBroker::start(const Options& options) {
         QString text = QStringLiteral(
                            "per_listener_settings false\nallow_anonymous false\n"
                            "password_file %1\nacl_file %2\npersistence false\n"
-                           "max_queued_messages 0\nmax_inflight_messages 0\n"
+                           "max_queued_messages 0\nmax_inflight_messages 0\nset_tcp_nodelay true\n"
                            "log_dest file %3\nlog_type error\nlog_type warning\n"
                            "listener %4%5\n")
                            .arg(passwd, acl, log)

@@ -27,6 +27,10 @@ class LocalBroker {
         bool loopbackOnly = false;  // listen on 127.0.0.1 only (tests); else on every address
         QString runtimeFolder;      // where the marker lives; empty: the user's runtime folder
         QString mosquitto;          // the program; empty: found on the path and in /usr/sbin
+        // Many lessons on one broker, as a school runs it: the ACL holds for every lesson code
+        // and the pupils' password is pupilPassword instead of the code.
+        bool anyLesson = false;
+        QString pupilPassword;
     };
 
     LocalBroker();

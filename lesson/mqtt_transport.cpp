@@ -55,6 +55,8 @@ bool MqttTransport::start(QString& error) {
     }
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     mosquitto_max_inflight_messages_set(m_mosq, 0);
+    // Small messages go out at once instead of waiting to be merged with later ones.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_reconnect_delay_set(m_mosq, 1, 2, false);
     mosquitto_connect_callback_set(m_mosq, &MqttTransport::onConnect);
     mosquitto_disconnect_callback_set(m_mosq, &MqttTransport::onDisconnect);

@@ -20,9 +20,12 @@ namespace {
 constexpr const char* kHostUsage =
     "lesson-host [--language deutsch|english] [--seconds N] [--rounds N] [--board NUMBER] "
     "[--once] [--start-after N] [--pause SECONDS] [--grace SECONDS] [--results FILE] "
-    "[--csv FILE] [--code CODE] [--loopback] [--runtime DIR] [--school-broker] "
+    "[--csv FILE] [--code CODE] [--loopback] [--runtime DIR] [--school-broker | --broker HOST:PORT "
+    "--broker-login FILE] "
     "[--max-minutes N]   (hosts a lesson headless: prints code, computer and port, starts the "
-    "first turn once N pupils joined, the next ones SECONDS after each turn's results)";
+    "first turn once N pupils joined, the next ones SECONDS after each turn's results; a broker "
+    "of the school from /etc/pelunar/pelunar.conf or given, its login file holding user and "
+    "password on two lines)";
 constexpr const char* kResultsUsage =
     "lesson-results FILE [--lesson ID] [--csv OUT]   (the last (or given) lesson of a results "
     "file: ranking and recount; with --csv the export, one row per pupil and round)";
@@ -166,6 +169,26 @@ int runHost(const QStringList& args) {
             options.runtimeFolder = args[++k];
         } else if (a == QLatin1String("--school-broker")) {
             schoolBroker = true;
+        } else if (a == QLatin1String("--broker") && k + 1 < args.size()) {
+            const QStringList parts = args[++k].split(QLatin1Char(':'));
+            lesson::BrokerAddress given;
+            given.host = parts.value(0);
+            given.port = parts.value(1).toInt(&ok);
+            ok = ok && parts.size() == 2 && !given.host.isEmpty() && given.port > 0 &&
+                 given.port < 65536;
+            if (options.schoolBroker) {
+                given.user = options.schoolBroker->user;
+                given.password = options.schoolBroker->password;
+            }
+            options.schoolBroker = given;
+        } else if (a == QLatin1String("--broker-login") && k + 1 < args.size()) {
+            QFile login(args[++k]);
+            ok = login.open(QIODevice::ReadOnly);
+            const QList<QByteArray> lines = login.readAll().split('\n');
+            if (!options.schoolBroker)
+                options.schoolBroker = lesson::BrokerAddress{};
+            options.schoolBroker->user = QString::fromUtf8(lines.value(0)).trimmed();
+            options.schoolBroker->password = QString::fromUtf8(lines.value(1)).trimmed();
         } else if (a == QLatin1String("--max-minutes")) {
             ok = number(k, 1, 24 * 60, maxMinutes);
         } else {
