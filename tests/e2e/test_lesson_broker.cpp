@@ -279,6 +279,8 @@ class TestLessonBroker : public QObject {
     // Guards against a killed host losing accepted words, and a killed host's broker staying
     // behind.
     void killedHostLosesNothing();
+    // Guards against a killed and restarted pupil's game joining as someone new.
+    void killedPupilRejoinsByToken();
     void missingMosquittoIsExplained();
 
   private:
@@ -669,6 +671,54 @@ void TestLessonBroker::killedHostLosesNothing() {
     QVERIFY(waitFor([&] { return !QFile::exists(QString("/proc/%1").arg(oldBroker)); }, 5000));
     next.process.terminate();
     const QString out = next.finish(10000);
+    QVERIFY2(out.contains("recount: equal"), qPrintable(out));
+}
+
+void TestLessonBroker::killedPupilRejoinsByToken() {
+    if (adminProgram().isEmpty())
+        QSKIP("pelunar-admin is not built");
+    QTemporaryDir dir;
+    writeDictionary(dir.path(), "deutsch", fixtureWords());
+    HostProcess host;
+    QVERIFY2(host.start(dir.path(), {"--seconds", "60", "--start-after", "1", "--results",
+                                     dir.filePath("r.sqlite")}),
+             qPrintable(host.out));
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(host.port);
+    const QString tokenFile = dir.filePath("token");
+    // Reads the pupil's output until it holds pattern (bounded).
+    const auto readUntil = [](QProcess& p, QString& text, const QString& pattern) {
+        for (int k = 0; k < 150 && !text.contains(pattern); ++k) {
+            p.waitForReadyRead(100);
+            text += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return text.contains(pattern);
+    };
+    QProcess first;
+    first.start(adminProgram(), {"lesson-join", where, host.code, "Anna", "--token-file", tokenFile,
+                                 "--submit", kPaths[0], "--max-seconds", "60"});
+    QString firstOut;
+    QVERIFY2(readUntil(first, firstOut, "verdict: 0 " + wordOf(kPaths[0]) + " right 10 total 10"),
+             qPrintable(firstOut + first.readAllStandardError()));
+    ::kill(pid_t(first.processId()), SIGKILL);
+    first.waitForFinished(5000);
+    QVERIFY(QFileInfo(tokenFile).permissions().testFlag(QFileDevice::ReadOwner));
+    QVERIFY(!QFileInfo(tokenFile).permissions().testFlag(QFileDevice::ReadOther));
+
+    QProcess again;
+    again.start(adminProgram(), {"lesson-join", where, host.code, "Zorro", "--token-file",
+                                 tokenFile, "--submit", kPaths[1], "--max-seconds", "60"});
+    QString againOut;
+    QVERIFY2(readUntil(again, againOut, "verdict: 1 " + wordOf(kPaths[1]) + " right 10 total 20"),
+             qPrintable(againOut + again.readAllStandardError()));
+    QVERIFY2(
+        againOut.contains("welcome: Anna round 1 points 10 total 10 found " + wordOf(kPaths[0])),
+        qPrintable(againOut));
+    again.terminate();
+    again.waitForFinished(5000);
+    host.process.terminate();
+    const QString out = host.finish(10000);
+    QVERIFY2(out.contains("rank: 1\t20\tAnna"), qPrintable(out));
+    QVERIFY2(!out.contains("Zorro"), qPrintable(out));
     QVERIFY2(out.contains("recount: equal"), qPrintable(out));
 }
 

@@ -14,6 +14,7 @@
 #include "lesson/lesson_store.h"
 #include "lesson/memory_transport.h"
 #include "lesson/protocol.h"
+#include "lesson/token_store.h"
 #include "state/clock.h"
 
 using namespace lesson;
@@ -141,6 +142,8 @@ class TestLesson : public QObject {
     void floodAndJunkAreDroppedAndCounted();
     void removedPupil();
     void rankingEqualsRecountAndCsv();
+    // Guards against a pupil's computer losing its token, sharing it, or writing through a link.
+    void tokenKeptOnTheComputer();
 };
 
 void TestLesson::pupilMessages_data() {
@@ -577,6 +580,31 @@ void TestLesson::rankingEqualsRecountAndCsv() {
     QVERIFY2(lines.at(2).contains("\"'=Ben\";10;1;"), qPrintable(lines.at(2)));
     QVERIFY(lines.at(1).contains(";48213;"));
     QVERIFY(lines.at(4).contains(";48214;"));
+}
+
+void TestLesson::tokenKeptOnTheComputer() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/token");
+    QString error;
+    const QString token = loadOrCreateToken(path, error);
+    QCOMPARE(token.size(), 32);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(loadOrCreateToken(path, error), token);
+    // A damaged file gets a new token.
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a token");
+    damaged.close();
+    const QString fresh = loadOrCreateToken(path, error);
+    QCOMPARE(fresh.size(), 32);
+    QVERIFY(fresh != token);
+    // A link in its place is left alone.
+    const QString link = dir.filePath("link");
+    QVERIFY(QFile::link(path, link));
+    QVERIFY(loadOrCreateToken(link, error).isEmpty());
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLesson)

@@ -13,6 +13,8 @@
 #include "data/data_folder.h"
 #include "game/board_number.h"
 #include "lesson/hosted_lesson.h"
+#include "lesson/lesson_client.h"
+#include "lesson/token_store.h"
 #include "state/clock.h"
 
 namespace {
@@ -29,6 +31,11 @@ constexpr const char* kHostUsage =
 constexpr const char* kResultsUsage =
     "lesson-results FILE [--lesson ID] [--csv OUT]   (the last (or given) lesson of a results "
     "file: ranking and recount; with --csv the export, one row per pupil and round)";
+
+constexpr const char* kJoinUsage =
+    "lesson-join HOST:PORT CODE NAME [--token-file FILE] [--login FILE] [--submit PATH]... "
+    "[--max-seconds N]   (joins a lesson as a pupil without a screen, with the token kept in "
+    "FILE; sends each PATH (\"11 12 13 \") once the turn runs and prints the host's answers)";
 
 std::atomic<bool> g_stop{false};
 void onSignal(int) {
@@ -287,7 +294,109 @@ int runHost(const QStringList& args) {
     return admin::finishOutput(out, equal ? 0 : 1);
 }
 
+int runJoin(const QStringList& args) {
+    QTextStream err(stderr);
+    if (args.size() < 3)
+        return admin::wrongUse(QStringLiteral("Server, Code oder Name fehlt."), kJoinUsage);
+    lesson::BrokerAddress address;
+    const QStringList where = args[0].split(QLatin1Char(':'));
+    bool ok = where.size() == 2;
+    address.host = where.value(0);
+    address.port = where.value(1).toInt(&ok) * (ok ? 1 : 0);
+    const QString code = args[1];
+    const QString name = args[2];
+    if (!ok || address.port <= 0 || address.port > 65535 || !lesson::isLessonCode(code))
+        return admin::wrongUse(QStringLiteral("Server oder Code ungültig."), kJoinUsage);
+    address.user = lesson::LocalBroker::pupilUser();
+    address.password = code;
+    QString tokenFile;
+    QStringList paths;
+    int maxSeconds = 600;
+    for (int k = 3; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("--token-file") && k + 1 < args.size()) {
+            tokenFile = args[++k];
+        } else if (args[k] == QLatin1String("--submit") && k + 1 < args.size()) {
+            paths << args[++k];
+        } else if (args[k] == QLatin1String("--login") && k + 1 < args.size()) {
+            QFile login(args[++k]);
+            if (!login.open(QIODevice::ReadOnly))
+                return admin::wrongUse(QStringLiteral("Anmeldedatei fehlt."), kJoinUsage);
+            const QList<QByteArray> lines = login.readAll().split('\n');
+            address.user = QString::fromUtf8(lines.value(0)).trimmed();
+            address.password = QString::fromUtf8(lines.value(1)).trimmed();
+        } else if (args[k] == QLatin1String("--max-seconds") && k + 1 < args.size()) {
+            maxSeconds = std::clamp(args[++k].toInt(), 1, 24 * 3600);
+        } else {
+            return admin::wrongUse(QStringLiteral("Falsches Argument \"%1\".").arg(args[k]),
+                                   kJoinUsage);
+        }
+    }
+    QString error;
+    const QString token = lesson::loadOrCreateToken(tokenFile, error);
+    if (token.isEmpty()) {
+        err << "pelunar-admin lesson-join: " << error << "\n";
+        return 1;
+    }
+    SystemClock clock;
+    lesson::MqttTransport transport(address, lesson::clientIdForToken(token), 5);
+    lesson::LessonClient client(transport, clock, code, name, token);
+    std::mutex mutex;
+    std::vector<lesson::Verdict> answers;
+    client.onVerdict = [&](const lesson::Verdict& v) {
+        std::lock_guard lock(mutex);
+        answers.push_back(v);
+    };
+    client.attach();
+    if (!transport.start(error)) {
+        err << "pelunar-admin lesson-join: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTextStream out(stdout);
+    bool welcomed = false;
+    const qint64 deadline = clock.steadyMsecs() + qint64(maxSeconds) * 1000;
+    while (!g_stop && clock.steadyMsecs() < deadline) {
+        const lesson::ClientView view = client.view();
+        if (!view.refused.isEmpty()) {
+            out << "refused: " << view.refused << "\n";
+            out.flush();
+            transport.stop();
+            return 1;
+        }
+        if (view.welcomed && !welcomed) {
+            welcomed = true;
+            out << "welcome: " << view.name << " round " << view.round << " points " << view.points
+                << " total " << view.total << " found " << view.found.join(QLatin1Char(','))
+                << " remaining_ms " << client.remainingMs() << "\n";
+        }
+        if (!paths.isEmpty() && client.remainingMs() > 0) {
+            if (const auto seq = client.submit(paths.front())) {
+                out << "sent: " << *seq << " " << paths.front() << "\n";
+                paths.removeFirst();
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            for (const lesson::Verdict& v : answers)
+                out << "verdict: " << v.seq << " " << v.word << " " << v.outcome << " " << v.award
+                    << " total " << v.total << "\n";
+            answers.clear();
+        }
+        out.flush();
+        if (view.phase == QLatin1String("finished") && client.pending() == 0)
+            break;
+        QThread::msleep(50);
+    }
+    out << "end: " << client.view().phase << " total " << client.view().total << "\n";
+    out.flush();
+    client.leave();
+    transport.stop();
+    return 0;
+}
+
 AdminCommandRegistration host{{"lesson-host", kHostUsage, runHost}};
+AdminCommandRegistration join{{"lesson-join", kJoinUsage, runJoin}};
 AdminCommandRegistration results{{"lesson-results", kResultsUsage, runResults}};
 
 }  // namespace
