@@ -10,10 +10,9 @@
 namespace lesson {
 
 QString newLessonCode() {
-    const quint32 low = 1;
-    quint32 first = 1;
+    quint32 first = 1;  // the smallest code: 1 and kCodeDigits - 1 zeros
     for (int k = 1; k < kCodeDigits; ++k) first *= 10;
-    return QString::number(QRandomGenerator::system()->bounded(first * low, first * 10));
+    return QString::number(QRandomGenerator::system()->bounded(first, first * 10));
 }
 
 QString computerName() {
