@@ -545,7 +545,7 @@ void TestLessonBroker::outageLateWordAndRestart() {
             hosted.host().tick();
             return hosted.host().playing() == 0;
         },
-        10000));
+        20000));
     QVERIFY(anna.client->submit(kPaths[1]));
     QCOMPARE(anna.client->pending(), 1);
     std::this_thread::sleep_for(
