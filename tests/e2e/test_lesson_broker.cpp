@@ -282,6 +282,9 @@ class TestLessonBroker : public QObject {
     // Guards against a killed and restarted pupil's game joining as someone new.
     void killedPupilRejoinsByToken();
     void missingMosquittoIsExplained();
+    // Guards against the clean-up of a leftover broker killing some other process whose number
+    // a stale or forged marker names.
+    void leftoverMarkerNeverKillsAStranger();
 
   private:
     QString m_mosquitto;
@@ -735,6 +738,30 @@ void TestLessonBroker::missingMosquittoIsExplained() {
     QVERIFY2(status.error().contains("mosquitto") && status.error().contains("installieren"),
              qPrintable(status.error()));
     QVERIFY(!broker.running());
+}
+
+void TestLessonBroker::leftoverMarkerNeverKillsAStranger() {
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath("runtime");
+    QVERIFY(QDir().mkpath(runtime));
+    QProcess stranger;
+    stranger.start("sleep", {"30"});
+    QVERIFY(stranger.waitForStarted(5000));
+    const auto writeMarker = [&](const QByteArray& config) {
+        QFile marker(LocalBroker::markerPath(runtime));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write(QByteArray::number(stranger.processId()) + "\n" + config + "\n");
+    };
+    // The stranger's command line names neither mosquitto nor the configuration.
+    writeMarker(QFile::encodeName(dir.filePath("pelunar-broker-x/mosquitto.conf")));
+    QVERIFY(!LocalBroker::stopLeftover(runtime));
+    // Naming something that does stand in its command line is not enough either.
+    writeMarker("30");
+    QVERIFY(!LocalBroker::stopLeftover(runtime));
+    QVERIFY(!QFile::exists(LocalBroker::markerPath(runtime)));
+    QCOMPARE(stranger.state(), QProcess::Running);
+    stranger.kill();
+    stranger.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(TestLessonBroker)
