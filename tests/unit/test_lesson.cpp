@@ -15,6 +15,7 @@
 #include "lesson/memory_transport.h"
 #include "lesson/protocol.h"
 #include "lesson/token_store.h"
+#include "lesson/turn_results.h"
 #include "state/clock.h"
 
 using namespace lesson;
@@ -144,6 +145,10 @@ class TestLesson : public QObject {
     void rankingEqualsRecountAndCsv();
     // Guards against a pupil's computer losing its token, sharing it, or writing through a link.
     void tokenKeptOnTheComputer();
+    // Guards against the pupil's own find being counted among the classmates, or a wrong form
+    // of the note.
+    void solutionsWithClassmates_data();
+    void solutionsWithClassmates();
 };
 
 void TestLesson::pupilMessages_data() {
@@ -471,6 +476,20 @@ void TestLesson::othersWordsHiddenDuringTurn() {
         }
     }
     QVERIFY(listed);
+    // On Anna's list the word is her own, found by no classmate; on Ben's, by one.
+    for (const SolutionRow& row :
+         solutionRows(lesson.pupil(anna).view().results, lesson.pupil(anna).view().found)) {
+        if (row.word == word) {
+            QVERIFY(row.mine);
+            QCOMPARE(row.classmates, 0);
+        }
+    }
+    for (const SolutionRow& row : solutionRows(results, lesson.pupil(ben).view().found)) {
+        if (row.word == word) {
+            QVERIFY(!row.mine);
+            QCOMPARE(row.note, QStringLiteral("von 1 Mitschüler gefunden"));
+        }
+    }
 }
 
 // Guards against a pupil's flood or junk crashing or stalling the judge.
@@ -605,6 +624,34 @@ void TestLesson::tokenKeptOnTheComputer() {
     QVERIFY(QFile::link(path, link));
     QVERIFY(loadOrCreateToken(link, error).isEmpty());
     QVERIFY(!error.isEmpty());
+}
+
+void TestLesson::solutionsWithClassmates_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("nobody") << 0 << false << "von keinem Mitschüler gefunden";
+    QTest::newRow("only me") << 1 << true << "von keinem Mitschüler gefunden";
+    QTest::newRow("one other") << 1 << false << "von 1 Mitschüler gefunden";
+    QTest::newRow("me and one") << 2 << true << "von 1 Mitschüler gefunden";
+    QTest::newRow("me and three") << 4 << true << "von 3 Mitschülern gefunden";
+    QTest::newRow("five others") << 5 << false << "von 5 Mitschülern gefunden";
+}
+
+void TestLesson::solutionsWithClassmates() {
+    QFETCH(int, count);
+    QFETCH(bool, mine);
+    QFETCH(QString, note);
+    QJsonObject entry{{"word", "ROT"}, {"count", count}};
+    if (count == 1)
+        entry.insert("by", mine ? "Anna" : "Ben");
+    const QJsonObject results{{"words", QJsonArray{entry, QJsonObject{{"count", 3}}, 17}}};
+    const auto rows = solutionRows(results, mine ? QStringList{"TEE", "ROT"} : QStringList{"TEE"});
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0].mine, mine);
+    QCOMPARE(rows[0].note, note);
+    QCOMPARE(rows[0].onlyBy,
+             count == 1 ? (mine ? QStringLiteral("Anna") : QStringLiteral("Ben")) : QString());
 }
 
 QTEST_GUILESS_MAIN(TestLesson)
