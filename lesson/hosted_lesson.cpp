@@ -93,10 +93,16 @@ data::Status HostedLesson::start(const Options& options, std::shared_ptr<const S
     m_host = std::make_unique<LessonHost>(options.settings, m_code, std::move(index), *m_transport,
                                           m_store.isOpen() ? &m_store : nullptr, clock);
     m_transport->addSubscription(Topics{m_code}.inAll());
+    m_transport->setWill(Topics{m_code}.state(), LessonHost::hostGone(), true);
     LessonTransport::Handlers handlers;
     LessonHost* host = m_host.get();
     handlers.message = [host](const QString& topic, const QByteArray& payload) {
         host->receive(topic, payload);
+    };
+    std::atomic<bool>* isOpen = &m_opened;
+    handlers.connected = [host, isOpen] {
+        if (*isOpen)
+            host->announce();
     };
     m_transport->setHandlers(std::move(handlers));
     QString error;
@@ -109,10 +115,12 @@ data::Status HostedLesson::start(const Options& options, std::shared_ptr<const S
         stop();
         return opened;
     }
+    m_opened = true;
     return data::Status::success();
 }
 
 void HostedLesson::stop() {
+    m_opened = false;
     if (m_host && m_transport && m_transport->isConnected())
         m_host->finish();
     if (m_transport)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,8 @@ class HostedLesson {
     LessonStore m_store;
     QString m_code;
     BrokerAddress m_pupilAddress;
+    std::atomic<bool> m_opened{
+        false};  // the host has opened the lesson: a reconnection announces it again
 };
 
 // A new random lesson code of kCodeDigits digits (no leading zero).

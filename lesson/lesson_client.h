@@ -34,7 +34,9 @@ struct ClientView {
     QString refused;  // the host's reason when it refused the pupil
     QString name;     // as the host made it unique ("Anna (2)")
     int number = 0;
-    QString phase;  // "waiting", "playing", "grace", "between", "finished"
+    // "waiting", "playing", "grace", "between", "finished"; "host_gone" when the host's
+    // connection broke off (its last will)
+    QString phase;
     int round = 0;
     int rounds = 0;
     int seconds = 0;

@@ -114,6 +114,16 @@ data::Status LessonHost::open() {
     return data::Status::success();
 }
 
+QByteArray LessonHost::hostGone() {
+    return encode(QJsonObject{{QStringLiteral("type"), QStringLiteral("state")},
+                              {QStringLiteral("phase"), QStringLiteral("host_gone")}});
+}
+
+void LessonHost::announce() {
+    std::lock_guard lock(m_mutex);
+    publishState(m_clock.steadyMsecs());
+}
+
 Phase LessonHost::phase() const {
     std::lock_guard lock(m_mutex);
     return m_phase;

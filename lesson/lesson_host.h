@@ -104,6 +104,12 @@ class LessonHost {
 
     // Records the lesson in the results file, subscribes and publishes the waiting state.
     data::Status open();
+    // The host's last will, to be set on its transport: the retained state says the host is gone,
+    // so that pupils' computers stop the turn instead of waiting for verdicts.
+    static QByteArray hostGone();
+    // Publishes the state again (after the host's connection came back: its will may have
+    // replaced the retained state meanwhile).
+    void announce();
     // A message from the transport.
     void receive(const QString& topic, const QByteArray& payload);
     // Call often (every 100 ms): ends the turn and its grace, starts turns by itself when set up

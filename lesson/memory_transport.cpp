@@ -109,7 +109,7 @@ void MemoryBroker::Client::drop() {
     m_connected = false;
     m_broker.m_sessions[m_clientId].online = nullptr;
     if (!m_willTopic.isEmpty())
-        m_broker.publish(m_clientId, m_willTopic, m_will, false);
+        m_broker.publish(m_clientId, m_willTopic, m_will, m_willRetained);
     if (m_handlers.disconnected)
         m_handlers.disconnected();
 }

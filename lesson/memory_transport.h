@@ -53,9 +53,10 @@ class MemoryBroker {
         ~Client() override;
         void setHandlers(Handlers handlers) override { m_handlers = std::move(handlers); }
         void addSubscription(const QString& filter) override { m_filters.push_back(filter); }
-        void setWill(const QString& topic, const QByteArray& payload) override {
+        void setWill(const QString& topic, const QByteArray& payload, bool retain) override {
             m_willTopic = topic;
             m_will = payload;
+            m_willRetained = retain;
         }
         bool start(QString& error) override;
         void stop() override;
@@ -78,6 +79,7 @@ class MemoryBroker {
         std::vector<QString> m_filters;
         QString m_willTopic;
         QByteArray m_will;
+        bool m_willRetained = false;
         bool m_connected = false;
         std::vector<std::tuple<QString, QByteArray, bool>> m_outbox;
     };

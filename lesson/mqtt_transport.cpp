@@ -68,7 +68,7 @@ bool MqttTransport::start(QString& error) {
     }
     if (!m_willTopic.isEmpty()) {
         mosquitto_will_set(m_mosq, m_willTopic.toUtf8().constData(), int(m_will.size()),
-                           m_will.constData(), 1, false);
+                           m_will.constData(), 1, m_willRetained);
     }
     if (m_address.tls) {
         const QByteArray ca = m_address.caFile.toUtf8();

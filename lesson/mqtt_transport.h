@@ -27,9 +27,10 @@ class MqttTransport : public LessonTransport {
 
     void setHandlers(Handlers handlers) override { m_handlers = std::move(handlers); }
     void addSubscription(const QString& filter) override { m_filters.push_back(filter); }
-    void setWill(const QString& topic, const QByteArray& payload) override {
+    void setWill(const QString& topic, const QByteArray& payload, bool retain = false) override {
         m_willTopic = topic;
         m_will = payload;
+        m_willRetained = retain;
     }
     bool start(QString& error) override;
     void stop() override;
@@ -50,6 +51,7 @@ class MqttTransport : public LessonTransport {
     std::vector<QString> m_filters;
     QString m_willTopic;
     QByteArray m_will;
+    bool m_willRetained = false;
     mosquitto* m_mosq = nullptr;
     bool m_loopRunning = false;
 

@@ -24,9 +24,9 @@ class LessonTransport {
     virtual void setHandlers(Handlers handlers) = 0;
     // Topic filters (MQTT wildcards + and #) subscribed on every (re)connection.
     virtual void addSubscription(const QString& filter) = 0;
-    // A message the broker publishes for this client when it vanishes without saying goodbye.
-    // Set before start().
-    virtual void setWill(const QString& topic, const QByteArray& payload) = 0;
+    // A message the broker publishes for this client when it vanishes without saying goodbye
+    // (retained when retain is set). Set before start().
+    virtual void setWill(const QString& topic, const QByteArray& payload, bool retain = false) = 0;
 
     // Connects, and keeps reconnecting after a loss until stop(). False, with a German reason,
     // when the first connection cannot be made.

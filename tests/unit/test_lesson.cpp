@@ -74,6 +74,7 @@ struct Lesson {
         hostLink = broker.client(QStringLiteral("host"));
         host = std::make_unique<LessonHost>(settings, kCode, index, *hostLink, &store, clock);
         hostLink->addSubscription(Topics{kCode}.inAll());
+        hostLink->setWill(Topics{kCode}.state(), LessonHost::hostGone(), true);
         hostLink->setHandlers(
             {[this](const QString& t, const QByteArray& p) { host->receive(t, p); }, {}, {}});
         QString error;
@@ -142,6 +143,8 @@ class TestLesson : public QObject {
     void othersWordsHiddenDuringTurn();
     void floodAndJunkAreDroppedAndCounted();
     void removedPupil();
+    // Guards against pupils playing on against a host that is gone.
+    void hostGoneStopsTheTurn();
     void rankingEqualsRecountAndCsv();
     // Guards against a pupil's computer losing its token, sharing it, or writing through a link.
     void tokenKeptOnTheComputer();
@@ -527,6 +530,28 @@ void TestLesson::floodAndJunkAreDroppedAndCounted() {
 }
 
 // Guards against a removed name staying in the ranking or playing on.
+void TestLesson::hostGoneStopsTheTurn() {
+    Lesson lesson;
+    const int anna = lesson.join(QStringLiteral("Anna"));
+    lesson.host->startTurn();
+    lesson.run();
+    QVERIFY(lesson.pupil(anna).remainingMs() > 0);
+    lesson.hostLink->drop();
+    lesson.run();
+    QCOMPARE(lesson.pupil(anna).view().phase, QStringLiteral("host_gone"));
+    QCOMPARE(lesson.pupil(anna).remainingMs(), 0);
+    QVERIFY(!lesson.pupil(anna).submit(lesson.right1));
+    // A pupil joining later reads the same from the retained state.
+    const int late = lesson.join(QStringLiteral("Ben"));
+    QCOMPARE(lesson.pupil(late).view().phase, QStringLiteral("host_gone"));
+    // The host's connection comes back: it says again how things stand.
+    lesson.hostLink->reconnect();
+    lesson.host->announce();
+    lesson.run();
+    QCOMPARE(lesson.pupil(anna).view().phase, QStringLiteral("playing"));
+    QVERIFY(lesson.pupil(anna).submit(lesson.right1));
+}
+
 void TestLesson::removedPupil() {
     Lesson lesson;
     const int anna = lesson.join(QStringLiteral("Anna"));
