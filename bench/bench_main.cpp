@@ -1,10 +1,18 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
+#ifdef PELUNAR_BENCH_CLASS
+#include "bench_class.h"
+#endif
 
 // `pelunar-bench --session [TURNS]` runs one game session alone (memory and turn times);
 // anything else runs the Google Benchmark suite.
+// `pelunar-bench --class N` runs a class lesson on a broker (see bench_class.h).
 int main(int argc, char** argv) {
+#ifdef PELUNAR_BENCH_CLASS
+    if (classModeRequested(argc, argv))
+        return runClassMode(argc, argv);
+#endif
     if (sessionModeRequested(argc, argv))
         return runSessionMode(argc, argv);
     benchmark::Initialize(&argc, argv);

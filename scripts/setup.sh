@@ -22,6 +22,7 @@ packages=(
     fonts-roboto-unhinted fonts-liberation2
     xvfb xauth imagemagick poppler-utils
     openbox xdotool x11-utils
+    mosquitto mosquitto-clients libmosquitto-dev
 )
 # The package build: debhelper and the package tools, the build dependencies of debian/control
 # (they are among the packages above), and desktop-file-utils and appstream, whose validators the

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace lesson {
+
+// Where and as whom a lesson connects to its broker.
+struct BrokerAddress {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 1883;
+    bool tls = false;
+    QString caFile;  // with tls: the CA certificate the broker's certificate is checked against
+    QString user;
+    QString password;
+};
+
+// The school's own broker as /etc/pelunar/pelunar.conf names it:
+//   [Klassenspiel]
+//   host=mqtt.schule.example   port=8883   tls=true   ca=/etc/ssl/certs/schule-ca.pem
+//   user=schueler   password=...
+// Nothing when the file has no [Klassenspiel] host. problem says what is wrong with an entry that
+// cannot be used (then nothing is returned either).
+struct SchoolBroker {
+    BrokerAddress address;
+};
+bool readSchoolBroker(const QString& configFile, SchoolBroker& broker, QString& problem);
+
+}  // namespace lesson

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "lesson/broker_address.h"
+#include "lesson/transport.h"
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace lesson {
+
+// The lesson's transport over an MQTT broker (MQTT 3.1.1 through libmosquitto): QoS 1 for every
+// message, a persistent session (clean session off, the stable client id), the will, user and
+// password, TLS when the address asks for it. The library's own thread runs the connection,
+// reconnects after a loss (after 1 to 2 seconds) and calls the handlers.
+class MqttTransport : public LessonTransport {
+  public:
+    // keepAliveSeconds: how soon the broker notices a vanished client (after 1.5 times this); at
+    // least 5.
+    MqttTransport(BrokerAddress address, QString clientId, int keepAliveSeconds = 10);
+    ~MqttTransport() override;
+    MqttTransport(const MqttTransport&) = delete;
+    MqttTransport& operator=(const MqttTransport&) = delete;
+
+    void setHandlers(Handlers handlers) override { m_handlers = std::move(handlers); }
+    void addSubscription(const QString& filter) override { m_filters.push_back(filter); }
+    void setWill(const QString& topic, const QByteArray& payload, bool retain = false) override {
+        m_willTopic = topic;
+        m_will = payload;
+        m_willRetained = retain;
+    }
+    bool start(QString& error) override;
+    void stop() override;
+    bool publish(const QString& topic, const QByteArray& payload, bool retain = false) override;
+    bool isConnected() const override;
+
+    const QString& clientId() const { return m_clientId; }
+
+  private:
+    static void onConnect(mosquitto*, void* self, int rc);
+    static void onDisconnect(mosquitto*, void* self, int rc);
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+
+    BrokerAddress m_address;
+    QString m_clientId;
+    int m_keepAlive;
+    Handlers m_handlers;
+    std::vector<QString> m_filters;
+    QString m_willTopic;
+    QByteArray m_will;
+    bool m_willRetained = false;
+    mosquitto* m_mosq = nullptr;
+    bool m_loopRunning = false;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_connected = false;
+    int m_connack = -1;  // the broker's answer to the first connection; -1: none yet
+};
+
+// A German text for a refused or failed connection to address.
+QString connectionProblem(const BrokerAddress& address, int mosquittoError, int connack);
+
+}  // namespace lesson

@@ -1,0 +1,84 @@
+// The school's broker as /etc/pelunar/pelunar.conf names it.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "lesson/broker_address.h"
+
+using lesson::readSchoolBroker;
+using lesson::SchoolBroker;
+
+class TestSchoolBroker : public QObject {
+    Q_OBJECT
+  private slots:
+    // Guards against a wrong port, TLS switch or login being taken from the file, and against
+    // a broken entry being used half-read.
+    void entries_data();
+    void entries();
+    void missingFileMeansOwnBroker();
+};
+
+void TestSchoolBroker::entries_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("no section") << "[Klasse]\nOrdner=/srv/klasse\n"
+                                << false << "" << 0 << false << "" << false;
+    QTest::newRow("empty host") << "[Klassenspiel]\nhost=\nport=1883\n"
+                                << false << "" << 0 << false << "" << false;
+    QTest::newRow("host only") << "[Klassenspiel]\nhost=mqtt.schule\n"
+                               << true << "mqtt.schule" << 1883 << false << "" << false;
+    QTest::newRow("tls default port") << "[Klassenspiel]\nhost=mqtt.schule\ntls=true\n"
+                                      << true << "mqtt.schule" << 8883 << true << "" << false;
+    QTest::newRow("tls ja") << "[Klassenspiel]\nhost=h\ntls=ja\nport=9000\n"
+                            << true << "h" << 9000 << true << "" << false;
+    QTest::newRow("tls off") << "[Klassenspiel]\nhost=h\ntls=off\n"
+                             << true << "h" << 1883 << false << "" << false;
+    QTest::newRow("login") << "[Klassenspiel]\nhost=h\nuser=schueler\npassword=geheim\n"
+                           << true << "h" << 1883 << false << "schueler" << false;
+    QTest::newRow("port not a number") << "[Klassenspiel]\nhost=h\nport=abc\n"
+                                       << false << "" << 0 << false << "" << true;
+    QTest::newRow("port too large") << "[Klassenspiel]\nhost=h\nport=70000\n"
+                                    << false << "" << 0 << false << "" << true;
+    QTest::newRow("unreadable ca") << "[Klassenspiel]\nhost=h\ntls=true\nca=/no/such/ca.pem\n"
+                                   << false << "" << 0 << false << "" << true;
+}
+
+void TestSchoolBroker::entries() {
+    QFETCH(QString, text);
+    QFETCH(bool, configured);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, tls);
+    QFETCH(QString, user);
+    QFETCH(bool, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pelunar.conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    SchoolBroker broker;
+    QString why;
+    QCOMPARE(readSchoolBroker(path, broker, why), configured);
+    QCOMPARE(!why.isEmpty(), problem);
+    if (configured) {
+        QCOMPARE(broker.address.host, host);
+        QCOMPARE(broker.address.port, port);
+        QCOMPARE(broker.address.tls, tls);
+        QCOMPARE(broker.address.user, user);
+    }
+}
+
+void TestSchoolBroker::missingFileMeansOwnBroker() {
+    SchoolBroker broker;
+    QString why;
+    QVERIFY(!readSchoolBroker("/no/such/pelunar.conf", broker, why));
+    QVERIFY(why.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSchoolBroker)
+#include "test_school_broker.moc"
