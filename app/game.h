@@ -32,6 +32,10 @@ struct GameOptions {
     // The installed read-only dictionaries, played on while the data folder has none of its own
     // (see data::ProgramFolders::dictionaries); filled in when the folders are found here.
     QString installedDictionaries;
+    // The user's own folders: settings (preferences) and the cache of word index files. Left
+    // empty, they are the XDG folders ("~/.config/pelunar", "~/.cache/pelunar").
+    QString settingsFolder;
+    QString cacheFolder;
     MessageBoxes* messages = nullptr;
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;

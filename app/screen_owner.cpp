@@ -63,8 +63,8 @@ ScreenOwner::ScreenOwner()
 
 void ScreenOwner::setContext(ScreenContext& context) {
     m_context = &context;
-    m_preferences =
-        std::make_unique<Preferences>(context.dataFile(QString::fromLatin1(kPreferencesFile)));
+    m_preferences = std::make_unique<Preferences>(context.settingsFolder + QLatin1Char('/') +
+                                                  QString::fromLatin1(kPreferencesFile));
     // A missing or damaged file leaves the preferences at their fallbacks.
     m_preferences->load();
     m_fullScreen = m_preferences->value(preference::kFullScreen);

@@ -62,6 +62,11 @@ bool unescaped(const QString& text, QString& out) {
 
 }  // namespace
 
+QString userSettingsFolder() {
+    return data::userFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath(),
+                            QStringLiteral(".config"));
+}
+
 Preferences::Preferences(QString path) : m_path(std::move(path)) {}
 
 Preferences::Loaded Preferences::load() {

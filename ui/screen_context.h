@@ -38,6 +38,9 @@ struct ScreenContext {
     // The program runs from an installation (its tools are on the PATH), not from the build
     // folder (where they are run as "./pelunar-admin" in the data folder).
     bool installed = false;
+    // The user's own settings (the preferences file): never a folder shared with other accounts,
+    // so that one pupil's names and choices never come up for the next.
+    QString settingsFolder;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }

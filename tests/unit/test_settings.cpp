@@ -199,6 +199,33 @@ class SettingsTest : public QObject {
         QVERIFY(second.messages.asked().isEmpty());
     }
 
+    // One class folder, two pupils: each pupil's choices are kept in the pupil's own settings
+    // folder, so the next pupil starts from the first visit's choices and the class folder gets
+    // no preferences file.
+    void settingsBelongToThePupil() {
+        QTemporaryDir classFolder;
+        QTemporaryDir ben;
+        QTemporaryDir eva;
+        const auto play = [&](const QTemporaryDir& pupil, const QString& name) {
+            GameDriver d(
+                GameDriverOptions().inFolder(classFolder.path()).withSettingsFolder(pupil.path()));
+            Screen* s = d.game().screens().show(ScreenId::frm_einstellungen);
+            const QString offeredThen = SettingsTest::offered(d, s);
+            if (!name.isEmpty()) {
+                QTest::keyClicks(box(s, 1), name);
+                click(s, "cmd_start");
+                d.flush();
+            }
+            return offeredThen;
+        };
+        const QString firstVisit = QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|,,,||-");
+        QCOMPARE(play(ben, QStringLiteral("Ben")), firstVisit);
+        QCOMPARE(play(eva, QString()), firstVisit);
+        QCOMPARE(play(ben, QString()), QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|Ben,,,||-"));
+        QVERIFY(!QFile::exists(classFolder.filePath(QString::fromLatin1(kPreferencesFile))));
+        QVERIFY(QFile::exists(ben.filePath(QString::fromLatin1(kPreferencesFile))));
+    }
+
     // A data folder where the preferences cannot be written: the game starts all the same,
     // the choices hold for the run, and the players are told once, not at every game.
     void unsavedChoicesToldOnce() {

@@ -75,6 +75,7 @@ class Shooter {
         GameOptions options;
         options.dataFolder = folder;
         options.programFolder = folder;
+        options.settingsFolder = folder;  // not the user's own preferences
         options.messages = &m_messages;
         options.sound = &m_sound;
         options.clock = &m_clock;
