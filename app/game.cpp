@@ -7,6 +7,7 @@
 
 #include "data/data_files.h"
 #include "data/data_folder.h"
+#include "editor/login_throttle.h"
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
@@ -93,6 +94,10 @@ Game::Game(GameOptions options)
     m_context->settingsFolder = options.settingsFolder.isEmpty()
                                     ? userSettingsFolder()
                                     : QDir(options.settingsFolder).absolutePath();
+    m_loginThrottle = std::make_unique<LoginThrottle>(
+        *options.clock,
+        m_context->settingsFolder + QLatin1Char('/') + QLatin1String(kLoginThrottleFile));
+    m_context->loginThrottle = m_loginThrottle.get();
     m_screens->setContext(*m_context);
     // The settings screen offers what this user last left it with.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));

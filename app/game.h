@@ -11,6 +11,7 @@
 class BoardDealer;
 class Clock;
 class FileDialogs;
+class LoginThrottle;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -77,6 +78,7 @@ class Game {
     std::unique_ptr<BoardDealer> m_dealer;
     std::unique_ptr<data::DataFiles> m_data;
     std::unique_ptr<WordCache> m_words;
+    std::unique_ptr<LoginThrottle> m_loginThrottle;
     std::unique_ptr<ScreenContext> m_context;
     std::unique_ptr<ScreenOwner> m_screens;
     MessageBoxes* m_messages = nullptr;

@@ -5,6 +5,7 @@
 class BoardDealer;
 class Clock;
 class FileDialogs;
+class LoginThrottle;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -41,6 +42,8 @@ struct ScreenContext {
     // The user's own settings (the preferences file): never a folder shared with other accounts,
     // so that one pupil's names and choices never come up for the next.
     QString settingsFolder;
+    // Wrong editor passwords in a row and the wait they cost; lives as long as the game.
+    LoginThrottle* loginThrottle = nullptr;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }
