@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "game/frm_main.h"
+#include "support/fixture_data.h"
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
@@ -74,7 +75,10 @@ class TestEditorFlow : public QObject, public GameDriver {
                          .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
                          .withDictionary(QStringLiteral("english"), {"TREE"})
                          .withHighscore({})
-                         .withPassword(QStringLiteral("mirv"))) {}
+                         .withPassword(QStringLiteral("mirv"))
+                         .preparing([](const QString& folder) {
+                             writeShippedBlocklists(folder);
+                         })) {}
 
   private slots:
     void initTestCase() { click(ScreenId::frm_anleitung, "RichTextBox1"); }

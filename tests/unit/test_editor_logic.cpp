@@ -88,6 +88,7 @@ void TestEditorLogic::init() {
     QVERIFY(m_dir->isValid());
     writeDictionary(m_dir->path(), QStringLiteral("deutsch"), kGerman);
     writeDictionary(m_dir->path(), QStringLiteral("english"), kEnglish);
+    writeShippedBlocklists(m_dir->path());
 }
 
 void TestEditorLogic::search_data() {
