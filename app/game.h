@@ -24,7 +24,7 @@ class DataFiles;
 
 // How a Game is set up. Seams left empty get their real implementations.
 struct GameOptions {
-    // The data folder (databases, password record, remembered settings) and the folder of the
+    // The data folder (databases, password record, blocklist changes) and the folder of the
     // program's own files (pictures, sounds, instructions, blocklists). Left empty, they are
     // found as the installed or built program finds them (data/data_folder.h), the data folder
     // made and given the installed defaults it lacks.

@@ -34,7 +34,7 @@ struct ScreenContext {
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
     PrintDialogs& printing;               // the print dialog (the board's worksheet)
     FileDialogs& fileDialogs;             // choosing files (the editor's import and export)
-    QString dataFolder;     // what changes: databases, password record, remembered settings
+    QString dataFolder;     // what changes: databases, password record, blocklist changes
     QString programFolder;  // the program's own files: pictures, sounds, instructions, blocklists
     // The program runs from an installation (its tools are on the PATH), not from the build
     // folder (where they are run as "./pelunar-admin" in the data folder).
