@@ -85,9 +85,11 @@ frm_login::frm_login(ScreenContext& context)
     lbl_meldung->setObjectName(QStringLiteral("lbl_meldung"));
     lbl_meldung->setTextFormat(Qt::PlainText);
     lbl_meldung->setWordWrap(true);
-    lbl_meldung->setAlignment(Qt::AlignCenter);
+    lbl_meldung->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lbl_meldung->setFont(impactFont(16));
-    lbl_meldung->setGeometry(tw(3000), tw(6800), tw(9345), tw(850));
+    // Where the record's notice would be: the two never show together (without a record nothing
+    // is checked, so nothing is wrong and nobody waits).
+    lbl_meldung->setGeometry(tw(3000), tw(7700), tw(9345), tw(2000));
     QPalette warning = lbl_meldung->palette();
     warning.setColor(QPalette::WindowText, QColor(255, 200, 0));
     lbl_meldung->setPalette(warning);
@@ -102,7 +104,7 @@ frm_login::frm_login(ScreenContext& context)
                        "fehlt oder ist beschädigt; der Editor bleibt "
                        "gesperrt.\n"
                        "Neues Kennwort setzen: %1\n"
-                       "ausführen und Pelunar neu starten.")
+                       "ausführen; es gilt bei der nächsten Anmeldung.")
             .arg(context.installed ? QStringLiteral("im Terminal\npelunar-admin password")
                                    : QStringLiteral("im Arbeitsordner des Spiels\n"
                                                     "./pelunar-admin password")),
@@ -129,8 +131,10 @@ frm_login::~frm_login() {
 }
 
 void frm_login::load() {
-    m_recordNotice->setVisible(!isUsablePasswordRecord(loadPasswordRecord(ctx.dataFolder)));
-    showWait();
+    const bool usable = isUsablePasswordRecord(loadPasswordRecord(ctx.dataFolder));
+    m_recordNotice->setVisible(!usable);
+    if (usable)
+        showWait();
     Text2->setFocus();
 }
 
@@ -174,6 +178,7 @@ void frm_login::submit() {
     m_recordNotice->setVisible(!usable);
     if (!usable) {
         // Nothing to check against: back to the menu.
+        say(QString());
         m_submitted = true;
         emit passwordChecked(false);
         back();
