@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -496,6 +497,31 @@ class WordCacheTest : public QObject {
         QTest::newRow("FIFO beside the dictionary") << "fifo" << false;
         QTest::newRow("link in the cache to a private file") << "link" << true;
         QTest::newRow("link beside the dictionary to a private file") << "link" << false;
+    }
+    // The dictionary itself no file: the board gets a message at once, not a frozen screen.
+    void dictionaryNotAFile_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a private database") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void dictionaryNotAFile() {
+        QFETCH(bool, fifo);
+        QTemporaryDir other;
+        writeDictionary(other.path(), "deutsch", {"GEHEIM"});
+        const QString dictionary = m_folder->path() + QStringLiteral("/deutsch.mdb");
+        QVERIFY(QFile::remove(dictionary));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(dictionary).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(other.filePath(QStringLiteral("deutsch.mdb")), dictionary));
+        WordCache cache(m_folder->path(), cacheFolder());
+        cache.prepare(QStringLiteral("deutsch"));
+        data::Status status = data::Status::success();
+        const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
+        QVERIFY(!status);
+        QVERIFY2(status.error().contains(QStringLiteral("deutsch.mdb")), qPrintable(status.error()));
+        QCOMPARE(index.wordCount(), 0);
+        QVERIFY(QDir(cacheFolder()).isEmpty());
     }
     void indexFileNotAFile() {
         QFETCH(QString, kind);
