@@ -247,6 +247,19 @@ Status readFileSafely(const QString& path, QByteArray& bytes, bool* missing, qin
     return Status::success();
 }
 
+bool writableOnlyByOwner(const QString& path) {
+    struct stat file {};
+    struct stat folder {};
+    if (::lstat(native(path).constData(), &file) != 0 || !S_ISREG(file.st_mode) ||
+        ::stat(native(QFileInfo(path).absolutePath()).constData(), &folder) != 0) {
+        return false;
+    }
+    const uid_t me = ::geteuid();
+    const auto trusted = [me](uid_t owner) { return owner == 0 || owner == me; };
+    return trusted(file.st_uid) && trusted(folder.st_uid) &&
+           ((file.st_mode | folder.st_mode) & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool makePrivateFolder(const QString& folder) {
     if (folder.isEmpty())
         return false;

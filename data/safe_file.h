@@ -68,6 +68,10 @@ Status readFileSafely(const QString& path, QByteArray& bytes, bool* missing = nu
 // "eine Pipe (FIFO)", "ein Ordner", ...); empty for a regular file or nothing at all.
 QString notRegularFile(const QString& path);
 
+// True when path is a regular file that nobody but its owner can have written: the file and its
+// folder belong to this process's user or to root, and neither is writable by group or others.
+bool writableOnlyByOwner(const QString& path);
+
 // Makes folder (and its missing parents) for the user's own files: a folder made here is
 // readable by the user only. True when the folder exists afterwards.
 bool makePrivateFolder(const QString& folder);

@@ -99,6 +99,20 @@ Preferences::Loaded Preferences::load() {
     return damaged ? Loaded::Damaged : Loaded::Read;
 }
 
+bool Preferences::adoptEarlier(const QString& oldPath) {
+    if (!data::writableOnlyByOwner(oldPath))
+        return false;
+    const QString own = m_path;
+    m_path = oldPath;
+    const Loaded loaded = load();
+    m_path = own;
+    if (loaded == Loaded::Missing) {
+        m_values.clear();
+        return false;
+    }
+    return true;
+}
+
 data::Status Preferences::save() const {
     QString text = QStringLiteral("# Pelunar: choices kept between runs\n");
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)

@@ -40,6 +40,12 @@ class Preferences {
     // Reads the file; what was set before is forgotten. Only a regular file is read: a link is
     // not followed and a FIFO not waited on (both count as damaged).
     Loaded load();
+    // After load() found no file: takes the preferences an earlier version kept at oldPath (in
+    // the data folder), but only from a file that nobody but this user (or root) can have
+    // written — the file and its folder belong to one of them and neither is writable by group
+    // or others — so that a pupil never gets a preferences file of a shared class folder. The
+    // next save() writes them to path(). True when they were taken.
+    bool adoptEarlier(const QString& oldPath);
     // Writes every preference that was read or set, making the file's folder when it is missing.
     // The file is replaced as a whole, never written through a link; a link, FIFO or folder at
     // its name is refused with a message. A failure leaves the old file as it was.
