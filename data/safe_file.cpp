@@ -188,18 +188,17 @@ Status writeFileSafely(const QString& path, const QByteArray& bytes) {
 int openRegularFile(const QString& path, bool* missing, QString* reason) {
     if (missing)
         *missing = false;
-    const int fd =
-        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT && missing)
             *missing = true;
         if (reason) {
             // O_NOFOLLOW on a link fails with ELOOP.
-            *reason = error == ELOOP ? refusal(path, kindOf(S_IFLNK))
-                                     : QStringLiteral("„%1“ kann nicht gelesen werden: %2")
-                                           .arg(QDir::toNativeSeparators(path),
-                                                systemReason(error));
+            *reason = error == ELOOP
+                          ? refusal(path, kindOf(S_IFLNK))
+                          : QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+                                .arg(QDir::toNativeSeparators(path), systemReason(error));
         }
         return -1;
     }

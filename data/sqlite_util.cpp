@@ -91,8 +91,9 @@ QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
             .arg(fileName);
     }
     if (rc == SQLITE_CANTOPEN_SYMLINK) {
-        return QStringLiteral("„%1“ ist ein symbolischer Verweis und keine Datei; er wird nicht "
-                              "geöffnet.")
+        return QStringLiteral(
+                   "„%1“ ist ein symbolischer Verweis und keine Datei; er wird nicht "
+                   "geöffnet.")
             .arg(fileName);
     }
     switch (rc & 0xff) {

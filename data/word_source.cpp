@@ -52,7 +52,8 @@ Status dictionaryVersion(const QString& path, DictionaryVersion& version) {
             return Status::failure(
                 QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName));
         if (error == ELOOP)
-            return Status::failure(detail::sqliteMessage(nullptr, SQLITE_CANTOPEN_SYMLINK, fileName));
+            return Status::failure(
+                detail::sqliteMessage(nullptr, SQLITE_CANTOPEN_SYMLINK, fileName));
         return Status::failure(
             QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(fileName));
     }

@@ -150,8 +150,9 @@ bool frm_login::showWait(const QString& before) {
     }
     const qint64 seconds = (remaining + 999) / 1000;
     QString text = before.isEmpty() ? QString() : before + QLatin1Char('\n');
-    text += QStringLiteral("Zu viele falsche Versuche: Bitte warten Sie noch %1, bevor Sie das "
-                           "Kennwort noch einmal eingeben.")
+    text += QStringLiteral(
+                "Zu viele falsche Versuche: Bitte warten Sie noch %1, bevor Sie das "
+                "Kennwort noch einmal eingeben.")
                 .arg(seconds == 1 ? QStringLiteral("1 Sekunde")
                                   : QStringLiteral("%1 Sekunden").arg(seconds));
     say(text);
@@ -161,7 +162,8 @@ bool frm_login::showWait(const QString& before) {
 }
 
 void frm_login::tick_wartezeit() {
-    const bool wrongSaid = lbl_meldung->text().startsWith(QStringLiteral("Das Kennwort ist falsch."));
+    const bool wrongSaid =
+        lbl_meldung->text().startsWith(QStringLiteral("Das Kennwort ist falsch."));
     if (!showWait(wrongSaid ? QStringLiteral("Das Kennwort ist falsch.") : QString())) {
         say(QStringLiteral("Sie können das Kennwort jetzt wieder eingeben."));
     }

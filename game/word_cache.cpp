@@ -115,8 +115,8 @@ WordCache::Prepared WordCache::load(const QString& dictionaryPath, const QString
     // Without the file the next run builds the index again; the game goes on either way.
     if (data::makePrivateFolder(cacheFolder)) {
         word_index_file::write(
-            cachePath,
-            {result.version.size, hash, word_index_file::dictionaryName(dictionaryPath)}, *index);
+            cachePath, {result.version.size, hash, word_index_file::dictionaryName(dictionaryPath)},
+            *index);
     }
     result.index = std::move(index);
     result.built = true;
@@ -140,8 +140,7 @@ void WordCache::prepare(const QString& baseName) {
     data::DictionaryVersion version;
     if (data::dictionaryVersion(path, version) && heldIsCurrent(baseName, version))
         return;
-    m_pending[baseName] =
-        std::async(std::launch::async, &WordCache::load, path, m_cacheFolder);
+    m_pending[baseName] = std::async(std::launch::async, &WordCache::load, path, m_cacheFolder);
 }
 
 std::shared_ptr<const SolverIndex> WordCache::index(const QString& baseName, data::Status& status) {

@@ -170,9 +170,9 @@ std::optional<Stored> read(const QString& path, Origin* origin) {
     std::optional<SolverIndex> index = SolverIndex::fromNodes(std::move(nodes), header.wordCount);
     if (!index || countWords(index->nodes()) != header.wordCount)
         return std::nullopt;
-    return Stored{Key{header.dictionarySize, header.contentHash,
-                      std::string(header.dictionary, nameBytes)},
-                  std::move(*index)};
+    return Stored{
+        Key{header.dictionarySize, header.contentHash, std::string(header.dictionary, nameBytes)},
+        std::move(*index)};
 }
 
 }  // namespace word_index_file

@@ -69,16 +69,15 @@ class TestEditorFlow : public QObject, public GameDriver {
 
   public:
     TestEditorFlow()
-        : GameDriver(GameDriverOptions()
-                         .withSeed(14)
-                         .at(QDate(2026, 9, 14), QTime(8, 5, 0))
-                         .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
-                         .withDictionary(QStringLiteral("english"), {"TREE"})
-                         .withHighscore({})
-                         .withPassword(QStringLiteral("mirv"))
-                         .preparing([](const QString& folder) {
-                             writeShippedBlocklists(folder);
-                         })) {}
+        : GameDriver(
+              GameDriverOptions()
+                  .withSeed(14)
+                  .at(QDate(2026, 9, 14), QTime(8, 5, 0))
+                  .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
+                  .withDictionary(QStringLiteral("english"), {"TREE"})
+                  .withHighscore({})
+                  .withPassword(QStringLiteral("mirv"))
+                  .preparing([](const QString& folder) { writeShippedBlocklists(folder); })) {}
 
   private slots:
     void initTestCase() { click(ScreenId::frm_anleitung, "RichTextBox1"); }

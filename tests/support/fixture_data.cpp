@@ -53,8 +53,10 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
 void writeShippedBlocklists(const QString& programFolder, const QByteArray& deutsch,
                             const QByteArray& english) {
     QDir(programFolder).mkpath(QStringLiteral("blocklist"));
-    for (const auto& [name, lines] : {std::pair{"deutsch", deutsch}, std::pair{"english", english}}) {
-        const QString path = programFolder + QStringLiteral("/blocklist/%1.txt").arg(QLatin1String(name));
+    for (const auto& [name, lines] :
+         {std::pair{"deutsch", deutsch}, std::pair{"english", english}}) {
+        const QString path =
+            programFolder + QStringLiteral("/blocklist/%1.txt").arg(QLatin1String(name));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write("# test list\n" + lines) < 0)
             qFatal("cannot write %s", qPrintable(path));

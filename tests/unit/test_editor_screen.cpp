@@ -486,8 +486,9 @@ void TestEditorScreen::unreadableTeacherListRefusesWords() {
         QCOMPARE(f.messages.asked().size(), 1);
         const MsgRequest told = f.messages.last();
         QCOMPARE(told.title, QStringLiteral("Sperrliste"));
-        QVERIFY2(told.text.startsWith(QStringLiteral("Die Sperrliste konnte nicht gelesen werden.")),
-                 qPrintable(told.text));
+        QVERIFY2(
+            told.text.startsWith(QStringLiteral("Die Sperrliste konnte nicht gelesen werden.")),
+            qPrintable(told.text));
         QVERIFY(told.text.endsWith(QStringLiteral("Das Wort wurde nicht eingetragen.")));
         QVERIFY(told.buttons != MsgButtons::YesNo);
         QCOMPARE(f.fileWords("deutsch"), kGermanSorted);

@@ -130,7 +130,8 @@ void TestLogin::submit() {
         QVERIFY(!f.screen(ScreenId::frm_login));
     } else {
         QVERIFY(f.shown(ScreenId::frm_login));
-        QCOMPARE(f.child<QLabel>("lbl_meldung")->text(), QStringLiteral("Das Kennwort ist falsch."));
+        QCOMPARE(f.child<QLabel>("lbl_meldung")->text(),
+                 QStringLiteral("Das Kennwort ist falsch."));
         QCOMPARE(box->text(), QString());
         QVERIFY(!box->isReadOnly());
         QVERIFY(f.child<LabelButton>("lbl_login")->isEnabled());
@@ -201,7 +202,8 @@ void TestLogin::recordReadAtEachLogin() {
         f.game().screens().close(ScreenId::frm_login);
         GameDriver::flush();
     }
-    QVERIFY(storePassword(f.folder(), QStringLiteral("Tafel 7b"), kMinPasswordIterations).isEmpty());
+    QVERIFY(
+        storePassword(f.folder(), QStringLiteral("Tafel 7b"), kMinPasswordIterations).isEmpty());
     if (!screenOpenBefore)
         f.login = qobject_cast<frm_login*>(f.game().screens().show(ScreenId::frm_login));
     f.typeAndEnter(typed);

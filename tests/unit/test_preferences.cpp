@@ -123,7 +123,8 @@ class PreferencesTest : public QObject {
         Preferences p(folder + QStringLiteral("/preferences.ini"));
         p.setValue(preference::kFullScreen, true);
         QVERIFY(p.save().ok());
-        QCOMPARE(read(p.path()), QByteArray("# Pelunar: choices kept between runs\nfullscreen=true\n"));
+        QCOMPARE(read(p.path()),
+                 QByteArray("# Pelunar: choices kept between runs\nfullscreen=true\n"));
         QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFile::Permissions());
     }
 

@@ -61,12 +61,18 @@ class SafeFileTest : public QObject {
     static void kinds() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");  // empty: taken
-        QTest::newRow("nothing there") << "none" << "";
-        QTest::newRow("a file") << "file" << "";
-        QTest::newRow("a link to a private file") << "link" << "ein symbolischer Verweis";
-        QTest::newRow("a link to nothing") << "dangling link" << "ein symbolischer Verweis";
-        QTest::newRow("a FIFO") << "fifo" << "eine Pipe (FIFO)";
-        QTest::newRow("a folder") << "folder" << "ein Ordner";
+        QTest::newRow("nothing there") << "none"
+                                       << "";
+        QTest::newRow("a file") << "file"
+                                << "";
+        QTest::newRow("a link to a private file") << "link"
+                                                  << "ein symbolischer Verweis";
+        QTest::newRow("a link to nothing") << "dangling link"
+                                           << "ein symbolischer Verweis";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "eine Pipe (FIFO)";
+        QTest::newRow("a folder") << "folder"
+                                  << "ein Ordner";
     }
 
   private slots:
@@ -98,9 +104,9 @@ class SafeFileTest : public QObject {
             QCOMPARE(modeOf(target()), before);
         }
         // No temporary file is left behind.
-        const QStringList names = QDir(m_dir->path())
-                                      .entryList(QDir::AllEntries | QDir::Hidden |
-                                                 QDir::NoDotAndDotDot | QDir::System);
+        const QStringList names =
+            QDir(m_dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
         QCOMPARE(names, QStringList{QStringLiteral("preferences.ini")});
     }
 
@@ -148,9 +154,12 @@ class SafeFileTest : public QObject {
     void userFolder_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("variable set") << "/x/conf" << "/x/conf/pelunar";
-        QTest::newRow("variable unset") << "" << "/home/eva/.config/pelunar";
-        QTest::newRow("relative variable ignored") << "conf" << "/home/eva/.config/pelunar";
+        QTest::newRow("variable set") << "/x/conf"
+                                      << "/x/conf/pelunar";
+        QTest::newRow("variable unset") << ""
+                                        << "/home/eva/.config/pelunar";
+        QTest::newRow("relative variable ignored") << "conf"
+                                                   << "/home/eva/.config/pelunar";
     }
     void userFolder() {
         QFETCH(QString, base);

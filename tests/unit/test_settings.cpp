@@ -223,7 +223,8 @@ class SettingsTest : public QObject {
         const QString firstVisit = QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|,,,||-");
         QCOMPARE(play(ben, QStringLiteral("Ben")), firstVisit);
         QCOMPARE(play(eva, QString()), firstVisit);
-        QCOMPARE(play(ben, QString()), QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|Ben,,,||-"));
+        QCOMPARE(play(ben, QString()),
+                 QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|Ben,,,||-"));
         QVERIFY(!QFile::exists(classFolder.filePath(QString::fromLatin1(kPreferencesFile))));
         QVERIFY(QFile::exists(ben.filePath(QString::fromLatin1(kPreferencesFile))));
     }
@@ -250,8 +251,8 @@ class SettingsTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("setup.name1=Ben\n");
         }
-        QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                               QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(
+            old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         QCOMPARE(::chmod(QFile::encodeName(dataFolder.path()).constData(), mode_t(folderMode)), 0);
         {
             GameDriver d(

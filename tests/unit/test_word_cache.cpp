@@ -266,9 +266,9 @@ class WordCacheTest : public QObject {
             english.index(QStringLiteral("english"), status);
             QVERIFY(status);
             QVERIFY(QFile::remove(indexPath));
-            QVERIFY(QFile::copy(
-                word_index_file::cachePathFor(cacheFolder(), folder + QStringLiteral("/english.mdb")),
-                indexPath));
+            QVERIFY(QFile::copy(word_index_file::cachePathFor(
+                                    cacheFolder(), folder + QStringLiteral("/english.mdb")),
+                                indexPath));
         } else if (change != QLatin1String("none")) {
             QFile file(indexPath);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -472,8 +472,8 @@ class WordCacheTest : public QObject {
         {
             QTemporaryDir elsewhere;
             QVERIFY(WordCache::load(dictionary, elsewhere.path()).built);
-            QVERIFY(QFile::copy(word_index_file::cachePathFor(elsewhere.path(), dictionary),
-                                beside));
+            QVERIFY(
+                QFile::copy(word_index_file::cachePathFor(elsewhere.path(), dictionary), beside));
         }
         QCOMPARE(::chmod(QFile::encodeName(beside).constData(), mode_t(fileMode)), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
@@ -519,7 +519,8 @@ class WordCacheTest : public QObject {
         data::Status status = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
         QVERIFY(!status);
-        QVERIFY2(status.error().contains(QStringLiteral("deutsch.mdb")), qPrintable(status.error()));
+        QVERIFY2(status.error().contains(QStringLiteral("deutsch.mdb")),
+                 qPrintable(status.error()));
         QCOMPARE(index.wordCount(), 0);
         QVERIFY(QDir(cacheFolder()).isEmpty());
     }

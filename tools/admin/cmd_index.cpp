@@ -35,9 +35,8 @@ int runIndex(const QStringList& args) {
         return 1;
     }
     const QString indexPath = word_index_file::pathFor(path);
-    if (!word_index_file::write(indexPath,
-                                {version.size, hash, word_index_file::dictionaryName(path)},
-                                index)) {
+    if (!word_index_file::write(
+            indexPath, {version.size, hash, word_index_file::dictionaryName(path)}, index)) {
         err << "pelunar-admin: " << QFileInfo(indexPath).fileName() << " could not be written\n";
         return 1;
     }
