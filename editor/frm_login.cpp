@@ -181,7 +181,6 @@ void frm_login::submit() {
     if (!usable) {
         // Nothing to check against: back to the menu.
         say(QString());
-        m_submitted = true;
         emit passwordChecked(false);
         back();
         return;
@@ -221,7 +220,8 @@ void frm_login::finish(bool accepted) {
 }
 
 void frm_login::back() {
-    if (m_checking)
+    // Not while a check runs, and not once the screen has handed over.
+    if (m_checking || m_submitted)
         return;
     m_submitted = true;
     ctx.host.show(ScreenId::frm_anleitung);
