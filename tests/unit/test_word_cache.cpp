@@ -108,7 +108,7 @@ class WordCacheTest : public QObject {
         QVERIFY(!status.error().isEmpty());
         QCOMPARE(words.size(), 0);
 
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status cacheStatus = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("english"), cacheStatus);
         QVERIFY(!cacheStatus);
@@ -119,7 +119,7 @@ class WordCacheTest : public QObject {
 
     // A later turn with the file unchanged: nothing is read again.
     void keepsUnchangedRows() {
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         QStringList held;
         for (int turn = 0; turn < 3; ++turn) {
@@ -150,7 +150,7 @@ class WordCacheTest : public QObject {
         QFETCH(QString, sprache);
         QFETCH(QStringList, expected);
         data::DataFiles files(m_folder->path());
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         cache.index(QStringLiteral("deutsch"), status);
         QVERIFY(status);
@@ -176,7 +176,7 @@ class WordCacheTest : public QObject {
         QString overlong;
         for (int i = 0; i < 70000; ++i) overlong += QLatin1Char('A' + i % 26);
         writeDictionary(m_folder->path(), "deutsch", {"ZZ", overlong, "AB", "B"});
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
         QVERIFY2(status, qPrintable(status.error()));
@@ -222,7 +222,7 @@ class WordCacheTest : public QObject {
         const QString indexPath = word_index_file::cachePathFor(cacheFolder(), dictionary);
         data::Status status = data::Status::success();
         {
-            WordCache first(folder, cacheFolder());
+            WordCache first(folder, {}, cacheFolder());
             first.index(QStringLiteral("deutsch"), status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(first.loads(), 1);
@@ -262,7 +262,7 @@ class WordCacheTest : public QObject {
             QVERIFY(QFile::remove(indexPath));
         } else if (change == QLatin1String("other index")) {
             writeDictionary(folder, "english", {"ZZ", "AB", "B", "ABCD"});
-            WordCache english(folder, cacheFolder());
+            WordCache english(folder, {}, cacheFolder());
             english.index(QStringLiteral("english"), status);
             QVERIFY(status);
             QVERIFY(QFile::remove(indexPath));
@@ -292,7 +292,7 @@ class WordCacheTest : public QObject {
         editor.close();
 
         {
-            WordCache second(folder, cacheFolder());
+            WordCache second(folder, {}, cacheFolder());
             const SolverIndex& index = *second.index(QStringLiteral("deutsch"), status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(second.loads(), built);
@@ -300,7 +300,7 @@ class WordCacheTest : public QObject {
             QCOMPARE(solved(index), expected);
         }
         // The file is sound again for the run after.
-        WordCache third(folder, cacheFolder());
+        WordCache third(folder, {}, cacheFolder());
         const SolverIndex& index = *third.index(QStringLiteral("deutsch"), status);
         QVERIFY(status);
         QCOMPARE(third.loads(), 0);
@@ -316,8 +316,8 @@ class WordCacheTest : public QObject {
         const QString indexPath =
             word_index_file::cachePathFor(cacheFolder(), folder + QStringLiteral("/deutsch.mdb"));
         data::Status status = data::Status::success();
-        WordCache first(folder, cacheFolder());
-        WordCache second(folder, cacheFolder());
+        WordCache first(folder, {}, cacheFolder());
+        WordCache second(folder, {}, cacheFolder());
         first.index(QStringLiteral("deutsch"), status);
         second.index(QStringLiteral("deutsch"), status);
         QCOMPARE(second.loads() + second.fileLoads(), 1);
@@ -341,7 +341,7 @@ class WordCacheTest : public QObject {
         QVERIFY(oldFile.open(QIODevice::WriteOnly));
         QCOMPARE(oldFile.write(oldIndex), oldIndex.size());
         oldFile.close();
-        WordCache third(folder, cacheFolder());
+        WordCache third(folder, {}, cacheFolder());
         QCOMPARE(solved(*third.index(QStringLiteral("deutsch"), status)), withA);
         QCOMPARE(third.loads(), 1);
     }
@@ -370,7 +370,7 @@ class WordCacheTest : public QObject {
         QFETCH(QString, sprache);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         cache.prepare(sprache);
         if (change == QLatin1String("add")) {
             data::DataFiles files(m_folder->path());
@@ -439,7 +439,7 @@ class WordCacheTest : public QObject {
         QCOMPARE(file.write(forged), forged.size());
         file.close();
 
-        WordCache second(folder, cacheFolder());
+        WordCache second(folder, {}, cacheFolder());
         data::Status status = data::Status::success();
         const SolverIndex& index = *second.index(QStringLiteral("deutsch"), status);
         QVERIFY2(status, qPrintable(status.error()));
@@ -514,7 +514,7 @@ class WordCacheTest : public QObject {
             QCOMPARE(::mkfifo(QFile::encodeName(dictionary).constData(), 0666), 0);
         else
             QVERIFY(QFile::link(other.filePath(QStringLiteral("deutsch.mdb")), dictionary));
-        WordCache cache(m_folder->path(), cacheFolder());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         cache.prepare(QStringLiteral("deutsch"));
         data::Status status = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
@@ -543,7 +543,7 @@ class WordCacheTest : public QObject {
         else
             QVERIFY(QFile::link(privateFile, path));
 
-        WordCache cache(folder, cacheFolder());
+        WordCache cache(folder, {}, cacheFolder());
         data::Status status = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
         QVERIFY2(status, qPrintable(status.error()));
