@@ -7,9 +7,11 @@
 
 #include "data/data_files.h"
 #include "data/data_folder.h"
+#include "editor/login_throttle.h"
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
+#include "setup/preferences.h"
 #include "setup/settings_memory.h"
 #include "state/clock.h"
 #include "state/random_source.h"
@@ -80,14 +82,24 @@ Game::Game(GameOptions options)
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(dataFolder);
     m_data->setInstalledDictionaries(options.installedDictionaries);
-    m_words = std::make_unique<WordCache>(dataFolder, options.installedDictionaries);
+    m_words = std::make_unique<WordCache>(
+        dataFolder, options.installedDictionaries,
+        options.cacheFolder.isEmpty() ? WordCache::defaultCacheFolder()
+                                      : QDir(options.cacheFolder).absolutePath());
     m_screens = std::make_unique<ScreenOwner>();
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
                                       *options.passwordChecks, *options.printing,
                                       *options.fileDialogs, dataFolder, program, installed});
+    m_context->settingsFolder = options.settingsFolder.isEmpty()
+                                    ? userSettingsFolder()
+                                    : QDir(options.settingsFolder).absolutePath();
+    m_loginThrottle = std::make_unique<LoginThrottle>(
+        *options.clock,
+        m_context->settingsFolder + QLatin1Char('/') + QLatin1String(kLoginThrottleFile));
+    m_context->loginThrottle = m_loginThrottle.get();
     m_screens->setContext(*m_context);
-    // The settings screen offers what it was last left with in this data folder.
+    // The settings screen offers what this user last left it with.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
     m_screens->setQuitHandler([] { QCoreApplication::quit(); });
 }

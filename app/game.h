@@ -11,6 +11,7 @@
 class BoardDealer;
 class Clock;
 class FileDialogs;
+class LoginThrottle;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -23,7 +24,7 @@ class DataFiles;
 
 // How a Game is set up. Seams left empty get their real implementations.
 struct GameOptions {
-    // The data folder (databases, password record, remembered settings) and the folder of the
+    // The data folder (databases, password record, blocklist changes) and the folder of the
     // program's own files (pictures, sounds, instructions, blocklists). Left empty, they are
     // found as the installed or built program finds them (data/data_folder.h), the data folder
     // made and given the installed defaults it lacks.
@@ -32,6 +33,10 @@ struct GameOptions {
     // The installed read-only dictionaries, played on while the data folder has none of its own
     // (see data::ProgramFolders::dictionaries); filled in when the folders are found here.
     QString installedDictionaries;
+    // The user's own folders: settings (preferences) and the cache of word index files. Left
+    // empty, they are the XDG folders ("~/.config/pelunar", "~/.cache/pelunar").
+    QString settingsFolder;
+    QString cacheFolder;
     MessageBoxes* messages = nullptr;
     SoundPlayer* sound = nullptr;
     const Clock* clock = nullptr;
@@ -73,6 +78,7 @@ class Game {
     std::unique_ptr<BoardDealer> m_dealer;
     std::unique_ptr<data::DataFiles> m_data;
     std::unique_ptr<WordCache> m_words;
+    std::unique_ptr<LoginThrottle> m_loginThrottle;
     std::unique_ptr<ScreenContext> m_context;
     std::unique_ptr<ScreenOwner> m_screens;
     MessageBoxes* m_messages = nullptr;

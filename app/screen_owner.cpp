@@ -63,10 +63,12 @@ ScreenOwner::ScreenOwner()
 
 void ScreenOwner::setContext(ScreenContext& context) {
     m_context = &context;
-    m_preferences =
-        std::make_unique<Preferences>(context.dataFile(QString::fromLatin1(kPreferencesFile)));
-    // A missing or damaged file leaves the preferences at their fallbacks.
-    m_preferences->load();
+    m_preferences = std::make_unique<Preferences>(context.settingsFolder + QLatin1Char('/') +
+                                                  QString::fromLatin1(kPreferencesFile));
+    // A missing or damaged file leaves the preferences at their fallbacks. Without a file, those
+    // an earlier version kept in the user's own data folder are taken over.
+    if (m_preferences->load() == Preferences::Loaded::Missing)
+        m_preferences->adoptEarlier(context.dataFile(QString::fromLatin1(kPreferencesFile)));
     m_fullScreen = m_preferences->value(preference::kFullScreen);
     m_fullScreenKey = std::make_unique<FullScreenKey>(*this);
 }

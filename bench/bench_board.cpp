@@ -75,6 +75,7 @@ struct Session {
         GameOptions options;
         options.dataFolder = folder;
         options.programFolder = folder;
+        options.settingsFolder = folder;  // not the user's own preferences
         options.messages = &boxes;
         options.sound = realSound ? nullptr : &sound;
         options.seed = 1;

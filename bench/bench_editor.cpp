@@ -40,6 +40,7 @@ std::unique_ptr<Game> editorGame(const QString& folder, SilentBoxes& boxes) {
     GameOptions options;
     options.dataFolder = folder;
     options.programFolder = folder;
+    options.settingsFolder = folder;  // not the user's own preferences
     options.messages = &boxes;
     options.seed = 1;
     return std::make_unique<Game>(options);

@@ -26,6 +26,7 @@ void startAndPaint(const QString& folder) {
     GameOptions options;
     options.dataFolder = folder;
     options.programFolder = folder;
+    options.settingsFolder = folder;  // not the user's own preferences
     options.seed = 1;
     Game game(options);
     game.start();

@@ -298,6 +298,7 @@ int runSessionMode(int argc, char** argv) {
     GameOptions options;
     options.dataFolder = folder;
     options.programFolder = folder;
+    options.settingsFolder = folder;  // not the user's own preferences
     options.messages = &boxes;
     Game game(options);
     if (display)

@@ -6,9 +6,9 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "data/safe_file.h"
 #include "data/text_decode.h"
 #include "data/word_import.h"
 
@@ -66,14 +66,15 @@ constexpr const char* kOverlayHeader =
     "# Changes of the school blocklist made in this data folder; kept across updates.\n"
     "# +WORD blocks a word, -WORD lifts one of the shipped list; WORD* stands for its forms.\n";
 
-Status readText(const QString& path, QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Status::failure(QStringLiteral("Die Sperrliste „%1“ kann nicht gelesen werden.")
-                                   .arg(QFileInfo(path).fileName()));
+// A missing file sets *missing (when given) and fails.
+Status readText(const QString& path, QString& text, bool* missing = nullptr) {
+    QByteArray bytes;
+    if (const Status read = readFileSafely(path, bytes, missing); !read) {
+        return Status::failure(QStringLiteral("Die Sperrliste „%1“ kann nicht gelesen werden. %2")
+                                   .arg(QFileInfo(path).fileName(), read.error()));
     }
     DecodedText decoded;
-    const Status status = decodeText(file.readAll(), QFileInfo(path).fileName(), decoded);
+    const Status status = decodeText(bytes, QFileInfo(path).fileName(), decoded);
     if (!status)
         return status;
     text = std::move(decoded.text);
@@ -298,10 +299,14 @@ Status Blocklist::load(const QString& shippedPath, const QString& overlayPath) {
         const QFileInfo shipped(shippedPath);
         status = m_rules.load(shipped.absolutePath(), shipped.completeBaseName());
     }
-    if (status && QFileInfo::exists(overlayPath)) {
-        status = readText(overlayPath, text);
+    if (status) {
+        // No file of changes is no change.
+        bool missing = false;
+        status = readText(overlayPath, text, &missing);
         if (status)
             status = parseOverlay(text, QFileInfo(overlayPath).fileName());
+        else if (missing)
+            status = Status::success();
     }
     if (!status) {
         m_shipped.clear();
@@ -486,13 +491,10 @@ Status Blocklist::save() const {
         return Status::failure(QStringLiteral("Für diese Sperrliste gibt es keine Datei."));
     QByteArray content(kOverlayHeader);
     for (const QString& change : m_changes) content += change.toUtf8() + '\n';
-    QSaveFile file(m_overlayPath);
-    const QString fileName = QFileInfo(m_overlayPath).fileName();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    if (const Status saved = writeFileSafely(m_overlayPath, content); !saved) {
         return Status::failure(
             QStringLiteral("Die Sperrliste „%1“ konnte nicht gespeichert werden: %2")
-                .arg(fileName, file.errorString()));
+                .arg(QFileInfo(m_overlayPath).fileName(), saved.error()));
     }
     return Status::success();
 }

@@ -1,9 +1,9 @@
 #include "data/dictionary_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "data/dictionary_index.h"
+#include "data/safe_file.h"
 #include "data/sqlite_util.h"
 
 namespace data {
@@ -168,14 +168,9 @@ Status exportWords(const QString& path, const QString& target, qint64& count) {
     Statement select(db.db, kSelectWordsInOrder);
     if (!select.ok())
         return failed(db.db, select.prepareResult(), path);
-    QSaveFile file(target);
-    const QString targetName = QFileInfo(target).fileName();
-    auto writeFailed = [&] {
-        return Status::failure(QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-                                   .arg(targetName, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailed();
+    SafeFileWriter file;
+    if (Status opened = file.open(target); !opened)
+        return opened;
     qint64 written = 0;
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
@@ -183,18 +178,16 @@ Status exportWords(const QString& path, const QString& target, qint64& count) {
             continue;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         const int size = sqlite3_column_bytes(select.get(), 0);
-        if ((size > 0 && file.write(text, size) != size) || !file.putChar('\n')) {
-            file.cancelWriting();
-            return writeFailed();
-        }
+        if ((size > 0 && !file.write(text, size)) || !file.write("\n", 1))
+            break;
         ++written;
     }
-    if (rc != SQLITE_DONE) {
-        file.cancelWriting();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        file.cancel();
         return failed(db.db, rc, path);
     }
-    if (!file.commit())
-        return writeFailed();
+    if (Status committed = file.commit(); !committed)
+        return committed;
     count = written;
     return Status::success();
 }

@@ -55,10 +55,19 @@ const char* keepingVfs() {
     return g_systemVfs ? vfs.zName : nullptr;
 }
 
+// A database file is opened only as a regular file: a link is not followed (someone else may have
+// put it in a shared folder, pointing at a file of this account), and a FIFO, device or folder is
+// not opened at all (a FIFO would block the program).
 int openWith(const QString& path, sqlite3** db, int flags) {
     *db = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), db, flags, keepingVfs());
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISLNK(info.st_mode))
+            return SQLITE_CANTOPEN_SYMLINK;
+        return S_ISDIR(info.st_mode) ? SQLITE_CANTOPEN_ISDIR : SQLITE_CANTOPEN;
+    }
+    int rc = sqlite3_open_v2(name.constData(), db, flags | SQLITE_OPEN_NOFOLLOW, keepingVfs());
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(*db);
         *db = nullptr;
@@ -79,6 +88,12 @@ QString sqliteMessage(sqlite3* db, int rc, const QString& fileName) {
     // inode, so the identity check before a change cannot always see it).
     if (rc == SQLITE_READONLY_DBMOVED) {
         return QStringLiteral("„%1“ wurde inzwischen ersetzt oder gelöscht; bitte neu öffnen.")
+            .arg(fileName);
+    }
+    if (rc == SQLITE_CANTOPEN_SYMLINK) {
+        return QStringLiteral(
+                   "„%1“ ist ein symbolischer Verweis und keine Datei; er wird nicht "
+                   "geöffnet.")
             .arg(fileName);
     }
     switch (rc & 0xff) {

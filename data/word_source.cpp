@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <cerrno>
 #include <cstring>
 
 #include "data/data_files.h"
@@ -42,12 +43,17 @@ Status dictionaryVersion(const QString& path, DictionaryVersion& version) {
     version = DictionaryVersion();
     const QString fileName = fileNameOf(path);
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Neither a link is followed nor a FIFO waited on (see detail::openExisting()).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
+        const int error = errno;
         struct stat info {};
-        if (::stat(name.constData(), &info) != 0)
+        if (::lstat(name.constData(), &info) != 0)
             return Status::failure(
                 QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(fileName));
+        if (error == ELOOP)
+            return Status::failure(
+                detail::sqliteMessage(nullptr, SQLITE_CANTOPEN_SYMLINK, fileName));
         return Status::failure(
             QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(fileName));
     }
@@ -82,7 +88,13 @@ Status dictionaryVersion(const QString& path, DictionaryVersion& version) {
 Status dictionaryContentHash(const QString& path, std::uint64_t& hash) {
     hash = 0;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return Status::failure(
+            QStringLiteral("„%1“ ist keine Datei und keine Datenbank.").arg(fileNameOf(path)));
+    }
     if (fd < 0) {
         return Status::failure(
             QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(fileNameOf(path)));

@@ -186,10 +186,21 @@ DictionaryEditor::AddResult DictionaryEditor::store(AddResult result) {
     return result;
 }
 
+DictionaryEditor::AddResult DictionaryEditor::blocklistUnread(AddResult result) const {
+    // Without the list no word can be judged: a blocked word would go in without the question.
+    const Report refusal = blocklistRefusal();
+    result.outcome = AddOutcome::Refused;
+    result.text = refusal.text + QStringLiteral("\n\nDas Wort wurde nicht eingetragen.");
+    result.title = refusal.title;
+    return result;
+}
+
 DictionaryEditor::AddResult DictionaryEditor::add(const QString& typed) {
     AddResult result = check(typed);
     if (result.outcome != AddOutcome::Added)
         return result;
+    if (!m_blocklistStatus)
+        return blocklistUnread(result);
     if (m_blocklist.contains(result.word)) {
         result.outcome = AddOutcome::Blocked;
         result.text = QStringLiteral(
@@ -207,6 +218,8 @@ DictionaryEditor::AddResult DictionaryEditor::addDespiteBlocklist(const QString&
     AddResult result = check(typed);
     if (result.outcome != AddOutcome::Added)
         return result;
+    if (!m_blocklistStatus)
+        return blocklistUnread(result);
     if (m_blocklist.contains(result.word)) {
         m_blocklist.remove(result.word);
         if (const data::Status saved = m_blocklist.save(); !saved) {

@@ -53,9 +53,10 @@ class DictionaryEditor {
     };
     // Converts typed as the importer does (upper case; umlauts and sharp s spelled out) and adds
     // it unless it is empty, holds other characters than A-Z, is longer than the board has cells
-    // (kMaxWordLetters), is already stored, or is on the blocklist. Words of one letter are
-    // taken. Whether the word is stored is decided inside the write's transaction on the file
-    // itself, so a word another editor added meanwhile is not stored twice.
+    // (kMaxWordLetters), is already stored, or is on the blocklist; while the blocklist could not
+    // be read (blocklistStatus()) no word is added (Refused, the text says why). Words of one
+    // letter are taken. Whether the word is stored is decided inside the write's transaction on the
+    // file itself, so a word another editor added meanwhile is not stored twice.
     AddResult add(const QString& typed);
     // As add(), but a word on the blocklist is added as well: it is first lifted on the
     // blocklist (the teacher's choice is saved in the overlay), so that a later clean keeps it.
@@ -116,6 +117,8 @@ class DictionaryEditor {
     // Stores the checked word inside one write transaction.
     AddResult store(AddResult checked);
     Report blocklistRefusal() const;
+    // checked refused because the blocklist could not be read.
+    AddResult blocklistUnread(AddResult checked) const;
     // An entry of the blocklist the teacher typed, normalised, the words it stands for, and how
     // many of those the list holds already.
     struct BlocklistEntry {

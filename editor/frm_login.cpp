@@ -1,10 +1,13 @@
 #include "editor/frm_login.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "editor/kennwort.h"
+#include "editor/login_throttle.h"
 #include "editor/password_check.h"
 #include "state/mdl_variable.h"
 #include "ui/fonts.h"
@@ -71,13 +74,37 @@ frm_login::frm_login(ScreenContext& context)
     lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
     connect(lbl_login, &LabelButton::clicked, this, &frm_login::submit);
 
+    lbl_zurueck = new LabelButton(QStringLiteral("Zurück"), this);
+    lbl_zurueck->setObjectName(QStringLiteral("lbl_zurueck"));
+    lbl_zurueck->setFont(impactFont(24));
+    lbl_zurueck->setAlignment(Qt::AlignCenter);
+    lbl_zurueck->setGeometry(tw(8845), tw(6000), tw(1700), tw(700));
+    connect(lbl_zurueck, &LabelButton::clicked, this, &frm_login::back);
+
+    lbl_meldung = new PlainLabel(QString(), this);
+    lbl_meldung->setObjectName(QStringLiteral("lbl_meldung"));
+    lbl_meldung->setTextFormat(Qt::PlainText);
+    lbl_meldung->setWordWrap(true);
+    lbl_meldung->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbl_meldung->setFont(impactFont(16));
+    // Where the record's notice would be: the two never show together (without a record nothing
+    // is checked, so nothing is wrong and nobody waits).
+    lbl_meldung->setGeometry(tw(3000), tw(7700), tw(9345), tw(2000));
+    QPalette warning = lbl_meldung->palette();
+    warning.setColor(QPalette::WindowText, QColor(255, 200, 0));
+    lbl_meldung->setPalette(warning);
+
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setInterval(1000);
+    connect(m_waitTimer, &QTimer::timeout, this, &frm_login::tick_wartezeit);
+
     // Shown only when the stored password record is missing or damaged.
     m_recordNotice = new PlainLabel(
         QStringLiteral("Der gespeicherte Kennwort-Eintrag (pelunar.ini) "
                        "fehlt oder ist beschädigt; der Editor bleibt "
                        "gesperrt.\n"
                        "Neues Kennwort setzen: %1\n"
-                       "ausführen und Pelunar neu starten.")
+                       "ausführen; es gilt bei der nächsten Anmeldung.")
             .arg(context.installed ? QStringLiteral("im Terminal\npelunar-admin password")
                                    : QStringLiteral("im Arbeitsordner des Spiels\n"
                                                     "./pelunar-admin password")),
@@ -104,35 +131,109 @@ frm_login::~frm_login() {
 }
 
 void frm_login::load() {
-    m_recordNotice->setVisible(!isUsablePasswordRecord(ctx.state.kennwort));
+    const bool usable = isUsablePasswordRecord(loadPasswordRecord(ctx.dataFolder));
+    m_recordNotice->setVisible(!usable);
+    if (usable)
+        showWait();
     Text2->setFocus();
 }
 
+void frm_login::say(const QString& text) {
+    lbl_meldung->setText(text);
+}
+
+bool frm_login::showWait(const QString& before) {
+    const qint64 remaining = ctx.loginThrottle ? ctx.loginThrottle->remainingMsecs() : 0;
+    if (remaining <= 0) {
+        m_waitTimer->stop();
+        return false;
+    }
+    const qint64 seconds = (remaining + 999) / 1000;
+    QString text = before.isEmpty() ? QString() : before + QLatin1Char('\n');
+    text += QStringLiteral(
+                "Zu viele falsche Versuche: Bitte warten Sie noch %1, bevor Sie das "
+                "Kennwort noch einmal eingeben.")
+                .arg(seconds == 1 ? QStringLiteral("1 Sekunde")
+                                  : QStringLiteral("%1 Sekunden").arg(seconds));
+    say(text);
+    if (!m_waitTimer->isActive())
+        m_waitTimer->start();
+    return true;
+}
+
+void frm_login::tick_wartezeit() {
+    const bool wrongSaid =
+        lbl_meldung->text().startsWith(QStringLiteral("Das Kennwort ist falsch."));
+    if (!showWait(wrongSaid ? QStringLiteral("Das Kennwort ist falsch.") : QString())) {
+        say(QStringLiteral("Sie können das Kennwort jetzt wieder eingeben."));
+    }
+}
+
 void frm_login::submit() {
-    // One submission only: Enter and a click in quick succession must not open two screens.
-    if (m_submitted)
+    // One submission at a time, and none after the editor was opened: Enter and a click in
+    // quick succession must not open two screens.
+    if (m_submitted || m_checking)
         return;
-    m_submitted = true;
-    if (!isUsablePasswordRecord(ctx.state.kennwort)) {
-        // Nothing to check against: back to the menu, as for a wrong password.
-        finish(false);
+    // The record as it stands now: a password changed while the game runs counts at once.
+    const QString record = loadPasswordRecord(ctx.dataFolder);
+    const bool usable = isUsablePasswordRecord(record);
+    m_recordNotice->setVisible(!usable);
+    if (!usable) {
+        // Nothing to check against: back to the menu.
+        say(QString());
+        emit passwordChecked(false);
+        back();
         return;
     }
+    if (showWait())
+        return;
     m_checking = true;
     lbl_login->setEnabled(false);
     Text2->setReadOnly(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;
-    ctx.passwordChecks.run(ctx.state.kennwort, Text2->text(), this,
+    ctx.passwordChecks.run(record, Text2->text(), this,
                            [this](bool accepted) { finish(accepted); });
 }
 
 void frm_login::finish(bool accepted) {
     m_checking = false;
     endWaitCursor();
-    emit passwordChecked(accepted);
-    ctx.host.show(accepted ? ScreenId::frm_db : ScreenId::frm_anleitung);
+    if (accepted) {
+        m_submitted = true;
+        if (ctx.loginThrottle)
+            ctx.loginThrottle->recordSuccess();
+        emit passwordChecked(true);
+        ctx.host.show(ScreenId::frm_db);
+        ctx.host.close(ScreenId::frm_login);
+        return;
+    }
+    if (ctx.loginThrottle)
+        ctx.loginThrottle->recordFailure();
+    lbl_login->setEnabled(true);
+    Text2->setReadOnly(false);
+    Text2->clear();
+    Text2->setFocus();
+    if (!showWait(QStringLiteral("Das Kennwort ist falsch.")))
+        say(QStringLiteral("Das Kennwort ist falsch."));
+    emit passwordChecked(false);
+}
+
+void frm_login::back() {
+    // Not while a check runs, and not once the screen has handed over.
+    if (m_checking || m_submitted)
+        return;
+    m_submitted = true;
+    ctx.host.show(ScreenId::frm_anleitung);
     ctx.host.close(ScreenId::frm_login);
+}
+
+void frm_login::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        back();
+        return;
+    }
+    Screen::keyPressEvent(event);
 }
 
 void frm_login::endWaitCursor() {

@@ -6,7 +6,11 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <memory>
+
+#include "data/safe_file.h"
 
 namespace {
 
@@ -62,6 +66,18 @@ QString settingsPath(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QLatin1String(kSettingsFile));
 }
 
+// The settings file is read only as a regular file (never through a link, never from a FIFO) and
+// handed to QSettings as a private copy, so that QSettings itself never opens the shared file.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+        return nullptr;
+    copy->close();
+    return copy;
+}
+
 }  // namespace
 
 QByteArray pbkdf2_sha256(const QByteArray& password, const QByteArray& salt, int iterations,
@@ -88,7 +104,13 @@ QString makePasswordRecord(const QString& password, int iterations) {
 }
 
 QString loadPasswordRecord(const QString& dataFolder) {
-    const QSettings settings(settingsPath(dataFolder), QSettings::IniFormat);
+    QByteArray bytes;
+    if (!data::readFileSafely(settingsPath(dataFolder), bytes, nullptr, kMaxSettingsBytes))
+        return QString();
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(bytes);
+    if (!copy)
+        return QString();
+    const QSettings settings(copy->fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return QString();
     const QVariant stored = settings.value(QLatin1String(kPasswordKey));
@@ -130,12 +152,36 @@ QString storePassword(const QString& dataFolder, const QString& password, int it
     const QString problem = passwordProblem(password);
     if (!problem.isEmpty())
         return problem;
-    QSettings settings(settingsPath(dataFolder), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kPasswordKey), makePasswordRecord(password, iterations));
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-            .arg(QDir::toNativeSeparators(settingsPath(dataFolder)));
+    // The other entries of the file stay as they are; the new file replaces the old one whole.
+    const QString path = settingsPath(dataFolder);
+    const auto notWritten = [&path](const QString& reason) {
+        return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2")
+            .arg(QDir::toNativeSeparators(path), reason)
+            .trimmed();
+    };
+    QByteArray bytes;
+    bool missing = false;
+    if (const data::Status read = data::readFileSafely(path, bytes, &missing, kMaxSettingsBytes);
+        !read && !missing) {
+        return notWritten(read.error());
     }
+    std::unique_ptr<QTemporaryFile> copy = privateCopy(bytes);
+    if (!copy)
+        return notWritten(QString());
+    {
+        QSettings settings(copy->fileName(), QSettings::IniFormat);
+        settings.setValue(QLatin1String(kPasswordKey), makePasswordRecord(password, iterations));
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return notWritten(QString());
+    }
+    // QSettings wrote a new file under the copy's name.
+    QFile written(copy->fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return notWritten(written.errorString());
+    bytes = written.readAll();
+    written.close();
+    if (const data::Status saved = data::writeFileSafely(path, bytes); !saved)
+        return saved.error();
     return QString();
 }

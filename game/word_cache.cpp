@@ -5,10 +5,14 @@
 #endif
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 
 #include <utility>
 
 #include "data/data_files.h"
+#include "data/safe_file.h"
 #include "game/word_index_file.h"
 
 namespace {
@@ -17,14 +21,50 @@ data::Status badName(const QString& baseName) {
     return data::Status::failure(QStringLiteral("„%1“ ist kein gültiger Dateiname.").arg(baseName));
 }
 
+// The stored index at path, when it is sound, names the dictionary and may be used for the
+// dictionary as it stands (version; its bytes are read once more to compare their checksum).
+// besideDictionary: a prepared file in the data folder, used only when nobody but root or this
+// user can have written it.
+std::optional<SolverIndex> storedIndex(const QString& path, const QString& dictionaryPath,
+                                       const data::DictionaryVersion& version,
+                                       bool besideDictionary) {
+    word_index_file::Origin origin;
+    std::optional<word_index_file::Stored> stored = word_index_file::read(path, &origin);
+    if (!stored || stored->key.dictionarySize != version.size ||
+        stored->key.dictionary != word_index_file::dictionaryName(dictionaryPath)) {
+        return std::nullopt;
+    }
+    if (besideDictionary) {
+        const unsigned me = ::geteuid();
+        const auto trusted = [me](unsigned owner) { return owner == 0 || owner == me; };
+        if (origin.sharedWrite || !trusted(origin.owner) || !trusted(origin.folderOwner))
+            return std::nullopt;
+    }
+    // The file's bytes decide, and they must not change while they are read.
+    std::uint64_t hash = 0;
+    data::DictionaryVersion after;
+    if (data::dictionaryContentHash(dictionaryPath, hash) && hash == stored->key.contentHash &&
+        data::dictionaryVersion(dictionaryPath, after) && after == version) {
+        return std::move(stored->index);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-WordCache::WordCache(QString folder, QString installedDictionaries)
-    : m_folder(std::move(folder)), m_installed(std::move(installedDictionaries)) {}
+WordCache::WordCache(QString folder, QString installedDictionaries, QString cacheFolder)
+    : m_folder(std::move(folder)),
+      m_installed(std::move(installedDictionaries)),
+      m_cacheFolder(std::move(cacheFolder)) {}
 
 QString WordCache::pathOf(const QString& baseName) const {
     return data::validBaseName(baseName) ? data::dictionaryFile(m_folder, m_installed, baseName)
                                          : QString();
+}
+
+QString WordCache::defaultCacheFolder() {
+    return data::userFolder(qEnvironmentVariable("XDG_CACHE_HOME"), QDir::homePath(),
+                            QStringLiteral(".cache"));
 }
 
 WordCache::~WordCache() {
@@ -49,23 +89,22 @@ data::Status buildSolverIndex(const QString& path, SolverIndex& index,
     return status;
 }
 
-WordCache::Prepared WordCache::load(const QString& dictionaryPath) {
+WordCache::Prepared WordCache::load(const QString& dictionaryPath, const QString& cacheFolder) {
     Prepared result;
-    const QString indexPath = word_index_file::pathFor(dictionaryPath);
+    const QString cachePath = word_index_file::cachePathFor(cacheFolder, dictionaryPath);
     result.status = data::dictionaryVersion(dictionaryPath, result.version);
     if (!result.status)
         return result;
-    if (std::optional<word_index_file::Stored> stored = word_index_file::read(indexPath);
-        stored && stored->key.dictionarySize == result.version.size) {
-        // The file's bytes decide, and they must not change while they are read.
-        std::uint64_t hash = 0;
-        data::DictionaryVersion after;
-        if (data::dictionaryContentHash(dictionaryPath, hash) && hash == stored->key.contentHash &&
-            data::dictionaryVersion(dictionaryPath, after) && after == result.version) {
-            result.index = std::make_shared<const SolverIndex>(std::move(stored->index));
-            result.fromFile = true;
-            return result;
-        }
+    std::optional<SolverIndex> stored =
+        storedIndex(cachePath, dictionaryPath, result.version, false);
+    if (!stored) {
+        stored = storedIndex(word_index_file::pathFor(dictionaryPath), dictionaryPath,
+                             result.version, true);
+    }
+    if (stored) {
+        result.index = std::make_shared<const SolverIndex>(std::move(*stored));
+        result.fromFile = true;
+        return result;
     }
     SolverIndex built;
     std::uint64_t hash = 0;
@@ -74,7 +113,11 @@ WordCache::Prepared WordCache::load(const QString& dictionaryPath) {
         return result;
     auto index = std::make_shared<const SolverIndex>(std::move(built));
     // Without the file the next run builds the index again; the game goes on either way.
-    word_index_file::write(indexPath, {result.version.size, hash}, *index);
+    if (data::makePrivateFolder(cacheFolder)) {
+        word_index_file::write(
+            cachePath, {result.version.size, hash, word_index_file::dictionaryName(dictionaryPath)},
+            *index);
+    }
     result.index = std::move(index);
     result.built = true;
 #if defined(__GLIBC__)
@@ -97,7 +140,7 @@ void WordCache::prepare(const QString& baseName) {
     data::DictionaryVersion version;
     if (data::dictionaryVersion(path, version) && heldIsCurrent(baseName, version))
         return;
-    m_pending[baseName] = std::async(std::launch::async, &WordCache::load, path);
+    m_pending[baseName] = std::async(std::launch::async, &WordCache::load, path, m_cacheFolder);
 }
 
 std::shared_ptr<const SolverIndex> WordCache::index(const QString& baseName, data::Status& status) {
@@ -127,7 +170,7 @@ std::shared_ptr<const SolverIndex> WordCache::index(const QString& baseName, dat
             return m_index;
         }
     }
-    Prepared prepared = load(path);
+    Prepared prepared = load(path, m_cacheFolder);
     if (!prepared.status) {
         status = prepared.status;
         return kEmpty;

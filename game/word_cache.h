@@ -22,10 +22,15 @@ data::Status buildSolverIndex(const QString& path, SolverIndex& index,
 //
 // The index comes, cheapest first, from memory (the one of the last board, while the dictionary
 // file is in the same state, see data::DictionaryVersion: a look at the file's status and header
-// per board), from the index file beside the dictionary (see word_index_file.h; the dictionary's
-// bytes are read once to check that it belongs to them), or from the dictionary's rows, streamed
-// from the file and not kept; an index built from the rows is written to the index file for the
-// next run. Any
+// per board), from an index file (see word_index_file.h; the dictionary's bytes are read once to
+// check that it belongs to them), or from the dictionary's rows, streamed from the file and not
+// kept. The index files are a cache of the user's own ("$XDG_CACHE_HOME/pelunar", by default
+// "~/.cache/pelunar"), one per dictionary path: a data folder shared by a class is written by
+// other accounts, so nothing read from there is trusted more than its checks allow. An index
+// file beside the dictionary ("deutsch.mdb.index", as a prepared data folder or the installed
+// defaults have it) is read only when nobody but root or this user can have written it: the file
+// and its folder belong to one of them and neither is writable by group or others. An index
+// built from the rows is written to the cache for the next run. Any
 // change of the dictionary file makes the next board build its index again: a word added in the
 // editor counts on the next board.
 //
@@ -36,8 +41,11 @@ data::Status buildSolverIndex(const QString& path, SolverIndex& index,
 class WordCache {
   public:
     // folder: the data folder holding the dictionaries; installedDictionaries: where a
-    // dictionary the folder lacks is read from (data::dictionaryFile()), empty for none.
-    explicit WordCache(QString folder, QString installedDictionaries = {});
+    // dictionary the folder lacks is read from (data::dictionaryFile()), empty for none;
+    // cacheFolder: where index files are kept (made, readable by the user only, on the first
+    // write).
+    explicit WordCache(QString folder, QString installedDictionaries = {},
+                       QString cacheFolder = defaultCacheFolder());
     // Waits for a preparation still running.
     ~WordCache();
     WordCache(const WordCache&) = delete;
@@ -68,10 +76,14 @@ class WordCache {
         bool built = false;     // from the dictionary's rows
         bool fromFile = false;  // from the index file
     };
-    // The index of the dictionary at path: from its index file when that is sound and of the
-    // dictionary as it stands, otherwise built from the rows (and the index file written). Runs
-    // on any thread.
-    static Prepared load(const QString& dictionaryPath);
+    // The index of the dictionary at path: from an index file when one is sound, may be trusted
+    // and is of the dictionary as it stands, otherwise built from the rows (and the index file
+    // in cacheFolder written). Runs on any thread.
+    static Prepared load(const QString& dictionaryPath,
+                         const QString& cacheFolder = defaultCacheFolder());
+
+    // The user's cache folder: "$XDG_CACHE_HOME/pelunar", by default "~/.cache/pelunar".
+    static QString defaultCacheFolder();
 
   private:
     void take(const QString& baseName, Prepared prepared);
@@ -79,6 +91,7 @@ class WordCache {
 
     QString m_folder;
     QString m_installed;
+    QString m_cacheFolder;
     QString pathOf(const QString& baseName) const;
     QString m_baseName;  // of the index held
     std::shared_ptr<const SolverIndex> m_index;

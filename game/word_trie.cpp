@@ -292,9 +292,10 @@ std::optional<SolverIndex> SolverIndex::fromNodes(std::vector<Node> nodes, std::
         const auto children = static_cast<std::uint32_t>(__builtin_popcount(n.mask & kLetterMask));
         if (children == 0)
             continue;
-        // The root's children lie anywhere after it; every other node's before it.
+        // The root's children lie anywhere after it; every other node's before it, and none is
+        // the root (a way back to the root would be a cycle).
         const std::uint64_t end = std::uint64_t(n.first) + children;
-        if (i == kRoot ? (n.first == 0 || end > count) : end > i)
+        if (n.first == kRoot || (i == kRoot ? end > count : end > i))
             return std::nullopt;
     }
     return SolverIndex(std::move(nodes), words);

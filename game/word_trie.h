@@ -61,8 +61,9 @@ class SolverIndex {
     };
 
     // An index of nodes as stored (see nodes()) and its word count, or nothing when the nodes
-    // are not an index: no root, a child outside the nodes, or a child that does not lie before
-    // its parent. Whatever the nodes hold, a returned index is safe to walk.
+    // are not an index: no root, a child outside the nodes, a child that does not lie before
+    // its parent, or the root as a child. Whatever the nodes hold, a returned index is safe to
+    // walk.
     static std::optional<SolverIndex> fromNodes(std::vector<Node> nodes, std::int32_t words);
 
     // The child of node for letter ('A'..'Z'), or -1 when no word continues that way.

@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
-#include "data/data_folder.h"
+#include "data/safe_file.h"
 
 namespace {
 
@@ -63,17 +62,22 @@ bool unescaped(const QString& text, QString& out) {
 
 }  // namespace
 
+QString userSettingsFolder() {
+    return data::userFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath(),
+                            QStringLiteral(".config"));
+}
+
 Preferences::Preferences(QString path) : m_path(std::move(path)) {}
 
 Preferences::Loaded Preferences::load() {
     m_values.clear();
-    QFile file(m_path);
-    if (!file.exists())
-        return Loaded::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return Loaded::Damaged;
+    // Never more than a few hundred bytes; anything near the bound is not a preferences file.
+    QByteArray bytes;
+    bool missing = false;
+    if (!data::readFileSafely(m_path, bytes, &missing, 1024 * 1024))
+        return missing ? Loaded::Missing : Loaded::Damaged;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
+    const QString text = utf8(bytes);
     if (utf8.hasError())
         return Loaded::Damaged;
     bool damaged = false;
@@ -95,25 +99,34 @@ Preferences::Loaded Preferences::load() {
     return damaged ? Loaded::Damaged : Loaded::Read;
 }
 
+bool Preferences::adoptEarlier(const QString& oldPath) {
+    if (!data::writableOnlyByOwner(oldPath))
+        return false;
+    const QString own = m_path;
+    m_path = oldPath;
+    const Loaded loaded = load();
+    m_path = own;
+    if (loaded == Loaded::Missing) {
+        m_values.clear();
+        return false;
+    }
+    return true;
+}
+
 data::Status Preferences::save() const {
     QString text = QStringLiteral("# Pelunar: choices kept between runs\n");
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
-    QSaveFile file(m_path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QFileInfo info(m_path);
-        // A folder this account may only read (a class folder) is said in plain German rather
-        // than with the system's English reason.
-        const QString reason =
-            info.dir().exists() && !data::canWriteIn(info.path(), info.fileName())
-                ? QStringLiteral("In den Ordner „%1“ darf dieses Benutzerkonto nicht schreiben.")
-                      .arg(QDir::toNativeSeparators(info.path()))
-                : file.errorString();
+    // The user's own folder is made on the first save, readable by the user only.
+    const QFileInfo info(m_path);
+    if (!data::makePrivateFolder(info.path())) {
         return data::Status::failure(
-            QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-                .arg(m_path, reason));
+            QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: Der Ordner „%2“ "
+                           "konnte nicht angelegt werden.")
+                .arg(m_path, QDir::toNativeSeparators(info.path())));
     }
+    if (const data::Status saved = data::writeFileSafely(m_path, text.toUtf8()); !saved)
+        return saved;
     return data::Status::success();
 }
 

@@ -18,8 +18,9 @@ namespace preference {
 inline const PreferenceKey<bool> kFullScreen{QLatin1String("fullscreen"), false};
 }  // namespace preference
 
-// The player's choices that outlive a run, kept in a small file of the data folder
-// (kPreferencesFile, beside the password record, which it never touches).
+// The player's choices that outlive a run, kept in a small file of the user's own settings folder
+// (kPreferencesFile in userSettingsFolder()), never in a data folder a class shares: they belong
+// to the person, and the next pupil must not get them.
 //
 // The file holds one "name=value" line per preference; '#' starts a comment line. A missing file
 // gives every preference its fallback; so does a value that cannot be read for its type, while
@@ -36,9 +37,18 @@ class Preferences {
 
     explicit Preferences(QString path);
 
-    // Reads the file; what was set before is forgotten.
+    // Reads the file; what was set before is forgotten. Only a regular file is read: a link is
+    // not followed and a FIFO not waited on (both count as damaged).
     Loaded load();
-    // Writes every preference that was read or set. A failure leaves the old file as it was.
+    // After load() found no file: takes the preferences an earlier version kept at oldPath (in
+    // the data folder), but only from a file that nobody but this user (or root) can have
+    // written — the file and its folder belong to one of them and neither is writable by group
+    // or others — so that a pupil never gets a preferences file of a shared class folder. The
+    // next save() writes them to path(). True when they were taken.
+    bool adoptEarlier(const QString& oldPath);
+    // Writes every preference that was read or set, making the file's folder when it is missing.
+    // The file is replaced as a whole, never written through a link; a link, FIFO or folder at
+    // its name is refused with a message. A failure leaves the old file as it was.
     [[nodiscard]] data::Status save() const;
 
     const QString& path() const { return m_path; }
@@ -55,5 +65,9 @@ class Preferences {
     QMap<QString, QString> m_values;  // stored text by name
 };
 
-// Name of the preferences file in the data folder.
+// Name of the preferences file in the user's settings folder.
 inline constexpr const char* kPreferencesFile = "preferences.ini";
+
+// The user's own settings folder: "$XDG_CONFIG_HOME/pelunar" when that variable holds an absolute
+// path, else "~/.config/pelunar". Made, readable by the user only, on the first save.
+QString userSettingsFolder();

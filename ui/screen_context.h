@@ -5,6 +5,7 @@
 class BoardDealer;
 class Clock;
 class FileDialogs;
+class LoginThrottle;
 class MessageBoxes;
 class PasswordCheckRunner;
 class PrintDialogs;
@@ -33,11 +34,16 @@ struct ScreenContext {
     PasswordCheckRunner& passwordChecks;  // the editor login's password checks
     PrintDialogs& printing;               // the print dialog (the board's worksheet)
     FileDialogs& fileDialogs;             // choosing files (the editor's import and export)
-    QString dataFolder;     // what changes: databases, password record, remembered settings
+    QString dataFolder;     // what changes: databases, password record, blocklist changes
     QString programFolder;  // the program's own files: pictures, sounds, instructions, blocklists
     // The program runs from an installation (its tools are on the PATH), not from the build
     // folder (where they are run as "./pelunar-admin" in the data folder).
     bool installed = false;
+    // The user's own settings (the preferences file): never a folder shared with other accounts,
+    // so that one pupil's names and choices never come up for the next.
+    QString settingsFolder;
+    // Wrong editor passwords in a row and the wait they cost; lives as long as the game.
+    LoginThrottle* loginThrottle = nullptr;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }

@@ -38,7 +38,7 @@ class ScreenHost {
     virtual bool fullScreen() const = 0;
     virtual void setFullScreen(bool on) = 0;
 
-    // The data folder's preferences, read at start: choices kept for the next start.
+    // The user's preferences, read at start: choices kept for the next start.
     virtual Preferences& preferences() = 0;
     // Writes them. A failure is told once a run; the choices still hold until the end of it.
     virtual void savePreferences() = 0;

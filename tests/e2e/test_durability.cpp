@@ -267,6 +267,7 @@ void TestDurability::inFileWhileBoxShows() {
                      .at(QDate(2026, 7, 1), QTime(12, 0))
                      .withDictionary(QStringLiteral("deutsch"), {"HASE", "HAUS"})
                      .withHighscore({{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}})
+                     .preparing([](const QString& folder) { writeShippedBlocklists(folder); })
                      .inFolder(dir.path())
                      .notStarted());
     const QString dict = dir.filePath(QStringLiteral("deutsch.mdb"));
@@ -321,6 +322,7 @@ void TestDurability::survivesKillAfterChange() {
     QVERIFY(dir.isValid());
     writeDictionary(dir.path(), QStringLiteral("deutsch"), {"HASE", "HAUS"});
     writeHighscore(dir.path(), {{"Alt", 50, QDate(2020, 1, 1), QTime(8, 0)}});
+    writeShippedBlocklists(dir.path());
 
     QProcess child;
     startChild(child, mode, dir.path());

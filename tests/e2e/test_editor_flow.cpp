@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "game/frm_main.h"
+#include "support/fixture_data.h"
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
@@ -68,13 +69,15 @@ class TestEditorFlow : public QObject, public GameDriver {
 
   public:
     TestEditorFlow()
-        : GameDriver(GameDriverOptions()
-                         .withSeed(14)
-                         .at(QDate(2026, 9, 14), QTime(8, 5, 0))
-                         .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
-                         .withDictionary(QStringLiteral("english"), {"TREE"})
-                         .withHighscore({})
-                         .withPassword(QStringLiteral("mirv"))) {}
+        : GameDriver(
+              GameDriverOptions()
+                  .withSeed(14)
+                  .at(QDate(2026, 9, 14), QTime(8, 5, 0))
+                  .withDictionary(QStringLiteral("deutsch"), {"ELF", "ZEBRA", "ZEH", "ZIEL"})
+                  .withDictionary(QStringLiteral("english"), {"TREE"})
+                  .withHighscore({})
+                  .withPassword(QStringLiteral("mirv"))
+                  .preparing([](const QString& folder) { writeShippedBlocklists(folder); })) {}
 
   private slots:
     void initTestCase() { click(ScreenId::frm_anleitung, "RichTextBox1"); }

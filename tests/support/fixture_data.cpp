@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QVariant>
+#include <utility>
 
 #include "data/word_import.h"
 #include "editor/kennwort.h"
@@ -47,6 +49,19 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
 }
 
 }  // namespace
+
+void writeShippedBlocklists(const QString& programFolder, const QByteArray& deutsch,
+                            const QByteArray& english) {
+    QDir(programFolder).mkpath(QStringLiteral("blocklist"));
+    for (const auto& [name, lines] :
+         {std::pair{"deutsch", deutsch}, std::pair{"english", english}}) {
+        const QString path =
+            programFolder + QStringLiteral("/blocklist/%1.txt").arg(QLatin1String(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("# test list\n" + lines) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+    }
+}
 
 void writeDictionary(const QString& folder, const QString& baseName, const QStringList& words) {
     const QString path = mdbPath(folder, baseName);

@@ -16,6 +16,11 @@
 // dictionaries made before words were kept unique: a plain index on the words.
 void writeDictionary(const QString& folder, const QString& baseName, const QStringList& words);
 
+// Creates "<programFolder>/blocklist/deutsch.txt" and "english.txt", the shipped blocklists,
+// with these lines (empty: no entry). The editor adds no word without them.
+void writeShippedBlocklists(const QString& programFolder, const QByteArray& deutsch = {},
+                            const QByteArray& english = {});
+
 struct HighscoreRow {
     QString name;
     int punkte = 0;

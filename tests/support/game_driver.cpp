@@ -33,6 +33,8 @@ GameDriver::GameDriver(GameDriverOptions options)
     GameOptions game;
     game.dataFolder = m_folder;
     game.programFolder = m_folder;
+    game.settingsFolder = options.settingsFolder.isEmpty() ? m_folder : options.settingsFolder;
+    game.cacheFolder = m_cacheDir.path();
     game.messages = &messages;
     game.sound = &sound;
     game.clock = &clock;

@@ -52,6 +52,9 @@ struct GameDriverOptions {
     bool start = true;     // start the game (the main menu shows)
     QString folder;        // an existing data folder to use instead of a temporary one
     QString folderNotice;  // what the game tells about its data folder at its start
+    // The user's settings folder (preferences); empty: the data folder, so that a test has one
+    // folder to look at.
+    QString settingsFolder;
     // The monitor the screens are shown on: its work area, the whole of it, the window frame.
     QRect workArea{QPoint(0, 0), kScreenDesignSize};
     QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
@@ -95,6 +98,10 @@ struct GameDriverOptions {
     }
     GameDriverOptions& inFolder(const QString& existing) {
         folder = existing;
+        return *this;
+    }
+    GameDriverOptions& withSettingsFolder(const QString& existing) {
+        settingsFolder = existing;
         return *this;
     }
     GameDriverOptions& onMonitor(const QRect& work, const QRect& monitor,
@@ -146,6 +153,7 @@ class GameDriver {
 
   private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_cacheDir;  // the user's cache of word index files
     QString m_folder;
     std::unique_ptr<Game> m_game;
 };

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -479,6 +482,39 @@ class BlocklistTest : public QObject {
         QVERIFY(!status.ok());
         QVERIFY2(status.error().contains(QStringLiteral("Zeile 2")), qPrintable(status.error()));
         QCOMPARE(list.size(), 0);
+    }
+
+    // The teacher's file replaced by something that is no file (a pupil's link to a private
+    // file, a FIFO): loading neither follows nor waits on it and fails; saving neither writes
+    // through it nor replaces it, and says why.
+    void overlayNotAFile_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a private file") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void overlayNotAFile() {
+        QFETCH(bool, fifo);
+        writeFile(path("shipped.txt"), "hure\n");
+        QTemporaryDir other;
+        const QString privateFile = other.filePath(QStringLiteral("private"));
+        writeFile(privateFile, "-HURE\n");
+        const QString overlay = path("deutsch-blocklist.txt");
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(overlay).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(privateFile, overlay));
+        Blocklist list;
+        QVERIFY(!list.load(path("shipped.txt"), overlay).ok());
+        QVERIFY(list.add(QStringLiteral("Möse")));
+        const data::Status saved = list.save();
+        QVERIFY(!saved.ok());
+        QVERIFY2(saved.error().contains(QStringLiteral("keine gewöhnliche Datei")),
+                 qPrintable(saved.error()));
+        QFile kept(privateFile);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("-HURE\n"));
+        QVERIFY(!QFileInfo(overlay).isFile() || QFileInfo(overlay).isSymLink());
+        QFile::remove(overlay);
     }
 
     // A missing shipped list is an error, not an empty list that would let every word in.

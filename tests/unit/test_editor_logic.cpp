@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -25,6 +27,8 @@ class TestEditorLogic : public QObject {
     void deleteWithoutCurrentRowDoesNothing_data();
     void deleteWithoutCurrentRowDoesNothing();
     void missingDictionary();
+    void dictionaryNotAFile_data();
+    void dictionaryNotAFile();
     void wordStoredOnceWithTwoEditors();
     void wordsAreUniqueInTheFile_data();
     void wordsAreUniqueInTheFile();
@@ -88,6 +92,7 @@ void TestEditorLogic::init() {
     QVERIFY(m_dir->isValid());
     writeDictionary(m_dir->path(), QStringLiteral("deutsch"), kGerman);
     writeDictionary(m_dir->path(), QStringLiteral("english"), kEnglish);
+    writeShippedBlocklists(m_dir->path());
 }
 
 void TestEditorLogic::search_data() {
@@ -303,6 +308,36 @@ void TestEditorLogic::missingDictionary() {
     // The other language still opens.
     QVERIFY(editor.open(QStringLiteral("deutsch")));
     QCOMPARE(openWords(editor.rows()), kGerman);
+}
+
+// A dictionary that is no file (a link a pupil put in the class folder, pointing at a database
+// of the teacher's own; a FIFO): the editor opens nothing, says why, does not wait, and the
+// linked database stays as it was.
+void TestEditorLogic::dictionaryNotAFile_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to a private database") << false << "symbolischer Verweis";
+    QTest::newRow("FIFO") << true << "keine Datei";
+}
+
+void TestEditorLogic::dictionaryNotAFile() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    QTemporaryDir other;
+    writeDictionary(other.path(), QStringLiteral("privat"), {"GEHEIM"});
+    const QString english = m_dir->filePath(QStringLiteral("english.mdb"));
+    QVERIFY(QFile::remove(english));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(english).constData(), 0666), 0);
+    else
+        QVERIFY(QFile::link(other.filePath(QStringLiteral("privat.mdb")), english));
+    data::DataFiles files(m_dir->path());
+    DictionaryEditor editor(files);
+    const data::Status opened = editor.open(QStringLiteral("english"));
+    QVERIFY(!opened.ok());
+    QVERIFY2(opened.error().contains(reason), qPrintable(opened.error()));
+    QCOMPARE(editor.add(QStringLiteral("tree")).outcome, DictionaryEditor::AddOutcome::Failed);
+    QCOMPARE(fileWords(other.path(), QStringLiteral("privat")), QStringList{"GEHEIM"});
 }
 
 // Two editors open on one dictionary (two teachers, or a window left open): a word the other

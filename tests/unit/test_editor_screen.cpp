@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -8,9 +10,11 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "editor/frm_db.h"
+#include "support/fixture_data.h"
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
@@ -42,6 +46,8 @@ class TestEditorScreen : public QObject {
                               "# test list\narsch*\nmist\n");
                     writeText(folder + QStringLiteral("/blocklist/english.txt"), "damn\n");
                 });
+            } else {
+                o.preparing([](const QString& folder) { writeShippedBlocklists(folder); });
             }
             return o;
         }
@@ -153,6 +159,8 @@ class TestEditorScreen : public QObject {
     void navigation();
     void blockedWordAsksFirst_data();
     void blockedWordAsksFirst();
+    void unreadableTeacherListRefusesWords_data();
+    void unreadableTeacherListRefusesWords();
     void blocklistPanel();
     void deleteInBlocklistPanel();
     void blocklistPanelKeepsChangesAcrossRestart();
@@ -474,6 +482,49 @@ void TestEditorScreen::deleteInBlocklistPanel() {
     QCOMPARE(f.messages.last().text,
              QStringLiteral("Wollen Sie das Wort „ZEBRA“ wirklich löschen?"));
     QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
+}
+
+// The teacher's blocklist changes cannot be read (a damaged line, or something that is no file
+// put in its place): the editor adds no word, blocked or not, asks nothing and says why, as the
+// import and the clean refuse.
+void TestEditorScreen::unreadableTeacherListRefusesWords_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a line that is no change") << "line";
+    QTest::newRow("a link to a private file") << "link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+void TestEditorScreen::unreadableTeacherListRefusesWords() {
+    QFETCH(QString, damage);
+    Fixture f(true, true);
+    const QString overlay = f.filePath(QStringLiteral("deutsch-blocklist.txt"));
+    QTemporaryDir other;
+    if (damage == QLatin1String("line")) {
+        Fixture::writeText(overlay, "-ARSCHES\n+HAUS?\n");
+    } else if (damage == QLatin1String("link")) {
+        Fixture::writeText(other.filePath(QStringLiteral("notes")), "-ARSCHES\n");
+        QVERIFY(QFile::link(other.filePath(QStringLiteral("notes")), overlay));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(overlay).constData(), 0666), 0);
+    }
+    f.close();
+    f.open();
+    f.messages.clear();
+    for (const QString& typed : {QStringLiteral("Arsches"), QStringLiteral("Neuwort")}) {
+        f.type(typed);
+        f.messages.answerNext(MsgAnswer::Yes);
+        f.click("cmd_eintrag");
+        QCOMPARE(f.messages.asked().size(), 1);
+        const MsgRequest told = f.messages.last();
+        QCOMPARE(told.title, QStringLiteral("Sperrliste"));
+        QVERIFY2(
+            told.text.startsWith(QStringLiteral("Die Sperrliste konnte nicht gelesen werden.")),
+            qPrintable(told.text));
+        QVERIFY(told.text.endsWith(QStringLiteral("Das Wort wurde nicht eingetragen.")));
+        QVERIFY(told.buttons != MsgButtons::YesNo);
+        QCOMPARE(f.fileWords("deutsch"), kGermanSorted);
+        f.messages.clear();
+    }
 }
 
 // The panel shows the list of the open language with the teacher's changes marked; blocking and

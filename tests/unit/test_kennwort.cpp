@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <QDir>
@@ -50,6 +52,8 @@ class TestPasswordRecord : public QObject {
     void earlierRecordsStillVerify_data();
     void earlierRecordsStillVerify();
     void newPasswordReplacesOld();
+    void settingsFileNotAFile_data();
+    void settingsFileNotAFile();
     void recordNeverHoldsClearText();
     void noRecordOpensNothing_data();
     void noRecordOpensNothing();
@@ -166,6 +170,33 @@ void TestPasswordRecord::newPasswordReplacesOld() {
     QVERIFY(!checkPassword(record, QStringLiteral("mirv")));
     QVERIFY(!checkPassword(record, QStringLiteral("schule 2024")));
     QVERIFY(!checkPassword(record, QStringLiteral("Schule 2024 ")));
+}
+
+// pelunar.ini replaced by something that is no file: reading finds no record without following
+// a link or waiting on a FIFO, and a new password is not written through it.
+void TestPasswordRecord::settingsFileNotAFile_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("link to a private file") << false;
+    QTest::newRow("FIFO") << true;
+}
+
+void TestPasswordRecord::settingsFileNotAFile() {
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    writePasswordRecord(other.path(), QStringLiteral("mirv"));
+    const QString privateFile = settingsFile(other);
+    const QByteArray before = fileContent(privateFile);
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(settingsFile(dir)).constData(), 0666), 0);
+    else
+        QVERIFY(QFile::link(privateFile, settingsFile(dir)));
+    QCOMPARE(loadPasswordRecord(dir.path()), QString());
+    const QString message =
+        storePassword(dir.path(), QStringLiteral("Schule 2024"), kFixturePasswordIterations);
+    QVERIFY2(message.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(message));
+    QCOMPARE(fileContent(privateFile), before);
+    QCOMPARE(loadPasswordRecord(dir.path()), QString());
 }
 
 // Only a salted derived key reaches the file: the password's text is nowhere in it, new

@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
 
 #include "editor/frm_login.h"
 #include "editor/kennwort.h"
+#include "editor/login_throttle.h"
 #include "support/game_driver.h"
 #include "ui/label_button.h"
 
@@ -58,7 +60,14 @@ class TestLogin : public QObject {
     void controls();
     void submit_data();
     void submit();
+    void back_data();
+    void back();
     void otherKeysOnlyEdit();
+    void recordReadAtEachLogin_data();
+    void recordReadAtEachLogin();
+    void waitAfterWrongPasswords();
+    void waitOutlivesTheScreen_data();
+    void waitOutlivesTheScreen();
     void changedPassword_data();
     void changedPassword();
     void submitsOnce();
@@ -86,8 +95,9 @@ void TestLogin::controls() {
     QVERIFY(!f.child<QLabel>("recordNotice")->isVisible());
 }
 
-// Enter in the box and a click on "Login" submit alike; only the exact text opens the editor,
-// anything else returns to the main menu; the login closes either way and says nothing.
+// Enter in the box and a click on "Login" submit alike; only the exact text opens the editor
+// (the login closes, nothing is said). Anything else says so on the login, which stays with an
+// empty box for the next try; no message box comes up either way.
 void TestLogin::submit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byEnter");
@@ -114,10 +124,48 @@ void TestLogin::submit() {
     } else {
         QTest::mouseClick(f.child<LabelButton>("lbl_login"), Qt::LeftButton);
     }
-    QVERIFY(!f.screen(ScreenId::frm_login));
     QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
-    QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
+    QVERIFY(!f.shown(ScreenId::frm_anleitung));
+    if (opensEditor) {
+        QVERIFY(!f.screen(ScreenId::frm_login));
+    } else {
+        QVERIFY(f.shown(ScreenId::frm_login));
+        QCOMPARE(f.child<QLabel>("lbl_meldung")->text(),
+                 QStringLiteral("Das Kennwort ist falsch."));
+        QCOMPARE(box->text(), QString());
+        QVERIFY(!box->isReadOnly());
+        QVERIFY(f.child<LabelButton>("lbl_login")->isEnabled());
+        // The next try is checked as the first was.
+        f.typeAndEnter(QStringLiteral("mirv"));
+        QVERIFY(f.shown(ScreenId::frm_db));
+        QVERIFY(!f.screen(ScreenId::frm_login));
+    }
     QVERIFY(f.messages.asked().isEmpty());
+}
+
+// "Zurück" and Escape return to the main menu without a check, also after a wrong password.
+void TestLogin::back_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::newRow("Zurück") << false << "";
+    QTest::newRow("Escape") << true << "";
+    QTest::newRow("Zurück after a wrong password") << false << "falsch";
+}
+
+void TestLogin::back() {
+    QFETCH(bool, byEscape);
+    QFETCH(QString, typedBefore);
+    Fixture f;
+    if (!typedBefore.isEmpty())
+        f.typeAndEnter(typedBefore);
+    QTest::keyClicks(f.child<QLineEdit>("Text2"), QStringLiteral("mirv"));
+    if (byEscape)
+        QTest::keyClick(f.child<QLineEdit>("Text2"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(f.child<LabelButton>("lbl_zurueck"), Qt::LeftButton);
+    QVERIFY(!f.screen(ScreenId::frm_login));
+    QVERIFY(f.shown(ScreenId::frm_anleitung));
+    QVERIFY(!f.screen(ScreenId::frm_db));
 }
 
 void TestLogin::otherKeysOnlyEdit() {
@@ -130,6 +178,111 @@ void TestLogin::otherKeysOnlyEdit() {
     QVERIFY(!f.screen(ScreenId::frm_db));
     QCOMPARE(box->text(), QStringLiteral("mirv"));
     QTest::keyClick(box, Qt::Key_Enter);  // the keypad's Enter submits as well
+    QVERIFY(f.shown(ScreenId::frm_db));
+}
+
+// The record is read at each submission: a password set by the teacher while the game runs
+// counts at once, for a login screen already open as for one opened later.
+void TestLogin::recordReadAtEachLogin_data() {
+    QTest::addColumn<bool>("screenOpenBefore");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opensEditor");
+    QTest::newRow("open screen, new password") << true << "Tafel 7b" << true;
+    QTest::newRow("open screen, old password") << true << "mirv" << false;
+    QTest::newRow("new screen, new password") << false << "Tafel 7b" << true;
+    QTest::newRow("new screen, old password") << false << "mirv" << false;
+}
+
+void TestLogin::recordReadAtEachLogin() {
+    QFETCH(bool, screenOpenBefore);
+    QFETCH(QString, typed);
+    QFETCH(bool, opensEditor);
+    Fixture f;
+    if (!screenOpenBefore) {
+        f.game().screens().close(ScreenId::frm_login);
+        GameDriver::flush();
+    }
+    QVERIFY(
+        storePassword(f.folder(), QStringLiteral("Tafel 7b"), kMinPasswordIterations).isEmpty());
+    if (!screenOpenBefore)
+        f.login = qobject_cast<frm_login*>(f.game().screens().show(ScreenId::frm_login));
+    f.typeAndEnter(typed);
+    QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
+    QCOMPARE(f.shown(ScreenId::frm_login), !opensEditor);
+}
+
+// Five wrong passwords in a row cost nothing; after them the login checks nothing until the wait
+// is over (even the right password), says so and counts down; every further wrong one doubles
+// the wait. The clock is the test's: nothing sleeps.
+void TestLogin::waitAfterWrongPasswords() {
+    Fixture f;
+    auto* message = f.child<QLabel>("lbl_meldung");
+    for (int i = 0; i < 4; ++i) {
+        f.typeAndEnter(QStringLiteral("falsch"));
+        QCOMPARE(message->text(), QStringLiteral("Das Kennwort ist falsch."));
+    }
+    f.typeAndEnter(QStringLiteral("falsch"));
+    QCOMPARE(message->text(), QStringLiteral("Das Kennwort ist falsch.\nZu viele falsche Versuche: "
+                                             "Bitte warten Sie noch 30 Sekunden, bevor Sie das "
+                                             "Kennwort noch einmal eingeben."));
+    // Not even the right password is checked meanwhile.
+    f.clock.at = f.clock.at.addSecs(29);
+    f.login->tick_wartezeit();
+    QVERIFY(message->text().contains(QStringLiteral("noch 1 Sekunde,")));
+    f.typeAndEnter(QStringLiteral("mirv"));
+    QVERIFY(!f.screen(ScreenId::frm_db));
+    QVERIFY(f.shown(ScreenId::frm_login));
+    QVERIFY(message->text().contains(QStringLiteral("noch 1 Sekunde,")));
+
+    // Over: the next wrong one waits twice as long.
+    f.clock.at = f.clock.at.addSecs(1);
+    f.login->tick_wartezeit();
+    QCOMPARE(message->text(), QStringLiteral("Sie können das Kennwort jetzt wieder eingeben."));
+    f.child<QLineEdit>("Text2")->clear();
+    f.typeAndEnter(QStringLiteral("falsch"));
+    QVERIFY(message->text().contains(QStringLiteral("noch 60 Sekunden")));
+    f.clock.at = f.clock.at.addSecs(60);
+    f.typeAndEnter(QStringLiteral("mirv"));
+    QVERIFY(f.shown(ScreenId::frm_db));
+    QCOMPARE(f.game().context().loginThrottle->failures(), 0);
+    QVERIFY(f.messages.asked().isEmpty());
+}
+
+// The wait holds when the login is closed and opened again in the same run, and in the next run
+// of the same user.
+void TestLogin::waitOutlivesTheScreen_data() {
+    QTest::addColumn<bool>("nextRun");
+    QTest::newRow("login opened again") << false;
+    QTest::newRow("game started again") << true;
+}
+
+void TestLogin::waitOutlivesTheScreen() {
+    QFETCH(bool, nextRun);
+    QTemporaryDir folder;
+    const GameDriverOptions options =
+        gameOptions().withPassword(QStringLiteral("mirv")).inFolder(folder.path());
+    auto first = std::make_unique<Fixture>(options);
+    for (int i = 0; i < LoginThrottle::kFreeTries; ++i) first->typeAndEnter(QStringLiteral("x"));
+    QVERIFY(first->child<QLabel>("lbl_meldung")->text().contains(QStringLiteral("30 Sekunden")));
+    const QDateTime failedAt = first->clock.at;
+    if (nextRun) {
+        first.reset();
+        first = std::make_unique<Fixture>(gameOptions().inFolder(folder.path()));
+        first->clock.at = failedAt.addSecs(10);
+        first->login->tick_wartezeit();
+    } else {
+        first->game().screens().close(ScreenId::frm_login);
+        GameDriver::flush();
+        first->clock.at = failedAt.addSecs(10);
+        first->login = qobject_cast<frm_login*>(first->game().screens().show(ScreenId::frm_login));
+    }
+    Fixture& f = *first;
+    QVERIFY(f.child<QLabel>("lbl_meldung")->text().contains(QStringLiteral("noch 20 Sekunden")));
+    f.typeAndEnter(QStringLiteral("mirv"));
+    QVERIFY(!f.screen(ScreenId::frm_db));
+    f.clock.at = failedAt.addSecs(30);
+    f.child<QLineEdit>("Text2")->clear();
+    f.typeAndEnter(QStringLiteral("mirv"));
     QVERIFY(f.shown(ScreenId::frm_db));
 }
 
@@ -151,7 +304,7 @@ void TestLogin::changedPassword() {
         }));
     f.typeAndEnter(typed);
     QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
-    QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
+    QCOMPARE(f.shown(ScreenId::frm_login), !opensEditor);
 }
 
 // Enter followed at once by a click (before the closed login is gone) opens one screen only.
@@ -253,9 +406,14 @@ void TestLogin::checkOffTheGuiThread() {
     QCOMPARE(resultThread, qApp->thread());
     QVERIFY(!QGuiApplication::overrideCursor());
     GameDriver::flush();
-    QVERIFY(!f.screen(ScreenId::frm_login));
+    QCOMPARE(f.shown(ScreenId::frm_login), !opensEditor);
     QCOMPARE(f.shown(ScreenId::frm_db), opensEditor);
-    QCOMPARE(f.shown(ScreenId::frm_anleitung), !opensEditor);
+    QVERIFY(!f.shown(ScreenId::frm_anleitung));
+    // A wrong password gives the box back for the next try.
+    if (!opensEditor) {
+        QVERIFY(button->isEnabled());
+        QVERIFY(!box->isReadOnly());
+    }
 }
 
 // The login destroyed while its check runs (the program is ending): the late result is dropped

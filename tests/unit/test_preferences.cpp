@@ -1,6 +1,9 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,12 +107,57 @@ class PreferencesTest : public QObject {
 
     // A file that cannot be written is reported, and nothing half-written is left behind.
     void saveFails() {
-        Preferences p(m_dir.filePath(QStringLiteral("no such folder/preferences.ini")));
+        // The folder cannot be made: a file has its name.
+        write(m_dir.filePath(QStringLiteral("a file")), "x");
+        Preferences p(m_dir.filePath(QStringLiteral("a file/preferences.ini")));
         p.setValue(preference::kFullScreen, true);
         const data::Status saved = p.save();
         QVERIFY(!saved.ok());
         QVERIFY(saved.error().contains(QStringLiteral("preferences.ini")));
         QVERIFY(!QFile::exists(p.path()));
+    }
+
+    // The user's own folder is made on the first save, readable by the user only.
+    void saveMakesPrivateFolder() {
+        const QString folder = m_dir.filePath(QStringLiteral("config/pelunar"));
+        Preferences p(folder + QStringLiteral("/preferences.ini"));
+        p.setValue(preference::kFullScreen, true);
+        QVERIFY(p.save().ok());
+        QCOMPARE(read(p.path()),
+                 QByteArray("# Pelunar: choices kept between runs\nfullscreen=true\n"));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x0077, QFile::Permissions());
+    }
+
+    // Something other than a file at the name (put there by another account): a load neither
+    // follows a link nor waits on a FIFO, and a save replaces nothing behind it and says why.
+    void notAFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a private file") << "link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+    void notAFile() {
+        QFETCH(QString, kind);
+        const QString privateFile = m_dir.filePath(QStringLiteral("private.txt"));
+        write(privateFile, "fullscreen=true\nsecret\n");
+        QByteArray target = QFile::encodeName(path());
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(privateFile, path()));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(target.constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path()));
+        Preferences p(path());
+        QCOMPARE(p.load(), Preferences::Loaded::Damaged);
+        QCOMPARE(p.value(preference::kFullScreen), false);
+        p.setValue(preference::kFullScreen, true);
+        const data::Status saved = p.save();
+        QVERIFY(!saved.ok());
+        QVERIFY2(saved.error().contains(QStringLiteral("keine gewöhnliche Datei")),
+                 qPrintable(saved.error()));
+        QCOMPARE(read(privateFile), QByteArray("fullscreen=true\nsecret\n"));
+        QVERIFY(!QFileInfo(path()).isFile() || QFileInfo(path()).isSymLink());
+        QDir(m_dir.path()).rmdir(QString::fromLatin1(kPreferencesFile));
     }
 
     // A class folder the pupil's account may only read: the reason is given in German, not in

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -197,6 +199,75 @@ class SettingsTest : public QObject {
         Screen* s = second.game().screens().show(ScreenId::frm_einstellungen);
         QCOMPARE(SettingsTest::offered(second, s), offered);
         QVERIFY(second.messages.asked().isEmpty());
+    }
+
+    // One class folder, two pupils: each pupil's choices are kept in the pupil's own settings
+    // folder, so the next pupil starts from the first visit's choices and the class folder gets
+    // no preferences file.
+    void settingsBelongToThePupil() {
+        QTemporaryDir classFolder;
+        QTemporaryDir ben;
+        QTemporaryDir eva;
+        const auto play = [&](const QTemporaryDir& pupil, const QString& name) {
+            GameDriver d(
+                GameDriverOptions().inFolder(classFolder.path()).withSettingsFolder(pupil.path()));
+            Screen* s = d.game().screens().show(ScreenId::frm_einstellungen);
+            const QString offeredThen = SettingsTest::offered(d, s);
+            if (!name.isEmpty()) {
+                QTest::keyClicks(box(s, 1), name);
+                click(s, "cmd_start");
+                d.flush();
+            }
+            return offeredThen;
+        };
+        const QString firstVisit = QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|,,,||-");
+        QCOMPARE(play(ben, QStringLiteral("Ben")), firstVisit);
+        QCOMPARE(play(eva, QString()), firstVisit);
+        QCOMPARE(play(ben, QString()),
+                 QStringLiteral("00:30 Minuten|1 Spieler|1|Deutsch|Ben,,,||-"));
+        QVERIFY(!QFile::exists(classFolder.filePath(QString::fromLatin1(kPreferencesFile))));
+        QVERIFY(QFile::exists(ben.filePath(QString::fromLatin1(kPreferencesFile))));
+    }
+
+    // Preferences an earlier version kept in the data folder are taken over once when the user
+    // has none of their own, but only from a folder nobody else can write: never a class
+    // folder's file.
+    void earlierPreferences_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("the user's own data folder")
+            << 0755 << "00:30 Minuten|1 Spieler|1|Deutsch|Ben,,,||-";
+        QTest::newRow("a class folder the group writes")
+            << 02775 << "00:30 Minuten|1 Spieler|1|Deutsch|,,,||-";
+    }
+    void earlierPreferences() {
+        QFETCH(int, folderMode);
+        QFETCH(QString, offered);
+        QTemporaryDir dataFolder;
+        QTemporaryDir own;
+        const QString old = dataFolder.filePath(QString::fromLatin1(kPreferencesFile));
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("setup.name1=Ben\n");
+        }
+        QVERIFY(QFile::setPermissions(
+            old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(::chmod(QFile::encodeName(dataFolder.path()).constData(), mode_t(folderMode)), 0);
+        {
+            GameDriver d(
+                GameDriverOptions().inFolder(dataFolder.path()).withSettingsFolder(own.path()));
+            Screen* s = d.game().screens().show(ScreenId::frm_einstellungen);
+            QCOMPARE(SettingsTest::offered(d, s), offered);
+            click(s, "cmd_start");
+            d.flush();
+        }
+        QCOMPARE(::chmod(QFile::encodeName(dataFolder.path()).constData(), 0700), 0);
+        // The old file stays as it was; the user's own file holds the choices from now on.
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("setup.name1=Ben\n"));
+        QVERIFY(QFile::exists(own.filePath(QString::fromLatin1(kPreferencesFile))));
     }
 
     // A data folder where the preferences cannot be written: the game starts all the same,

@@ -273,8 +273,8 @@ class SolverTest : public QObject {
     }
 
     // Nodes taken from a file are an index only when every child lies inside the nodes and,
-    // but for the root's, before its parent: a walk over them can neither read outside nor
-    // go round in a circle.
+    // but for the root's, before its parent, and no child is the root: a walk over them can
+    // neither read outside nor go round in a circle.
     void indexFromNodes_data() {
         using Node = SolverIndex::Node;
         QTest::addColumn<std::vector<Node>>("nodes");
@@ -289,6 +289,8 @@ class SolverTest : public QObject {
             << std::vector<Node>{{1u << 0, 1}, {1u << 1, 2}, {SolverIndex::kWordFlag, 0}} << false;
         QTest::newRow("child its own parent")
             << std::vector<Node>{{1u << 0, 1}, {1u << 0, 1}} << false;
+        QTest::newRow("a node's child the root")
+            << std::vector<Node>{{1u << 0, 1}, {SolverIndex::kWordFlag | 1u << 0, 0}} << false;
         QTest::newRow("letter beyond Z") << std::vector<Node>{{1u << 27, 0}} << false;
     }
     void indexFromNodes() {

@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -48,6 +52,11 @@ QStringList solved(const SolverIndex& index) {
     return words;
 }
 
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 // Reading the word list from a dictionary file, and keeping it between turns.
@@ -58,6 +67,8 @@ class WordCacheTest : public QObject {
     void init() {
         m_folder = std::make_unique<QTemporaryDir>();
         QVERIFY(m_folder->isValid());
+        m_cache = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_cache->isValid());
         writeDictionary(m_folder->path(), "deutsch", {"ZZ", "AB", "B", "ABC"});
     }
 
@@ -97,7 +108,7 @@ class WordCacheTest : public QObject {
         QVERIFY(!status.error().isEmpty());
         QCOMPARE(words.size(), 0);
 
-        WordCache cache(m_folder->path());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status cacheStatus = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("english"), cacheStatus);
         QVERIFY(!cacheStatus);
@@ -108,7 +119,7 @@ class WordCacheTest : public QObject {
 
     // A later turn with the file unchanged: nothing is read again.
     void keepsUnchangedRows() {
-        WordCache cache(m_folder->path());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         QStringList held;
         for (int turn = 0; turn < 3; ++turn) {
@@ -139,7 +150,7 @@ class WordCacheTest : public QObject {
         QFETCH(QString, sprache);
         QFETCH(QStringList, expected);
         data::DataFiles files(m_folder->path());
-        WordCache cache(m_folder->path());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         cache.index(QStringLiteral("deutsch"), status);
         QVERIFY(status);
@@ -165,7 +176,7 @@ class WordCacheTest : public QObject {
         QString overlong;
         for (int i = 0; i < 70000; ++i) overlong += QLatin1Char('A' + i % 26);
         writeDictionary(m_folder->path(), "deutsch", {"ZZ", overlong, "AB", "B"});
-        WordCache cache(m_folder->path());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         data::Status status = data::Status::success();
         const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
         QVERIFY2(status, qPrintable(status.error()));
@@ -174,7 +185,7 @@ class WordCacheTest : public QObject {
         QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
     }
 
-    // The index file beside the dictionary: a new run reads it instead of the rows while the
+    // The index file in the user's cache: a new run reads it instead of the rows while the
     // dictionary holds the same bytes. Any change of the dictionary, and any damage to the file,
     // makes the run build the index from the rows again, and write a sound file for the next.
     void indexFile_data() {
@@ -198,7 +209,7 @@ class WordCacheTest : public QObject {
         QTest::newRow("index file longer") << "long index" << 1 << 0 << same;
         QTest::newRow("a node's byte changed") << "node byte" << 1 << 0 << same;
         QTest::newRow("a header byte changed") << "header byte" << 1 << 0 << same;
-        QTest::newRow("another format") << "format" << 1 << 0 << same;
+        QTest::newRow("the older format") << "format" << 1 << 0 << same;
         QTest::newRow("index of another dictionary") << "other index" << 1 << 0 << same;
     }
     void indexFile() {
@@ -208,10 +219,10 @@ class WordCacheTest : public QObject {
         QFETCH(QStringList, expected);
         const QString folder = m_folder->path();
         const QString dictionary = folder + QStringLiteral("/deutsch.mdb");
-        const QString indexPath = word_index_file::pathFor(dictionary);
+        const QString indexPath = word_index_file::cachePathFor(cacheFolder(), dictionary);
         data::Status status = data::Status::success();
         {
-            WordCache first(folder);
+            WordCache first(folder, {}, cacheFolder());
             first.index(QStringLiteral("deutsch"), status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(first.loads(), 1);
@@ -251,11 +262,13 @@ class WordCacheTest : public QObject {
             QVERIFY(QFile::remove(indexPath));
         } else if (change == QLatin1String("other index")) {
             writeDictionary(folder, "english", {"ZZ", "AB", "B", "ABCD"});
-            WordCache english(folder);
+            WordCache english(folder, {}, cacheFolder());
             english.index(QStringLiteral("english"), status);
             QVERIFY(status);
             QVERIFY(QFile::remove(indexPath));
-            QVERIFY(QFile::copy(folder + QStringLiteral("/english.mdb.index"), indexPath));
+            QVERIFY(QFile::copy(word_index_file::cachePathFor(
+                                    cacheFolder(), folder + QStringLiteral("/english.mdb")),
+                                indexPath));
         } else if (change != QLatin1String("none")) {
             QFile file(indexPath);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -271,7 +284,7 @@ class WordCacheTest : public QObject {
             else if (change == QLatin1String("header byte"))
                 bytes[16] = char(bytes[16] ^ 0x40);  // the dictionary's size
             else if (change == QLatin1String("format"))
-                bytes[8] = char(2);
+                bytes[8] = char(1);
             QVERIFY(file.resize(0));
             QVERIFY(file.seek(0));
             QCOMPARE(file.write(bytes), bytes.size());
@@ -279,7 +292,7 @@ class WordCacheTest : public QObject {
         editor.close();
 
         {
-            WordCache second(folder);
+            WordCache second(folder, {}, cacheFolder());
             const SolverIndex& index = *second.index(QStringLiteral("deutsch"), status);
             QVERIFY2(status, qPrintable(status.error()));
             QCOMPARE(second.loads(), built);
@@ -287,7 +300,7 @@ class WordCacheTest : public QObject {
             QCOMPARE(solved(index), expected);
         }
         // The file is sound again for the run after.
-        WordCache third(folder);
+        WordCache third(folder, {}, cacheFolder());
         const SolverIndex& index = *third.index(QStringLiteral("deutsch"), status);
         QVERIFY(status);
         QCOMPARE(third.loads(), 0);
@@ -300,10 +313,11 @@ class WordCacheTest : public QObject {
     // is not used.
     void twoGamesOnOneFolder() {
         const QString folder = m_folder->path();
-        const QString indexPath = word_index_file::pathFor(folder + QStringLiteral("/deutsch.mdb"));
+        const QString indexPath =
+            word_index_file::cachePathFor(cacheFolder(), folder + QStringLiteral("/deutsch.mdb"));
         data::Status status = data::Status::success();
-        WordCache first(folder);
-        WordCache second(folder);
+        WordCache first(folder, {}, cacheFolder());
+        WordCache second(folder, {}, cacheFolder());
         first.index(QStringLiteral("deutsch"), status);
         second.index(QStringLiteral("deutsch"), status);
         QCOMPARE(second.loads() + second.fileLoads(), 1);
@@ -327,7 +341,7 @@ class WordCacheTest : public QObject {
         QVERIFY(oldFile.open(QIODevice::WriteOnly));
         QCOMPARE(oldFile.write(oldIndex), oldIndex.size());
         oldFile.close();
-        WordCache third(folder);
+        WordCache third(folder, {}, cacheFolder());
         QCOMPARE(solved(*third.index(QStringLiteral("deutsch"), status)), withA);
         QCOMPARE(third.loads(), 1);
     }
@@ -356,7 +370,7 @@ class WordCacheTest : public QObject {
         QFETCH(QString, sprache);
         QFETCH(QStringList, expected);
         QFETCH(QString, error);
-        WordCache cache(m_folder->path());
+        WordCache cache(m_folder->path(), {}, cacheFolder());
         cache.prepare(sprache);
         if (change == QLatin1String("add")) {
             data::DataFiles files(m_folder->path());
@@ -381,8 +395,171 @@ class WordCacheTest : public QObject {
         QCOMPARE(cache.loads() + cache.fileLoads(), reads);
     }
 
+    // A file with a checksum that fits but a structure that does not (forged by someone who can
+    // write the file, or by a program gone wrong) is refused and built again, without hanging.
+    void forgedIndexFile_data() {
+        QTest::addColumn<QString>("forgery");
+        QTest::newRow("cycle through the root") << "cycle";
+        QTest::newRow("word count that the nodes do not hold") << "count";
+        QTest::newRow("English index under the German key") << "english";
+        QTest::newRow("name that is no name") << "name";
+    }
+    void forgedIndexFile() {
+        QFETCH(QString, forgery);
+        const QString folder = m_folder->path();
+        const QString dictionary = folder + QStringLiteral("/deutsch.mdb");
+        const QString indexPath = word_index_file::cachePathFor(cacheFolder(), dictionary);
+        const WordCache::Prepared german = WordCache::load(dictionary, cacheFolder());
+        QVERIFY(german.built);
+        const std::optional<word_index_file::Stored> sound = word_index_file::read(indexPath);
+        QVERIFY(sound);
+        QCOMPARE(sound->key.dictionary, std::string("deutsch"));
+        word_index_file::Key key = sound->key;
+        std::vector<SolverIndex::Node> nodes = sound->index.nodes();
+        std::int32_t words = sound->index.wordCount();
+        if (forgery == QLatin1String("cycle")) {
+            // The root's child A leads back to the root.
+            nodes = {{1u << 0, 1}, {SolverIndex::kWordFlag | (1u << 0), SolverIndex::kRoot}};
+            words = 1;
+        } else if (forgery == QLatin1String("count")) {
+            ++words;
+        } else if (forgery == QLatin1String("english")) {
+            writeDictionary(folder, "english", {"ZZ", "AB", "B", "ABCD"});
+            const WordCache::Prepared english =
+                WordCache::load(folder + QStringLiteral("/english.mdb"), cacheFolder());
+            nodes = english.index->nodes();
+            words = english.index->wordCount();
+            key.dictionary = "english";
+        } else {
+            key.dictionary = std::string("deutsch\n", 8);
+        }
+        QFile file(indexPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray forged = word_index_file::encode(key, nodes, words);
+        QCOMPARE(file.write(forged), forged.size());
+        file.close();
+
+        WordCache second(folder, {}, cacheFolder());
+        data::Status status = data::Status::success();
+        const SolverIndex& index = *second.index(QStringLiteral("deutsch"), status);
+        QVERIFY2(status, qPrintable(status.error()));
+        QCOMPARE(second.fileLoads(), 0);
+        QCOMPARE(second.loads(), 1);
+        QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
+        // Written anew, sound for the next run.
+        QCOMPARE(WordCache::load(dictionary, cacheFolder()).fromFile, true);
+    }
+
+    // An index file beside the dictionary (a prepared data folder) is read only where nobody but
+    // its owner can have written it; the game never writes there.
+    void indexBesideDictionary_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("own folder") << 0700 << 0600 << true;
+        QTest::newRow("own folder, readable by all") << 0755 << 0644 << true;
+        QTest::newRow("class folder writable by the group") << 02775 << 0644 << false;
+        QTest::newRow("folder writable by all") << 0777 << 0644 << false;
+        QTest::newRow("file writable by the group") << 0755 << 0664 << false;
+    }
+    void indexBesideDictionary() {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, used);
+        const QString folder = m_folder->path();
+        const QString dictionary = folder + QStringLiteral("/deutsch.mdb");
+        const QString beside = word_index_file::pathFor(dictionary);
+        {
+            QTemporaryDir elsewhere;
+            QVERIFY(WordCache::load(dictionary, elsewhere.path()).built);
+            QVERIFY(
+                QFile::copy(word_index_file::cachePathFor(elsewhere.path(), dictionary), beside));
+        }
+        QCOMPARE(::chmod(QFile::encodeName(beside).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const QByteArray before = readAll(beside);
+        const WordCache::Prepared loaded = WordCache::load(dictionary, cacheFolder());
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        QVERIFY2(loaded.status, qPrintable(loaded.status.error()));
+        QCOMPARE(loaded.fromFile, used);
+        QCOMPARE(loaded.built, !used);
+        QCOMPARE(entries(loaded.index->words()), (QStringList{"AB", "ABC", "B", "ZZ"}));
+        QCOMPARE(readAll(beside), before);
+        QCOMPARE(QFile::exists(word_index_file::cachePathFor(cacheFolder(), dictionary)), !used);
+    }
+
+    // Something other than a file where an index file is read or written: the game neither
+    // waits on a FIFO nor writes through a link, and plays on the index built from the rows.
+    void indexFileNotAFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inCache");  // else beside the dictionary
+        QTest::newRow("FIFO in the cache") << "fifo" << true;
+        QTest::newRow("FIFO beside the dictionary") << "fifo" << false;
+        QTest::newRow("link in the cache to a private file") << "link" << true;
+        QTest::newRow("link beside the dictionary to a private file") << "link" << false;
+    }
+    // The dictionary itself no file: the board gets a message at once, not a frozen screen.
+    void dictionaryNotAFile_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a private database") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void dictionaryNotAFile() {
+        QFETCH(bool, fifo);
+        QTemporaryDir other;
+        writeDictionary(other.path(), "deutsch", {"GEHEIM"});
+        const QString dictionary = m_folder->path() + QStringLiteral("/deutsch.mdb");
+        QVERIFY(QFile::remove(dictionary));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(dictionary).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(other.filePath(QStringLiteral("deutsch.mdb")), dictionary));
+        WordCache cache(m_folder->path(), {}, cacheFolder());
+        cache.prepare(QStringLiteral("deutsch"));
+        data::Status status = data::Status::success();
+        const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
+        QVERIFY(!status);
+        QVERIFY2(status.error().contains(QStringLiteral("deutsch.mdb")),
+                 qPrintable(status.error()));
+        QCOMPARE(index.wordCount(), 0);
+        QVERIFY(QDir(cacheFolder()).isEmpty());
+    }
+    void indexFileNotAFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, inCache);
+        const QString folder = m_folder->path();
+        const QString dictionary = folder + QStringLiteral("/deutsch.mdb");
+        const QString path = inCache ? word_index_file::cachePathFor(cacheFolder(), dictionary)
+                                     : word_index_file::pathFor(dictionary);
+        QTemporaryDir other;
+        const QString privateFile = other.filePath(QStringLiteral("private"));
+        {
+            QFile file(privateFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the teacher's own notes\n");
+        }
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(privateFile, path));
+
+        WordCache cache(folder, {}, cacheFolder());
+        data::Status status = data::Status::success();
+        const SolverIndex& index = *cache.index(QStringLiteral("deutsch"), status);
+        QVERIFY2(status, qPrintable(status.error()));
+        QCOMPARE(cache.loads(), 1);
+        QCOMPARE(solved(index), (QStringList{"AB", "B", "ZZ", "ZZ"}));
+        QCOMPARE(readAll(privateFile), QByteArray("the teacher's own notes\n"));
+        if (!inCache)
+            QVERIFY(!QFileInfo(path).isFile() || QFileInfo(path).isSymLink());
+    }
+
   private:
+    // The user's cache folder of the index files.
+    QString cacheFolder() const { return m_cache->path(); }
+
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir> m_cache;
 };
 
 QTEST_GUILESS_MAIN(WordCacheTest)

@@ -1,6 +1,6 @@
-// pelunar-admin index: writes the word index file beside a dictionary, the one the game writes
-// on its first board, so that a freshly prepared folder (or the package's default files) starts
-// with it. The file names the dictionary's size and checksum, so a dictionary copied together
+// pelunar-admin index: writes the word index file beside a dictionary, the one the game keeps in
+// the user's cache, so that a freshly prepared folder (or the package's default files) starts
+// with it; the game reads it there only where nobody but its owner can write. The file names the dictionary's size and checksum, so a dictionary copied together
 // with its index file keeps the index valid.
 #include <QFileInfo>
 #include <QTextStream>
@@ -35,7 +35,8 @@ int runIndex(const QStringList& args) {
         return 1;
     }
     const QString indexPath = word_index_file::pathFor(path);
-    if (!word_index_file::write(indexPath, {version.size, hash}, index)) {
+    if (!word_index_file::write(
+            indexPath, {version.size, hash, word_index_file::dictionaryName(path)}, index)) {
         err << "pelunar-admin: " << QFileInfo(indexPath).fileName() << " could not be written\n";
         return 1;
     }

@@ -26,6 +26,7 @@
 #include "app/frm_anleitung.h"
 #include "app/game.h"
 #include "editor/kennwort.h"
+#include "editor/password_check.h"
 #include "game/frm_main.h"
 #include "results/frm_sieger.h"
 #include "setup/frm_spielerauswahl.h"
@@ -75,9 +76,11 @@ class Shooter {
         GameOptions options;
         options.dataFolder = folder;
         options.programFolder = folder;
+        options.settingsFolder = folder;  // not the user's own preferences
         options.messages = &m_messages;
         options.sound = &m_sound;
         options.clock = &m_clock;
+        options.passwordChecks = &m_passwordChecks;  // a wrong password is said at once
         options.seed = 20240603;
         m_game = std::make_unique<Game>(options);
         if (display)
@@ -146,6 +149,7 @@ class Shooter {
     DefaultAnswers m_messages;
     Silence m_sound;
     FixedTime m_clock;
+    ImmediatePasswordChecks m_passwordChecks;
     std::unique_ptr<Game> m_game;
     bool m_failed = false;
 };
@@ -322,15 +326,19 @@ void walk(Shooter& s) {
     if (auto* password = s.child<QLineEdit>(ScreenId::frm_login, QStringLiteral("Text2")))
         password->setText(QStringLiteral("geheim"));
     s.shoot(ScreenId::frm_login, QStringLiteral("15_login"));
+    s.click(ScreenId::frm_login, QStringLiteral("lbl_login"));
+    s.shoot(ScreenId::frm_login, QStringLiteral("15_login_falsch"));
     s.game().screens().close(ScreenId::frm_login);
     Shooter::flush();
-    const QString record = state.kennwort;
-    state.kennwort.clear();
+    // The login reads the record from the folder's file: it is put aside for the picture.
+    const QString settings = s.game().context().dataFile(QLatin1String(kSettingsFile));
+    const QString aside = settings + QStringLiteral(".aside");
+    QFile::rename(settings, aside);
     s.game().screens().show(ScreenId::frm_login);
     s.shoot(ScreenId::frm_login, QStringLiteral("15_login_no_record"));
     s.game().screens().close(ScreenId::frm_login);
     Shooter::flush();
-    state.kennwort = record;
+    QFile::rename(aside, settings);
     s.game().screens().show(ScreenId::frm_db);
     if (auto* word = s.child<QLineEdit>(ScreenId::frm_db, QStringLiteral("txt_neueswort")))
         word->setText(QStringLiteral("HAUS"));
