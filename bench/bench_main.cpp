@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_first_window.h"
 #include "bench_session.h"
 
 // `pelunar-bench --session [TURNS]` runs one game session alone (memory and turn times);
+// `pelunar-bench --first-window [RUNS]` times the start to the first window painted;
 // anything else runs the Google Benchmark suite.
 int main(int argc, char** argv) {
     if (sessionModeRequested(argc, argv))
         return runSessionMode(argc, argv);
+    if (firstWindowModeRequested(argc, argv))
+        return runFirstWindowMode(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -19,6 +19,7 @@
 #include "support/board_driver.h"
 #include "support/game_driver.h"
 #include "ui/fonts.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ class ScreenScalingTest : public QObject {
         QVERIFY(QFontInfo(d.cell(45)->font()).pixelSize() >= 60);
     }
 
-    // What a screen sets while shown, in design pixels, is shown scaled: the time bar, the
+    // What a screen states while shown, in design pixels, is shown scaled: the time bar, the
     // intro's fuse, and a control added later.
     void designChangesWhileShown() {
         BoardDriver d(kNetbook, kNetbook, kFrame);
@@ -179,8 +180,8 @@ class ScreenScalingTest : public QObject {
                      fuse * scale) <= 1.0);
 
         auto* later = new QLabel(QStringLiteral("Neu"), board);
-        later->setFont(impactFont(12));
-        later->setGeometry(60, 500, 200, 30);
+        design::setFont(later, impactFont(12));
+        design::place(later, QRect(60, 500, 200, 30));
         later->show();
         QCOMPARE(later->geometry(), board->toScreen(QRect(60, 500, 200, 30)));
         QVERIFY(qAbs(later->font().pointSizeF() - 12 * scale) < 0.01);
