@@ -160,7 +160,10 @@ void frm_main::buildControls() {
     cmd_pruefe = button("cmd_pruefe", QStringLiteral("Wort überprüfen"), 5040, kMenuBar);
     txt_reset = button("txt_reset", QStringLiteral("Zurücksetzen"), 5520, kMenuBar);
     cmd_nextPlayer = button("cmd_nextPlayer", QStringLiteral("Nächster Spieler"), 6120, kMenuBar);
-    cmd_sende = button("cmd_sende", QStringLiteral("Freeplay beenden"), 6720, kInactiveBorder);
+    // Below where the solutions list comes at the turn's end, so that it stays put: the second
+    // click, which asks to leave, lands where the first did.
+    cmd_sende = button("cmd_sende", QStringLiteral("Freeplay beenden"), kNextTopAfterTurn,
+                       kInactiveBorder);
     lbl_beenden = button("lbl_beenden", QStringLiteral("Spiel beenden"), 7800, kMenuBar);
     cmd_arbeitsblatt =
         button("cmd_arbeitsblatt", QStringLiteral("Arbeitsblatt drucken"), kWorksheetTop, kMenuBar);
@@ -326,9 +329,6 @@ void frm_main::load() {
     lbl_minuten->setText(opening.minuten);
     lbl_sekunden->setText(opening.sekunden);
     if (opening.freeplay) {
-        // Where the turn's end leaves it, below the solutions list: the second click, which
-        // asks to leave, lands on it as the first did.
-        design::move(cmd_sende, QPoint(tw(kRightColumn), tw(kNextTopAfterTurn)));
         cmd_sende->show();
         lbl_progressbar->hide();
     }
@@ -518,8 +518,7 @@ void frm_main::cmd_aufloesen_Click() {
     txt_suche->show();
     cmd_sortierung->show();
     ListView1->show();
-    // "Freeplay beenden" stands there from the start (see load()): it stays under the pointer
-    // that clicked it.
+    // "Freeplay beenden" stands there from the start: it stays under the pointer that clicked it.
     design::move(cmd_nextPlayer, QPoint(tw(kRightColumn), tw(kNextTopAfterTurn)));
     design::move(lbl_beenden, QPoint(tw(kRightColumn), tw(kQuitTopAfterTurn)));
 }
