@@ -162,17 +162,42 @@ QRect ScreenScaler::designGeometry(const QWidget* child) const {
     return it != m_designs.end() && it->second.geometry ? *it->second.geometry : QRect();
 }
 
+const QFont* ScreenScaler::parentDesignFont(const QWidget* widget) const {
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+        const auto it = m_designs.find(p);
+        if (it != m_designs.end() && it->second.font)
+            return &*it->second.font;
+        if (p == m_screen)
+            break;
+    }
+    return nullptr;
+}
+
+void ScreenScaler::showSheetWithParentFont(QWidget* widget, const Design& d) const {
+    if (!d.font) {
+        if (const QFont* font = parentDesignFont(widget))
+            showFont(widget, *font);
+    }
+    showSheet(widget, *d.sheet, true);
+}
+
 void ScreenScaler::setFont(QWidget* widget, const QFont& design) {
     designOf(widget).font = design;
     showFont(widget, design);
     // A style sheet holds the font the widget had when it was applied.
-    if (const auto& sheet = designOf(widget).sheet)
-        showSheet(widget, *sheet, true);
+    if (designOf(widget).sheet)
+        showSheet(widget, *designOf(widget).sheet, true);
+    for (QWidget* inner : widget->findChildren<QWidget*>()) {
+        const auto it = m_designs.find(inner);
+        if (it != m_designs.end() && it->second.sheet && !it->second.font)
+            showSheetWithParentFont(inner, it->second);
+    }
 }
 
 void ScreenScaler::setStyleSheet(QWidget* widget, const QString& design) {
-    designOf(widget).sheet = design;
-    showSheet(widget, design, true);
+    Design& d = designOf(widget);
+    d.sheet = design;
+    showSheetWithParentFont(widget, d);
 }
 
 void ScreenScaler::setTextMargins(QLineEdit* edit, const QMargins& design) {
@@ -286,7 +311,7 @@ void ScreenScaler::apply(double scale, QPoint origin) {
             if (!d)
                 continue;
             if (d->sheet)
-                showSheet(widget, *d->sheet, true);
+                showSheetWithParentFont(widget, *d);
             if (d->margins)
                 showMargins(static_cast<QLineEdit*>(widget), *d->margins);
             if (d->lineWidth)

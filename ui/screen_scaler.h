@@ -76,6 +76,11 @@ class ScreenScaler : public QObject {
     };
 
     Design& designOf(QWidget* widget);
+    // The font stated for the nearest of widget's parents, or null.
+    const QFont* parentDesignFont(const QWidget* widget) const;
+    // A widget with a style sheet and no font of its own keeps the font it had when its sheet
+    // was applied: it is given its parents' font at the scale, then its sheet again.
+    void showSheetWithParentFont(QWidget* widget, const Design& d) const;
     void showGeometry(QWidget* widget, const QRect& design) const;
     void showFont(QWidget* widget, const QFont& design) const;
     void showSheet(QWidget* widget, const QString& design, bool again) const;
