@@ -235,7 +235,8 @@ class ScreenScalingTest : public QObject {
         QCOMPARE(pixelsOf(list->verticalScrollBar()->styleSheet(), QStringLiteral("width")), 9);
     }
 
-    // A grid of many rows gets rows of the scaled height, and its scroll range follows them.
+    // A grid of many rows gets rows of the scaled height, and its scroll range follows them; its
+    // header's font follows the scale too.
     void gridRows() {
         QStringList words;
         for (int i = 0; i < 500; ++i)
@@ -246,7 +247,10 @@ class ScreenScalingTest : public QObject {
         Screen* editor = d.game().screens().show(ScreenId::frm_db);
         auto* grid = editor->findChild<QTableView*>(QStringLiteral("DataGrid1"));
         QVERIFY(grid && grid->model()->rowCount() == 500);
-        auto rowsFollow = [grid] {
+        auto rowsFollow = [grid, editor] {
+            // The column header (styled by a sheet) has the grid's font at the scale.
+            QVERIFY(qAbs(grid->horizontalHeader()->font().pointSizeF() - 12 * editor->scale()) <
+                    0.01);
             const int row = grid->verticalHeader()->sectionSize(0);
             QCOMPARE(row, grid->verticalHeader()->defaultSectionSize());
             QCOMPARE(grid->verticalHeader()->sectionSize(499), row);
