@@ -109,7 +109,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     pct_lunte->setPalette(fuse);
     m_lunteWidth = kTrackWidth - 2 * kFuseInset;
     design::place(pct_lunte, tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
-                           tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
+                  tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
 
     // A click anywhere on the intro ends it: the animation, the skip box, the fuse and its track.
     for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
@@ -205,8 +205,7 @@ void frm_anleitung::loadInstructions() {
     QFile file(ctx.programFile(QString::fromLatin1(media::kInstructions)));
     if (!file.open(QIODevice::ReadOnly)) {
         plain(QStringLiteral("Die Spielanleitung (anleitung.rtf) wurde nicht gefunden."));
-    } else if (file.size() > kMaxInstructionsBytes ||
-               !readRtf(file.readAll(), *instructions)) {
+    } else if (file.size() > kMaxInstructionsBytes || !readRtf(file.readAll(), *instructions)) {
         plain(QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
     }
     design::setDocument(rtbAnleitung, std::move(instructions));

@@ -8,7 +8,8 @@
 // the parent measures from starting the process to that line, so loading the libraries counts.
 // It prints each run, the median and the least of each, and the game's median over the bare
 // window's; for the game also the medians of its steps inside the process (application object
-// made, game built, menu shown, first paint done), from the start of main(). The platform is the one Qt chooses: under Xvfb with QT_QPA_PLATFORM=xcb it is a desktop.
+// made, game built, menu shown, first paint done), from the start of main(). The platform is the
+// one Qt chooses: under Xvfb with QT_QPA_PLATFORM=xcb it is a desktop.
 #include "bench_first_window.h"
 
 #include <QApplication>
@@ -163,7 +164,8 @@ int runFirstWindowMode(int argc, char** argv) {
             steps.clock.start();
             return i + 1 < argc ? runChild(argv[i + 1], steps) : 2;
         }
-        if (std::strcmp(argv[i], "--first-window") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+        if (std::strcmp(argv[i], "--first-window") == 0 && i + 1 < argc &&
+            std::atoi(argv[i + 1]) > 0)
             runs = std::min(100, std::atoi(argv[i + 1]));
     }
     QCoreApplication app(argc, argv);
@@ -180,8 +182,8 @@ int runFirstWindowMode(int argc, char** argv) {
             std::fprintf(stderr, "a child did not show its window\n");
             return 1;
         }
-        std::printf("%3d  %14.1f  %7.1f  (%.1f, %.1f, %.1f, %.1f)\n", run, b, g, steps[0],
-                    steps[1], steps[2], steps[3]);
+        std::printf("%3d  %14.1f  %7.1f  (%.1f, %.1f, %.1f, %.1f)\n", run, b, g, steps[0], steps[1],
+                    steps[2], steps[3]);
         bare.push_back(b);
         game.push_back(g);
         for (std::size_t i = 0; i < 4; ++i) gameSteps[i].push_back(steps[i]);

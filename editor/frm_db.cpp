@@ -180,7 +180,7 @@ frm_db::frm_db(ScreenContext& context)
     lbl_sperrhinweis->setWordWrap(true);
     lbl_sperrhinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     design::place(lbl_sperrhinweis, tw(kRightLeft), tw(8150), tw(kRightWidth),
-                                  tw(kRightTop + kRightHeight - 8150));
+                  tw(kRightTop + kRightHeight - 8150));
     whiteText(lbl_sperrhinweis);
 
     m_panel = {lbl_sperrliste, lst_sperrliste, txt_sperrwort,   cmd_sperren,

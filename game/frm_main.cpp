@@ -128,7 +128,7 @@ void frm_main::buildControls() {
             auto* cell = new LetterCell(index, this);
             cell->setObjectName(QStringLiteral("cmd_1_%1").arg(index));
             design::place(cell, twips(kCellLeft + kCellPitch * column,
-                                    kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
+                                      kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
             connect(cell, &LetterCell::clicked, this, &frm_main::cmd_1_Click);
             cmd_1[static_cast<std::size_t>(index)] = cell;
         }
@@ -162,15 +162,15 @@ void frm_main::buildControls() {
     cmd_nextPlayer = button("cmd_nextPlayer", QStringLiteral("Nächster Spieler"), 6120, kMenuBar);
     // Below where the solutions list comes at the turn's end, so that it stays put: the second
     // click, which asks to leave, lands where the first did.
-    cmd_sende = button("cmd_sende", QStringLiteral("Freeplay beenden"), kNextTopAfterTurn,
-                       kInactiveBorder);
+    cmd_sende =
+        button("cmd_sende", QStringLiteral("Freeplay beenden"), kNextTopAfterTurn, kInactiveBorder);
     lbl_beenden = button("lbl_beenden", QStringLiteral("Spiel beenden"), 7800, kMenuBar);
     cmd_arbeitsblatt =
         button("cmd_arbeitsblatt", QStringLiteral("Arbeitsblatt drucken"), kWorksheetTop, kMenuBar);
     cmd_sortierung = button("cmd_sortierung", sortCaption(SolutionsModel::Order::Alphabetical),
                             kSearchTop, kMenuBar);
-    design::place(cmd_sortierung, 
-        twips(kSortLeft, kSearchTop, kRightColumn + kRightWidth - kSortLeft, kSearchHeight));
+    design::place(cmd_sortierung, twips(kSortLeft, kSearchTop,
+                                        kRightColumn + kRightWidth - kSortLeft, kSearchHeight));
     cmd_sortierung->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmd_arbeitsblatt->hide();
     cmd_sortierung->hide();

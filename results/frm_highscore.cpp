@@ -66,7 +66,7 @@ frm_highscore::frm_highscore(ScreenContext& context)
     // The background's panel frames the list already.
     DataGrid1->setFrameShape(QFrame::NoFrame);
     design::place(DataGrid1, tw(kGridLeft), tw(kGridTop), tw(kGridWidth),
-                           tw(kRowHeight) * kHighscorePlaces);
+                  tw(kRowHeight) * kHighscorePlaces);
     placeColumnsUnderHeader();
 
     for (int i = 0; i < kHighscorePlaces; ++i) {
@@ -75,7 +75,7 @@ frm_highscore::frm_highscore(ScreenContext& context)
         design::setFont(rank, impactFont(14));
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         design::place(rank, tw(kRankLeft), tw(kGridTop) + i * tw(kRowHeight), tw(kRankWidth),
-                          tw(kRowHeight));
+                      tw(kRowHeight));
         whiteText(rank);
         Label2[i] = rank;
     }

@@ -10,8 +10,8 @@
 #include "ui/media_names.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
-#include "ui/sound.h"
 #include "ui/screen_scaler.h"
+#include "ui/sound.h"
 
 namespace {
 // Picture slots of the companion figures (185 x 305 pixels), side by side with a gap.

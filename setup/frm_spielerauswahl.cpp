@@ -96,7 +96,8 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
     makeWhite(lbl_auswahl);
     design::place(lbl_auswahl, 0, 50, designSize().width(), 130);
 
-    const int gap = (designSize().width() - companions::kCount * kPictureWidth) / (companions::kCount + 1);
+    const int gap =
+        (designSize().width() - companions::kCount * kPictureWidth) / (companions::kCount + 1);
     for (int place = 0; place < companions::kCount; ++place) {
         const int index = companions::kScreenOrder[place];
         const int x = gap + place * (kPictureWidth + gap);
@@ -116,7 +117,8 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
         design::setFont(name, impactFont(15.75));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         makeWhite(name);
-        design::place(name, x - gap / 2, kPictureTop + kPictureHeight + 12, kPictureWidth + gap, 40);
+        design::place(name, x - gap / 2, kPictureTop + kPictureHeight + 12, kPictureWidth + gap,
+                      40);
         lbl_namen[index] = name;
     }
 }

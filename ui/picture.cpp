@@ -65,8 +65,9 @@ QString& diskCacheFolder() {
     return folder;
 }
 
-// At most this many drawings stay in the cache folder; the oldest go first.
-constexpr int kDiskCacheFiles = 24;
+// At most this many bytes of drawings stay in the cache folder (the pictures of a few screens
+// on a 4K monitor); the oldest go first.
+constexpr qint64 kDiskCacheBytes = 192 * 1024 * 1024;
 
 // A stored drawing: this header, then the rows of 32-bit pixels without padding.
 struct StoredHeader {
@@ -133,7 +134,12 @@ void writeStored(const QString& key, const QFileInfo& source, const QImage& imag
         return;
     const QFileInfoList old = folder.entryInfoList({QStringLiteral("*.drawing")},
                                                    QDir::Files | QDir::NoSymLinks, QDir::Time);
-    for (qsizetype i = kDiskCacheFiles - 1; i < old.size(); ++i) QFile::remove(old[i].filePath());
+    qint64 total = image.sizeInBytes();
+    for (const QFileInfo& file : old) {
+        total += file.size();
+        if (total > kDiskCacheBytes)
+            QFile::remove(file.filePath());
+    }
     const StoredHeader header = headerFor(source, image.size());
     // Written aside and renamed: a reader never sees half a drawing.
     QSaveFile file(storedPath(key));

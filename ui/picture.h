@@ -37,7 +37,8 @@ class Picture {
     // are also stored, one file per picture and size, so that a later start copies them from
     // there instead of drawing them again: the first window appears sooner. A stored drawing
     // counts only for the same source file (path, size and time of change) and device size,
-    // and only when its file has exactly the expected structure. Empty (the default): none.
+    // and only when its file has exactly the expected structure. The folder holds a bounded
+    // amount; the oldest drawings go first. Empty (the default): none.
     static void setDiskCache(const QString& folder);
 
   private:

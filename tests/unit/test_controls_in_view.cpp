@@ -109,7 +109,8 @@ QStringList faults(const Screen* screen) {
         if (isClickable(w)) {
             for (const QWidget* other : shown) {
                 if (other != w && other->geometry().intersects(w->geometry()))
-                    out << QStringLiteral("%1 overlaps %2").arg(w->objectName(), other->objectName());
+                    out << QStringLiteral("%1 overlaps %2")
+                               .arg(w->objectName(), other->objectName());
             }
         }
         if (const auto* label = qobject_cast<const QLabel*>(w); label && textCut(label)) {
@@ -155,24 +156,27 @@ class ControlsInViewTest : public QObject {
             control<QComboBox>(s.screen, QStringLiteral("combo_spielerzahl"))->setCurrentIndex(3);
             return s;
         });
-        QTest::newRow("key capture") << Setup([] { return onScreen(gameWith(), ScreenId::frm_tasten); });
+        QTest::newRow("key capture")
+            << Setup([] { return onScreen(gameWith(), ScreenId::frm_tasten); });
         QTest::newRow("companions") << Setup([] {
             auto driver = gameWith();
             fourPlayers(driver->state());
             return onScreen(std::move(driver), ScreenId::frm_spielerauswahl);
         });
         QTest::newRow("board, timed, in play") << Setup([] { return boardIn(2, false, false); });
-        QTest::newRow("board, time up, next player") << Setup([] { return boardIn(2, false, true); });
-        QTest::newRow("board, time up, ceremony next") << Setup([] { return boardIn(1, false, true); });
+        QTest::newRow("board, time up, next player")
+            << Setup([] { return boardIn(2, false, true); });
+        QTest::newRow("board, time up, ceremony next")
+            << Setup([] { return boardIn(1, false, true); });
         QTest::newRow("board, freeplay, in play") << Setup([] { return boardIn(1, true, false); });
-        QTest::newRow("board, freeplay, after first click") << Setup([] { return boardIn(1, true, true); });
+        QTest::newRow("board, freeplay, after first click")
+            << Setup([] { return boardIn(1, true, true); });
         QTest::newRow("login") << Setup([] {
             return onScreen(gameWith(GameDriverOptions().withPassword(QStringLiteral("geheim"))),
                             ScreenId::frm_login);
         });
-        QTest::newRow("login, password record missing") << Setup([] {
-            return onScreen(gameWith(), ScreenId::frm_login);
-        });
+        QTest::newRow("login, password record missing")
+            << Setup([] { return onScreen(gameWith(), ScreenId::frm_login); });
         QTest::newRow("editor") << Setup([] { return onScreen(gameWith(), ScreenId::frm_db); });
         QTest::newRow("editor, blocklist") << Setup([] {
             Shown s = onScreen(gameWith(), ScreenId::frm_db);

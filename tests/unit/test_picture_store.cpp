@@ -14,8 +14,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray svgOf(const char* colour) {
-    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' "
-                      "viewBox='0 0 40 30'><rect width='40' height='30' fill='") +
+    return QByteArray(
+               "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30' "
+               "viewBox='0 0 40 30'><rect width='40' height='30' fill='") +
            colour + "'/></svg>";
 }
 
@@ -88,7 +89,7 @@ class PictureStoreTest : public QObject {
             QVERIFY(QFile::rename(file, elsewhere));
             QVERIFY(QFile::link(elsewhere, file));
         }
-        const QColor expected = taken ? QColor(Qt::blue)
+        const QColor expected = taken                               ? QColor(Qt::blue)
                                 : change == QLatin1String("source") ? QColor(Qt::red)
                                                                     : QColor(Qt::green);
         const Picture again(dir.filePath(QStringLiteral("p.jpg")));
