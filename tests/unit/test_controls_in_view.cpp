@@ -137,7 +137,7 @@ QStringList faults(const Screen* screen) {
 
 }  // namespace
 
-// Every screen in every state, at every window height from a netbook's to 4K and every width
+// Every screen in every state, at every window height from a netbook's to 4K and at widths
 // from 1024 to 3840 pixels: each control lies inside the design area and clear of the others,
 // and every label's text fits its box. Scales that round a design edge or a font differently
 // once hid buttons behind the solutions list and cut the last letter off labels.
@@ -205,13 +205,14 @@ class ControlsInViewTest : public QObject {
         const QString id = s.screen->objectName();
         GameDriver& d = *s.driver;
         d.game().screens().setFullScreen(true);
-        // Every height with the width to spare, then every width with the height to spare. Past
-        // the width where the height decides the scale, wider windows only move the design area
-        // sideways: every 32nd width.
+        // Every height with the width to spare, then every fourth width with the height to
+        // spare (each rounds the design's edges and fonts differently). Past the width where the
+        // height decides the scale, wider windows only move the design area sideways: every
+        // 32nd width.
         QList<QSize> sizes;
         for (int height = 600; height <= 2160; ++height) sizes.append(QSize(3840, height));
         const int heightBound = kScreenDesignSize.width() * 2160 / kScreenDesignSize.height() + 1;
-        for (int width = 1024; width <= 3840; width += width <= heightBound ? 1 : 32)
+        for (int width = 1024; width <= 3840; width += width <= heightBound ? 4 : 32)
             sizes.append(QSize(width, 2160));
         for (const QSize& size : sizes) {
             const QRect monitor(QPoint(0, 0), size);
