@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include "app/game.h"
 #include "ui/media_names.h"
+#include "ui/picture.h"
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Pelunar"));
@@ -32,6 +34,9 @@ bool PelunarApplication::qtTranslated() const {
 }
 
 int PelunarApplication::run() {
+    // Drawings of the pictures are kept for the next start in the user's own cache folder.
+    Picture::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                          QStringLiteral("/drawings"));
     m_game = std::make_unique<Game>();
     setWindowIcon(QIcon(m_game->context().programFile(QLatin1String(media::kIcon))));
     m_game->start();

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 
 #include "editor/kennwort.h"
 #include "state/mdl_variable.h"
@@ -19,6 +21,7 @@
 #include "ui/plain_label.h"
 #include "ui/rtf_reader.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -55,9 +58,8 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     auto entry = [&](const char* name, const QString& text) {
         auto* button = new LabelButton(text, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setFont(menuFont);
-        button->move(tw(kMenuLeft), tw(y));
-        button->adjustSize();
+        design::setFont(button, menuFont);
+        design::placeFitted(button, QPoint(tw(kMenuLeft), tw(y)));
         y += kMenuStep;
         return button;
     };
@@ -69,27 +71,26 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     // For the projector: full screen on every screen, as F11 does anywhere.
     cmd_vollbild = new LabelButton(QStringLiteral("Vollbild an/aus (F11)"), this);
     cmd_vollbild->setObjectName(QStringLiteral("cmd_vollbild"));
-    cmd_vollbild->setFont(impactFont(15.75));
-    cmd_vollbild->move(tw(kMenuLeft), tw(kMenuTop + 4 * kMenuStep + 150));
-    cmd_vollbild->adjustSize();
+    design::setFont(cmd_vollbild, impactFont(15.75));
+    design::placeFitted(cmd_vollbild, QPoint(tw(kMenuLeft), tw(kMenuTop + 4 * kMenuStep + 150)));
 
     rtbAnleitung = new QTextBrowser(this);
     rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
     rtbAnleitung->setReadOnly(true);
     rtbAnleitung->setOpenLinks(false);
     // Inside the instructions panel of the background picture, which shows through.
-    rtbAnleitung->setGeometry(tw(7830), tw(450), tw(7230), tw(10200));
+    design::place(rtbAnleitung, tw(7830), tw(450), tw(7230), tw(10200));
     rtbAnleitung->setFrameShape(QFrame::NoFrame);
     rtbAnleitung->viewport()->setAutoFillBackground(false);
     dark_style::darkScrollBars(rtbAnleitung);
 
     swf1 = new IntroWidget(this);
     swf1->setObjectName(QStringLiteral("swf1"));
-    swf1->setGeometry(0, 0, width(), tw(10920));
+    design::place(swf1, 0, 0, designSize().width(), tw(10920));
 
     RichTextBox1 = new PlainLabel(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setGeometry(tw(120), tw(10950), tw(2160), tw(420));
+    design::place(RichTextBox1, tw(120), tw(10950), tw(2160), tw(420));
     RichTextBox1->setCursor(Qt::PointingHandCursor);
 
     Label1 = new PlainLabel(this);
@@ -98,7 +99,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     QPalette track = Label1->palette();
     track.setColor(QPalette::Window, QColor(64, 64, 64));
     Label1->setPalette(track);
-    Label1->setGeometry(tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
+    design::place(Label1, tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
 
     pct_lunte = new PlainLabel(this);
     pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
@@ -107,8 +108,8 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     fuse.setColor(QPalette::Window, QColor(255, 128, 0));
     pct_lunte->setPalette(fuse);
     m_lunteWidth = kTrackWidth - 2 * kFuseInset;
-    pct_lunte->setGeometry(tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
-                           tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
+    design::place(pct_lunte, tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
+                  tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
 
     // A click anywhere on the intro ends it: the animation, the skip box, the fuse and its track.
     for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
@@ -168,7 +169,7 @@ void frm_anleitung::load() {
     swf1->start();
 
     RichTextBox1->setText(QStringLiteral("SKIP INTRO"));
-    RichTextBox1->setFont(impactFont(12));
+    design::setFont(RichTextBox1, impactFont(12));
     QPalette skip = RichTextBox1->palette();
     skip.setColor(QPalette::WindowText, QColor(255, 255, 255));
     RichTextBox1->setPalette(skip);
@@ -189,25 +190,26 @@ void frm_anleitung::leave() {
 }
 
 void frm_anleitung::loadInstructions() {
-    rtbAnleitung->setFont(impactFont(12));
+    design::setFont(rtbAnleitung, impactFont(12));
     QPalette p = rtbAnleitung->palette();
     p.setColor(QPalette::Text, QColor(255, 255, 255));
     p.setColor(QPalette::Base, Qt::transparent);
     rtbAnleitung->setPalette(p);
-    rtbAnleitung->document()->setDefaultFont(impactFont(12));
-
+    // The instructions at design size; the view shows them at the screen's scale.
+    auto instructions = std::make_unique<QTextDocument>();
+    instructions->setDefaultFont(impactFont(12));
+    const auto plain = [&instructions](const QString& text) {
+        instructions->clear();
+        instructions->setPlainText(text);
+    };
     QFile file(ctx.programFile(QString::fromLatin1(media::kInstructions)));
     if (!file.open(QIODevice::ReadOnly)) {
-        rtbAnleitung->setPlainText(
-            QStringLiteral("Die Spielanleitung (anleitung.rtf) wurde nicht gefunden."));
-        return;
+        plain(QStringLiteral("Die Spielanleitung (anleitung.rtf) wurde nicht gefunden."));
+    } else if (file.size() > kMaxInstructionsBytes || !readRtf(file.readAll(), *instructions)) {
+        plain(QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
     }
-    if (file.size() > kMaxInstructionsBytes ||
-        !readRtf(file.readAll(), *rtbAnleitung->document())) {
-        rtbAnleitung->setPlainText(
-            QStringLiteral("Die Spielanleitung (anleitung.rtf) konnte nicht gelesen werden."));
-    }
-    // The reader fills the document behind the view's back: start reading at the top.
+    design::setDocument(rtbAnleitung, std::move(instructions));
+    // Reading starts at the top.
     rtbAnleitung->moveCursor(QTextCursor::Start);
     rtbAnleitung->verticalScrollBar()->setValue(0);
 }
@@ -217,7 +219,8 @@ void frm_anleitung::tick_Timer1() {
         return;
     ++m_lunteTicks;
     m_lunteWidth = std::max(0.0, m_lunteWidth - m_lunteBreite / 850.0);
-    pct_lunte->setFixedWidth(tw(static_cast<int>(std::lround(m_lunteWidth))));
+    design::resize(pct_lunte, QSize(tw(static_cast<int>(std::lround(m_lunteWidth))),
+                                    tw(kTrackHeight - 2 * kFuseInset)));
     if (m_lunteTicks == kIntroTicks)
         endIntro();
 }

@@ -20,6 +20,7 @@
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace schema = data::schema;
 
@@ -52,6 +53,9 @@ QString entryCaption(const data::BlocklistEntry& entry) {
     return entry.entry;
 }
 
+// Rows of the word grid, in design pixels: Arial 12 and three pixels above and below.
+constexpr int kGridRowHeight = 25;
+
 const QString kTextFilter = QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)");
 }  // namespace
 
@@ -64,15 +68,15 @@ frm_db::frm_db(ScreenContext& context)
 
     Option1 = new QRadioButton(QStringLiteral("Deutsch"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setFont(impactFont(16));
-    Option1->setGeometry(tw(900), tw(1200), tw(2400), tw(500));
+    design::setFont(Option1, impactFont(16));
+    design::place(Option1, tw(900), tw(1200), tw(2400), tw(500));
     Option1->setChecked(true);
     whiteText(Option1);
     dark_style::optionButton(Option1);
     Option2 = new QRadioButton(QStringLiteral("Englisch"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setFont(impactFont(16));
-    Option2->setGeometry(tw(900), tw(1800), tw(2400), tw(500));
+    design::setFont(Option2, impactFont(16));
+    design::place(Option2, tw(900), tw(1800), tw(2400), tw(500));
     whiteText(Option2);
     dark_style::optionButton(Option2);
     connect(Option1, &QRadioButton::toggled, this, [this](bool checked) {
@@ -86,22 +90,22 @@ frm_db::frm_db(ScreenContext& context)
 
     Label1 = new PlainLabel(QStringLiteral("Neues Wort:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(impactFont(16));
-    Label1->setGeometry(tw(900), tw(3000), tw(2400), tw(500));
+    design::setFont(Label1, impactFont(16));
+    design::place(Label1, tw(900), tw(3000), tw(2400), tw(500));
     whiteText(Label1);
 
     txt_neueswort = new QLineEdit(this);
     txt_neueswort->setObjectName(QStringLiteral("txt_neueswort"));
-    txt_neueswort->setFont(arialFont(14));
-    txt_neueswort->setGeometry(tw(900), tw(3600), tw(4200), tw(480));
-    txt_neueswort->setTextMargins(4, 0, 4, 0);
+    design::setFont(txt_neueswort, arialFont(14));
+    design::place(txt_neueswort, tw(900), tw(3600), tw(4200), tw(480));
+    design::setTextMargins(txt_neueswort, QMargins(4, 0, 4, 0));
     connect(txt_neueswort, &QLineEdit::textChanged, this, &frm_db::txt_neueswort_Change);
 
     auto button = [this](const char* name, const QString& text, int left, int top) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setFont(impactFont(20));
-        b->setGeometry(tw(left), tw(top), tw(4200), tw(700));
+        design::setFont(b, impactFont(20));
+        design::place(b, tw(left), tw(top), tw(4200), tw(700));
         return b;
     };
     cmd_eintrag = button("cmd_eintrag", QStringLiteral("Wort eintragen"), 900, 4400);
@@ -117,8 +121,8 @@ frm_db::frm_db(ScreenContext& context)
     auto tool = [this](const char* name, const QString& text, int left, int top, int width) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setFont(impactFont(16));
-        b->setGeometry(tw(left), tw(top), tw(width), tw(560));
+        design::setFont(b, impactFont(16));
+        design::place(b, tw(left), tw(top), tw(width), tw(560));
         return b;
     };
     cmd_importieren = tool("cmd_importieren", QStringLiteral("Wortliste importieren"), kRightLeft,
@@ -133,31 +137,33 @@ frm_db::frm_db(ScreenContext& context)
 
     DataGrid1 = new DataGridWidget(m_editor->rows(), new data::RowSetModel(m_editor->rows()), this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setFont(arialFont(12));
-    DataGrid1->setGeometry(tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(kRightHeight));
+    design::setFont(DataGrid1, arialFont(12));
+    design::place(DataGrid1, tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(kRightHeight));
+    // One row of the grid's font with a little air.
+    design::setRowHeight(DataGrid1, kGridRowHeight);
     dark_style::darkGrid(DataGrid1);
 
     // The blocklist panel, in the grid's place; direct children of the screen like every
     // control, so that they scale with it.
     lbl_sperrliste = new PlainLabel(this);
     lbl_sperrliste->setObjectName(QStringLiteral("lbl_sperrliste"));
-    lbl_sperrliste->setFont(impactFont(16));
-    lbl_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(500));
+    design::setFont(lbl_sperrliste, impactFont(16));
+    design::place(lbl_sperrliste, tw(kRightLeft), tw(kRightTop), tw(kRightWidth), tw(500));
     whiteText(lbl_sperrliste);
 
     lst_sperrliste = new QListWidget(this);
     lst_sperrliste->setObjectName(QStringLiteral("lst_sperrliste"));
-    lst_sperrliste->setFont(arialFont(12));
-    lst_sperrliste->setGeometry(tw(kRightLeft), tw(kRightTop + 600), tw(kRightWidth), tw(5100));
+    design::setFont(lst_sperrliste, arialFont(12));
+    design::place(lst_sperrliste, tw(kRightLeft), tw(kRightTop + 600), tw(kRightWidth), tw(5100));
     lst_sperrliste->setSelectionMode(QAbstractItemView::SingleSelection);
     dark_style::darkList(lst_sperrliste);
     connect(lst_sperrliste, &QListWidget::itemClicked, this, &frm_db::lst_sperrliste_Click);
 
     txt_sperrwort = new QLineEdit(this);
     txt_sperrwort->setObjectName(QStringLiteral("txt_sperrwort"));
-    txt_sperrwort->setFont(arialFont(14));
-    txt_sperrwort->setGeometry(tw(kRightLeft), tw(6800), tw(4200), tw(480));
-    txt_sperrwort->setTextMargins(4, 0, 4, 0);
+    design::setFont(txt_sperrwort, arialFont(14));
+    design::place(txt_sperrwort, tw(kRightLeft), tw(6800), tw(4200), tw(480));
+    design::setTextMargins(txt_sperrwort, QMargins(4, 0, 4, 0));
     connect(txt_sperrwort, &QLineEdit::textChanged, this, &frm_db::txt_sperrwort_Change);
 
     cmd_sperren = tool("cmd_sperren", QStringLiteral("Sperren"), 10500, 6760, 1800);
@@ -170,11 +176,11 @@ frm_db::frm_db(ScreenContext& context)
 
     lbl_sperrhinweis = new PlainLabel(this);
     lbl_sperrhinweis->setObjectName(QStringLiteral("lbl_sperrhinweis"));
-    lbl_sperrhinweis->setFont(arialFont(11));
+    design::setFont(lbl_sperrhinweis, arialFont(11));
     lbl_sperrhinweis->setWordWrap(true);
     lbl_sperrhinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_sperrhinweis->setGeometry(tw(kRightLeft), tw(8150), tw(kRightWidth),
-                                  tw(kRightTop + kRightHeight - 8150));
+    design::place(lbl_sperrhinweis, tw(kRightLeft), tw(8150), tw(kRightWidth),
+                  tw(kRightTop + kRightHeight - 8150));
     whiteText(lbl_sperrhinweis);
 
     m_panel = {lbl_sperrliste, lst_sperrliste, txt_sperrwort,   cmd_sperren,

@@ -15,6 +15,7 @@
 #include "ui/media_names.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QLineEdit* captionField(QWidget* parent, const char* name, const QString& text) 
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     field->setFrame(false);
-    field->setFont(impactFont(14));
+    design::setFont(field, impactFont(14));
     // Shown as plain white text on the screen's background.
     field->setAttribute(Qt::WA_TranslucentBackground);
     QPalette p = field->palette();
@@ -45,33 +46,33 @@ frm_login::frm_login(ScreenContext& context)
 
     Label1 = new PlainLabel(QStringLiteral("Datenbank LOGIN"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(impactFont(40));
+    design::setFont(Label1, impactFont(40));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(tw(2400), tw(1800), tw(10545), tw(1400));
+    design::place(Label1, tw(2400), tw(1800), tw(10545), tw(1400));
     QPalette heading = Label1->palette();
     heading.setColor(QPalette::WindowText, Qt::white);
     Label1->setPalette(heading);
 
     txt_benutzer[0] =
         captionField(this, "txt_benutzer_0", QStringLiteral("Benutzer:          Lehrer"));
-    txt_benutzer[0]->setGeometry(tw(4800), tw(4200), tw(5745), tw(480));
+    design::place(txt_benutzer[0], tw(4800), tw(4200), tw(5745), tw(480));
     txt_benutzer[1] = captionField(this, "txt_benutzer_1", QStringLiteral("Kennwort:"));
-    txt_benutzer[1]->setGeometry(tw(4800), tw(5000), tw(1700), tw(480));
+    design::place(txt_benutzer[1], tw(4800), tw(5000), tw(1700), tw(480));
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setEchoMode(QLineEdit::Password);
-    Text2->setFont(impactFont(14));
-    Text2->setGeometry(tw(6600), tw(5000), tw(3945), tw(480));
+    design::setFont(Text2, impactFont(14));
+    design::place(Text2, tw(6600), tw(5000), tw(3945), tw(480));
     // The masking dots keep a little room from the box's edges.
-    Text2->setTextMargins(4, 0, 4, 0);
+    design::setTextMargins(Text2, QMargins(4, 0, 4, 0));
     connect(Text2, &QLineEdit::returnPressed, this, &frm_login::submit);
 
     lbl_login = new LabelButton(QStringLiteral("Login"), this);
     lbl_login->setObjectName(QStringLiteral("lbl_login"));
-    lbl_login->setFont(impactFont(24));
+    design::setFont(lbl_login, impactFont(24));
     lbl_login->setAlignment(Qt::AlignCenter);
-    lbl_login->setGeometry(tw(6600), tw(6000), tw(2145), tw(700));
+    design::place(lbl_login, tw(6600), tw(6000), tw(2145), tw(700));
     connect(lbl_login, &LabelButton::clicked, this, &frm_login::submit);
 
     lbl_zurueck = new LabelButton(QStringLiteral("Zurück"), this);
@@ -113,8 +114,8 @@ frm_login::frm_login(ScreenContext& context)
     m_recordNotice->setTextFormat(Qt::PlainText);
     m_recordNotice->setWordWrap(true);
     m_recordNotice->setAlignment(Qt::AlignCenter);
-    m_recordNotice->setFont(impactFont(14));
-    m_recordNotice->setGeometry(tw(3000), tw(7700), tw(9345), tw(2000));
+    design::setFont(m_recordNotice, impactFont(14));
+    design::place(m_recordNotice, tw(3000), tw(7700), tw(9345), tw(2000));
     QPalette notice = m_recordNotice->palette();
     notice.setColor(QPalette::WindowText, QColor(255, 200, 0));
     m_recordNotice->setPalette(notice);

@@ -25,6 +25,7 @@
 #include "ui/plain_label.h"
 #include "ui/print_dialogs.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ constexpr int kTopRow = 240;
 constexpr int kBarLeft = 3000;
 constexpr int kBarTop = 7320;
 constexpr int kBarHeight = 75;
-// The remaining time, to the right of the time bar's end.
-constexpr int kCountdownTop = 6940;
+// The remaining time, to the right of the time bar's end: a line of its large font with room
+// to spare at every scale, ending above "Spiel beenden".
+constexpr int kCountdownTop = 6600;
 constexpr int kCountdownWidth = 2400;
-constexpr int kCountdownHeight = 840;
+constexpr int kCountdownHeight = 1180;
 // The board's number, under the board where the time bar was.
 constexpr int kBoardNumberTop = 7440;
 // The right column once the turn is over: the solutions panel (at least twenty rows of the
@@ -112,7 +114,7 @@ frm_main::frm_main(ScreenContext& context)
     // Made again every turn: the background and the companions are drawn once per game.
     setKeepsDrawings(true);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundBoard));
-    setFont(impactFont(15.75));
+    design::setFont(this, impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
 }
@@ -125,8 +127,8 @@ void frm_main::buildControls() {
             const int index = board::zellindex(row, column);
             auto* cell = new LetterCell(index, this);
             cell->setObjectName(QStringLiteral("cmd_1_%1").arg(index));
-            cell->setGeometry(twips(kCellLeft + kCellPitch * column,
-                                    kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
+            design::place(cell, twips(kCellLeft + kCellPitch * column,
+                                      kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
             connect(cell, &LetterCell::clicked, this, &frm_main::cmd_1_Click);
             cmd_1[static_cast<std::size_t>(index)] = cell;
         }
@@ -136,7 +138,7 @@ void frm_main::buildControls() {
     txt_ausgabe->setObjectName(QStringLiteral("txt_ausgabe"));
     txt_ausgabe->setReadOnly(true);
     txt_ausgabe->setFocusPolicy(Qt::NoFocus);
-    txt_ausgabe->setGeometry(twips(kRightColumn, 4320, kRightWidth, 570));
+    design::place(txt_ausgabe, twips(kRightColumn, 4320, kRightWidth, 570));
     {
         // White letters on the near-black of the lists above it.
         QPalette p = txt_ausgabe->palette();
@@ -145,27 +147,30 @@ void frm_main::buildControls() {
         // The frame line is drawn a shade darker than the window colour: as the lists' frame.
         p.setColor(QPalette::Window, dark_style::kFrame.lighter(140));
         txt_ausgabe->setPalette(p);
-        txt_ausgabe->setTextMargins(4, 0, 4, 0);
+        design::setTextMargins(txt_ausgabe, QMargins(4, 0, 4, 0));
     }
 
     auto button = [this](const char* name, const QString& text, int top, const QColor& design) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twips(kRightColumn, top, kRightWidth, kButtonHeight));
+        design::place(b, twips(kRightColumn, top, kRightWidth, kButtonHeight));
         b->setDesignColour(design);
         return b;
     };
     cmd_pruefe = button("cmd_pruefe", QStringLiteral("Wort überprüfen"), 5040, kMenuBar);
     txt_reset = button("txt_reset", QStringLiteral("Zurücksetzen"), 5520, kMenuBar);
     cmd_nextPlayer = button("cmd_nextPlayer", QStringLiteral("Nächster Spieler"), 6120, kMenuBar);
-    cmd_sende = button("cmd_sende", QStringLiteral("Freeplay beenden"), 6720, kInactiveBorder);
+    // Below where the solutions list comes at the turn's end, so that it stays put: the second
+    // click, which asks to leave, lands where the first did.
+    cmd_sende =
+        button("cmd_sende", QStringLiteral("Freeplay beenden"), kNextTopAfterTurn, kInactiveBorder);
     lbl_beenden = button("lbl_beenden", QStringLiteral("Spiel beenden"), 7800, kMenuBar);
     cmd_arbeitsblatt =
         button("cmd_arbeitsblatt", QStringLiteral("Arbeitsblatt drucken"), kWorksheetTop, kMenuBar);
     cmd_sortierung = button("cmd_sortierung", sortCaption(SolutionsModel::Order::Alphabetical),
                             kSearchTop, kMenuBar);
-    cmd_sortierung->setGeometry(
-        twips(kSortLeft, kSearchTop, kRightColumn + kRightWidth - kSortLeft, kSearchHeight));
+    design::place(cmd_sortierung, twips(kSortLeft, kSearchTop,
+                                        kRightColumn + kRightWidth - kSortLeft, kSearchHeight));
     cmd_sortierung->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmd_arbeitsblatt->hide();
     cmd_sortierung->hide();
@@ -189,17 +194,17 @@ void frm_main::buildControls() {
 
     lst_richtigwort = new QListWidget(this);
     lst_richtigwort->setObjectName(QStringLiteral("lst_richtigwort"));
-    lst_richtigwort->setFont(arialFont(12));
+    design::setFont(lst_richtigwort, arialFont(12));
     lst_richtigwort->setFocusPolicy(Qt::NoFocus);
     lst_richtigwort->setSelectionMode(QAbstractItemView::NoSelection);
-    lst_richtigwort->setGeometry(twips(kRightColumn, 840, kRightWidth, 2550));
+    design::place(lst_richtigwort, twips(kRightColumn, 840, kRightWidth, 2550));
     dark_style::darkList(lst_richtigwort);
 
     // The solutions panel, shown once the turn is over. The list has the found words' font.
     ListView1 = new SolutionsView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setFont(arialFont(12));
-    ListView1->setGeometry(twips(kRightColumn, kListTop, kRightWidth, kListHeight));
+    design::setFont(ListView1, arialFont(12));
+    design::place(ListView1, twips(kRightColumn, kListTop, kRightWidth, kListHeight));
     // Found solutions keep their pure red on the near-black.
     dark_style::darkList(ListView1);
     dark_style::darkHeader(ListView1->header());
@@ -208,7 +213,7 @@ void frm_main::buildControls() {
 
     lbl_gefunden = new PlainLabel(this);
     lbl_gefunden->setObjectName(QStringLiteral("lbl_gefunden"));
-    lbl_gefunden->setGeometry(twips(kRightColumn, kFoundTop, kRightWidth, kButtonHeight));
+    design::place(lbl_gefunden, twips(kRightColumn, kFoundTop, kRightWidth, kButtonHeight));
     setColours(lbl_gefunden, kWhite, std::nullopt);
     lbl_gefunden->hide();
 
@@ -216,8 +221,8 @@ void frm_main::buildControls() {
     txt_suche->setObjectName(QStringLiteral("txt_suche"));
     txt_suche->setPlaceholderText(QStringLiteral("Wort suchen"));
     txt_suche->setClearButtonEnabled(true);
-    txt_suche->setFont(arialFont(12));
-    txt_suche->setGeometry(twips(kRightColumn, kSearchTop, kSearchWidth, kSearchHeight));
+    design::setFont(txt_suche, arialFont(12));
+    design::place(txt_suche, twips(kRightColumn, kSearchTop, kSearchWidth, kSearchHeight));
     {
         QPalette p = txt_suche->palette();
         p.setColor(QPalette::Base, dark_style::kListBase);
@@ -225,7 +230,7 @@ void frm_main::buildControls() {
         p.setColor(QPalette::PlaceholderText, dark_style::kListText.darker(130));
         p.setColor(QPalette::Window, dark_style::kFrame.lighter(140));
         txt_suche->setPalette(p);
-        txt_suche->setTextMargins(4, 0, 4, 0);
+        design::setTextMargins(txt_suche, QMargins(4, 0, 4, 0));
     }
     txt_suche->hide();
     connect(txt_suche, &QLineEdit::textChanged, this, &frm_main::txt_suche_Change);
@@ -234,7 +239,7 @@ void frm_main::buildControls() {
                         const std::optional<QColor>& bg) {
         auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(geometry);
+        design::place(l, geometry);
         setColours(l, fg, bg);
         return l;
     };
@@ -279,7 +284,7 @@ void frm_main::buildControls() {
     lbl_restzeit = label("lbl_restzeit", QString(),
                          twips(kRightColumn, kCountdownTop, kCountdownWidth, kCountdownHeight),
                          kWhite, std::nullopt);
-    lbl_restzeit->setFont(impactFont(36));
+    design::setFont(lbl_restzeit, impactFont(36));
     lbl_restzeit->setTextFormat(Qt::PlainText);
     lbl_restzeit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lbl_restzeit->hide();
@@ -400,7 +405,7 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     runTimer(tmr_spielzeit, outcome.clock);
     runTimer(tmr_anzeigen, outcome.reveal);
     if (outcome.barWidth)
-        lbl_progressbar->resize(qRound(*outcome.barWidth / 15.0), lbl_progressbar->height());
+        design::resize(lbl_progressbar, QSize(qRound(*outcome.barWidth / 15.0), tw(kBarHeight)));
     if (outcome.minuten)
         lbl_minuten->setText(*outcome.minuten);
     if (outcome.sekunden)
@@ -513,9 +518,9 @@ void frm_main::cmd_aufloesen_Click() {
     txt_suche->show();
     cmd_sortierung->show();
     ListView1->show();
-    cmd_nextPlayer->move(cmd_nextPlayer->x(), tw(kNextTopAfterTurn));
-    cmd_sende->move(cmd_sende->x(), tw(kNextTopAfterTurn));
-    lbl_beenden->move(lbl_beenden->x(), tw(kQuitTopAfterTurn));
+    // "Freeplay beenden" stands there from the start: it stays under the pointer that clicked it.
+    design::move(cmd_nextPlayer, QPoint(tw(kRightColumn), tw(kNextTopAfterTurn)));
+    design::move(lbl_beenden, QPoint(tw(kRightColumn), tw(kQuitTopAfterTurn)));
 }
 
 void frm_main::cmd_nextPlayer_Click() {

@@ -7,6 +7,7 @@
 #include <QStaticText>
 
 #include "ui/fonts.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ LetterCell::LetterCell(int index, QWidget* parent)
     QFont font = impactFont(20.25);
     font.setPixelSize(kLetterPixels);
     font.setHintingPreference(QFont::PreferFullHinting);
-    setFont(font);
+    design::setFont(this, font);
     setCursor(Qt::CrossCursor);
     // The cell takes its own pointer moves, so crossing the board does not count as crossing
     // the screen's background.

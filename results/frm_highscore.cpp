@@ -19,6 +19,7 @@
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace schema = data::schema;
 
@@ -49,32 +50,32 @@ frm_highscore::frm_highscore(ScreenContext& context)
                                       "                    Datum                           Zeit"),
                        this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(arialFont(12));
-    Label1->setGeometry(tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
+    design::setFont(Label1, arialFont(12));
+    design::place(Label1, tw(kGridLeft), tw(kGridTop - 420), tw(kGridWidth), tw(400));
     whiteText(Label1);
 
     DataGrid1 = new DataGridWidget(high, new HighscoreModel(high), this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setFont(arialFont(12));
+    design::setFont(DataGrid1, arialFont(12));
     DataGrid1->horizontalHeader()->hide();
-    DataGrid1->verticalHeader()->setDefaultSectionSize(tw(kRowHeight));
+    design::setRowHeight(DataGrid1, tw(kRowHeight));
     // A list to read, not to pick from.
     DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     DataGrid1->setFocusPolicy(Qt::NoFocus);
     dark_style::darkGrid(DataGrid1);
     // The background's panel frames the list already.
     DataGrid1->setFrameShape(QFrame::NoFrame);
-    DataGrid1->setGeometry(tw(kGridLeft), tw(kGridTop), tw(kGridWidth),
-                           tw(kRowHeight) * kHighscorePlaces);
+    design::place(DataGrid1, tw(kGridLeft), tw(kGridTop), tw(kGridWidth),
+                  tw(kRowHeight) * kHighscorePlaces);
     placeColumnsUnderHeader();
 
     for (int i = 0; i < kHighscorePlaces; ++i) {
         auto* rank = new PlainLabel(QStringLiteral("%1.").arg(i + 1), this);
         rank->setObjectName(QStringLiteral("Label2_%1").arg(i));
-        rank->setFont(impactFont(14));
+        design::setFont(rank, impactFont(14));
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rank->setGeometry(tw(kRankLeft), tw(kGridTop) + i * tw(kRowHeight), tw(kRankWidth),
-                          tw(kRowHeight));
+        design::place(rank, tw(kRankLeft), tw(kGridTop) + i * tw(kRowHeight), tw(kRankWidth),
+                      tw(kRowHeight));
         whiteText(rank);
         Label2[i] = rank;
     }
@@ -82,9 +83,9 @@ frm_highscore::frm_highscore(ScreenContext& context)
     auto button = [this](const char* name, const QString& text, int left) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setFont(impactFont(22));
+        design::setFont(b, impactFont(22));
         b->setAlignment(Qt::AlignCenter);
-        b->setGeometry(tw(left), tw(9900), tw(4500), tw(750));
+        design::place(b, tw(left), tw(9900), tw(4500), tw(750));
         return b;
     };
     txt_neu = button("txt_neu", QStringLiteral("Spiel neustarten"), 600);

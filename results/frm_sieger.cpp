@@ -14,6 +14,7 @@
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 #include "ui/sound.h"
 
 namespace {
@@ -37,16 +38,16 @@ frm_sieger::frm_sieger(ScreenContext& context)
         const int left = kPictureLeft + (i - 1) * kPictureStep;
         auto* picture = new PlainLabel(this);
         picture->setObjectName(QStringLiteral("sieger_%1").arg(i));
-        picture->setGeometry(tw(left), tw(kPictureTop), tw(kPictureWidth), tw(kPictureHeight));
+        design::place(picture, tw(left), tw(kPictureTop), tw(kPictureWidth), tw(kPictureHeight));
         picture->setScaledContents(true);
         sieger[i] = picture;
 
         auto* name = new PlainLabel(this);
         name->setObjectName(QStringLiteral("lbl_name_%1").arg(i));
-        name->setGeometry(tw(left - 300), tw(kNameTop), tw(kPictureWidth + 600), tw(kNameHeight));
+        design::place(name, tw(left - 300), tw(kNameTop), tw(kPictureWidth + 600), tw(kNameHeight));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setTextFormat(Qt::PlainText);
-        name->setFont(impactFont(16));
+        design::setFont(name, impactFont(16));
         QPalette p = name->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         name->setPalette(p);
@@ -56,9 +57,9 @@ frm_sieger::frm_sieger(ScreenContext& context)
 
     cmd_zurhigh = new LabelButton(QStringLiteral("Zur Highscoreliste"), this);
     cmd_zurhigh->setObjectName(QStringLiteral("cmd_zurhigh"));
-    cmd_zurhigh->setFont(impactFont(24));
+    design::setFont(cmd_zurhigh, impactFont(24));
     cmd_zurhigh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmd_zurhigh->setGeometry(tw(8400), tw(9600), tw(6300), tw(900));
+    design::place(cmd_zurhigh, tw(8400), tw(9600), tw(6300), tw(900));
     connect(cmd_zurhigh, &LabelButton::clicked, this, &frm_sieger::cmd_zurhigh_Click);
 }
 

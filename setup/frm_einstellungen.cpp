@@ -22,6 +22,7 @@
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -49,18 +50,16 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     auto label = [&](const char* name, const QString& text, int x, int y) {
         auto* l = new PlainLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(textFont);
+        design::setFont(l, textFont);
         makeWhite(l);
-        l->move(x, y);
-        l->adjustSize();
+        design::placeFitted(l, QPoint(x, y));
         return l;
     };
     auto button = [&](const char* name, const QString& text, int x, int y, const QFont& font) {
         auto* b = new LabelButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFont(font);
-        b->move(x, y);
-        b->adjustSize();
+        design::setFont(b, font);
+        design::placeFitted(b, QPoint(x, y));
         return b;
     };
 
@@ -69,14 +68,14 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     combo_spielzeit->setObjectName(QStringLiteral("combo_spielzeit"));
     for (const auto& choice : round_times::kChoices)
         combo_spielzeit->addItem(QString::fromUtf8(choice.text));
-    combo_spielzeit->setGeometry(120, 140, 280, 38);
+    design::place(combo_spielzeit, 120, 140, 280, 38);
 
     label("Label1_1", QStringLiteral("Spieleranzahl:"), 120, 210);
     combo_spielerzahl = new QComboBox(this);
     combo_spielerzahl->setObjectName(QStringLiteral("combo_spielerzahl"));
     combo_spielerzahl->addItems({QStringLiteral("1 Spieler"), QStringLiteral("2 Spieler"),
                                  QStringLiteral("3 Spieler"), QStringLiteral("4 Spieler!")});
-    combo_spielerzahl->setGeometry(120, 250, 280, 38);
+    design::place(combo_spielerzahl, 120, 250, 280, 38);
 
     label("lbl_rundenzahl_0", QStringLiteral("Rundenzahl:"), 120, 320);
     txt_rundezahl = new QLineEdit(this);
@@ -85,20 +84,20 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     // Digits only: every text the box can hold is a round count the rules can judge.
     txt_rundezahl->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,2}")), txt_rundezahl));
-    txt_rundezahl->setGeometry(120, 360, 90, 38);
+    design::place(txt_rundezahl, 120, 360, 90, 38);
 
     label("lbl_rundenzahl_1", QStringLiteral("Spielername(n):"), 560, 100);
     // Each name box says whose name it takes; a label shows and hides with its box.
     for (int i = 0; i < limits::kMaxPlayers; ++i) {
         QLabel* name = label(qPrintable(QStringLiteral("lbl_spieler%1").arg(i + 1)),
                              QStringLiteral("Spieler %1").arg(i + 1), 560, 140 + i * 50);
-        name->setFixedHeight(38);
+        design::resize(name, QSize(design::geometry(name).width(), 38));
         name->setVisible(i == 0);
         lbl_spieler[i] = name;
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txt_spieler%1").arg(i + 1));
         box->setMaxLength(kNameLength);
-        box->setGeometry(650, 140 + i * 50, 250, 38);
+        design::place(box, 650, 140 + i * 50, 250, 38);
         box->setVisible(i == 0);
         txt_spieler[i] = box;
     }
@@ -110,11 +109,10 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     auto* languages = new QButtonGroup(this);
     int x = 560;
     for (QRadioButton* option : {op_deutsch, op_english}) {
-        option->setFont(textFont);
+        design::setFont(option, textFont);
         makeWhite(option);
         dark_style::optionButton(option);
-        option->move(x, 370);
-        option->adjustSize();
+        design::placeFitted(option, QPoint(x, 370));
         languages->addButton(option);
         x += 180;
     }
@@ -131,26 +129,23 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     txt_brettnr->setPlaceholderText(QStringLiteral("zufällig"));
     txt_brettnr->setToolTip(
         QStringLiteral("Mit derselben Brett-Nr. spielen alle Computer dieselben Buchstaben."));
-    txt_brettnr->setGeometry(260, 360, 180, 38);
+    design::place(txt_brettnr, 260, 360, 180, 38);
     chk_einmal = new QCheckBox(QStringLiteral("Jedes Wort nur einmal"), this);
     chk_einmal->setObjectName(QStringLiteral("chk_einmal"));
     chk_einmal->setToolTip(QStringLiteral(
         "Ein Wort zählt nur einmal, auch wenn es auf einem anderen Weg noch einmal gelegt wird."));
-    chk_einmal->setFont(textFont);
+    design::setFont(chk_einmal, textFont);
     makeWhite(chk_einmal);
     dark_style::checkBox(chk_einmal);
-    chk_einmal->move(120, 418);
-    // Room to spare: at some scales the text is drawn a little wider than measured here.
-    chk_einmal->adjustSize();
-    chk_einmal->resize(chk_einmal->width() + 30, chk_einmal->height());
+    design::placeFitted(chk_einmal, QPoint(120, 418));
 
     label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 470);
     lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 470);
-    lbl_aktkey->setFixedWidth(200);
+    design::resize(lbl_aktkey, QSize(200, design::geometry(lbl_aktkey).height()));
     lbl_tasten = button("lbl_tasten", QStringLiteral("change"), 640, 470, textFont);
     label("Label3", QStringLiteral("Shortkeytaste Löschen"), 120, 515);
     lbl_aktloeschkey = label("lbl_aktloeschkey", QStringLiteral("L"), 420, 515);
-    lbl_aktloeschkey->setFixedWidth(200);
+    design::resize(lbl_aktloeschkey, QSize(200, design::geometry(lbl_aktloeschkey).height()));
     lbl_loeschtaste = button("lbl_loeschtaste", QStringLiteral("change"), 640, 515, textFont);
 
     cmd_start = button("cmd_start", QStringLiteral("Spiel starten"), 120, 620, buttonFont);
@@ -160,16 +155,16 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{combo_spielzeit, combo_spielerzahl, txt_rundezahl}) {
-        w->setFont(textFont);
+        design::setFont(w, textFont);
     }
     // Text keeps a little room from the boxes' edges.
     for (QLineEdit* box : txt_spieler) {
-        box->setFont(textFont);
-        box->setTextMargins(4, 0, 4, 0);
+        design::setFont(box, textFont);
+        design::setTextMargins(box, QMargins(4, 0, 4, 0));
     }
-    txt_brettnr->setFont(textFont);
-    txt_brettnr->setTextMargins(4, 0, 4, 0);
-    txt_rundezahl->setTextMargins(4, 0, 4, 0);
+    design::setFont(txt_brettnr, textFont);
+    design::setTextMargins(txt_brettnr, QMargins(4, 0, 4, 0));
+    design::setTextMargins(txt_rundezahl, QMargins(4, 0, 4, 0));
 
     // The lists start without a selection, so the load sequence's first selections run their
     // handlers.

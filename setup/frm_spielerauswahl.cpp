@@ -13,6 +13,7 @@
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -91,20 +92,21 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
 
     lbl_auswahl = new PlainLabel(this);
     lbl_auswahl->setObjectName(QStringLiteral("lbl_auswahl"));
-    lbl_auswahl->setFont(impactFont(24));
+    design::setFont(lbl_auswahl, impactFont(24));
     lbl_auswahl->setTextFormat(Qt::PlainText);
     lbl_auswahl->setAlignment(Qt::AlignCenter);
     makeWhite(lbl_auswahl);
-    lbl_auswahl->setGeometry(0, 50, width(), 130);
+    design::place(lbl_auswahl, 0, 50, designSize().width(), 130);
 
-    const int gap = (width() - companions::kCount * kPictureWidth) / (companions::kCount + 1);
+    const int gap =
+        (designSize().width() - companions::kCount * kPictureWidth) / (companions::kCount + 1);
     for (int place = 0; place < companions::kCount; ++place) {
         const int index = companions::kScreenOrder[place];
         const int x = gap + place * (kPictureWidth + gap);
 
         auto* picture = new CompanionPicture(this);
         picture->setObjectName(QStringLiteral("pct_spieler_%1").arg(index));
-        picture->setGeometry(x, kPictureTop, kPictureWidth, kPictureHeight);
+        design::place(picture, x, kPictureTop, kPictureWidth, kPictureHeight);
         showPicture(picture, companions::pictureFile(index));
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
@@ -114,10 +116,11 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
         name->setObjectName(QStringLiteral("lbl_namen_%1").arg(index));
         // Shows the name the player typed once the companion is taken.
         name->setTextFormat(Qt::PlainText);
-        name->setFont(impactFont(15.75));
+        design::setFont(name, impactFont(15.75));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         makeWhite(name);
-        name->setGeometry(x - gap / 2, kPictureTop + kPictureHeight + 12, kPictureWidth + gap, 40);
+        design::place(name, x - gap / 2, kPictureTop + kPictureHeight + 12, kPictureWidth + gap,
+                      40);
         lbl_namen[index] = name;
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/media_names.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
 
 frm_tasten::frm_tasten(ScreenContext& context)
     : Screen(context, ScreenId::frm_tasten, QStringLiteral("Form1")) {
@@ -21,12 +22,12 @@ frm_tasten::frm_tasten(ScreenContext& context)
     auto* label =
         new PlainLabel(QStringLiteral("!! Bitte drücken Sie jetzt die neue Taste !!"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setFont(impactFont(24));
+    design::setFont(label, impactFont(24));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(p);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(0, 330, width(), 80);
+    design::place(label, 0, 330, designSize().width(), 80);
     label->setFocusPolicy(Qt::NoFocus);
 }
 

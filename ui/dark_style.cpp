@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "ui/screen_scaler.h"
+
 namespace dark_style {
 
 namespace {
@@ -77,8 +79,8 @@ const QString& checkSheet() {
 }  // namespace
 
 void darkScrollBars(QAbstractScrollArea* area) {
-    area->verticalScrollBar()->setStyleSheet(scrollBarSheet());
-    area->horizontalScrollBar()->setStyleSheet(scrollBarSheet());
+    design::setStyleSheet(area->verticalScrollBar(), scrollBarSheet());
+    design::setStyleSheet(area->horizontalScrollBar(), scrollBarSheet());
     // The corner between two scroll bars shows the area's own ground.
     QPalette p = area->palette();
     p.setColor(QPalette::Window, kListBase);
@@ -96,12 +98,12 @@ void darkList(QAbstractItemView* view) {
     p.setColor(QPalette::HighlightedText, Qt::white);
     view->setPalette(p);
     view->setFrameStyle(QFrame::Box | QFrame::Plain);
-    view->setLineWidth(1);
+    design::setLineWidth(view, 1);
     darkScrollBars(view);
 }
 
 void darkHeader(QHeaderView* header) {
-    header->setStyleSheet(headerSheet());
+    design::setStyleSheet(header, headerSheet());
 }
 
 void darkGrid(QTableView* grid) {
@@ -111,11 +113,11 @@ void darkGrid(QTableView* grid) {
 }
 
 void optionButton(QRadioButton* button) {
-    button->setStyleSheet(optionSheet());
+    design::setStyleSheet(button, optionSheet());
 }
 
 void checkBox(QCheckBox* box) {
-    box->setStyleSheet(checkSheet());
+    design::setStyleSheet(box, checkSheet());
 }
 
 }  // namespace dark_style

@@ -39,6 +39,12 @@ class FixedDisplay : public DisplayArea {
     }
     QRect workArea(const QWidget*) const override { return m_work; }
     QRect monitorArea(const QWidget*) const override { return m_monitor; }
+    // Another monitor, for a tool that shows the screens at many sizes; windows take it when
+    // they are fitted next (Screen::fitWindow).
+    void setAreas(const QRect& work, const QRect& monitor) {
+        m_work = work;
+        m_monitor = monitor;
+    }
     // The frame stays the one given.
     void noteFrame(const QMargins&) override {}
     void setFullScreen(QWidget* window, bool on) override;

@@ -1,11 +1,16 @@
 #include "ui/picture.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <cmath>
+#include <cstring>
 #include <list>
 
 namespace {
@@ -53,7 +58,103 @@ void keepDrawing(const QString& key, const QPixmap& pixmap) {
     }
 }
 
+// ---- drawings stored in the cache folder ----
+
+QString& diskCacheFolder() {
+    static QString folder;
+    return folder;
+}
+
+// At most this many bytes of drawings stay in the cache folder (the pictures of a few screens
+// on a 4K monitor); the oldest go first.
+constexpr qint64 kDiskCacheBytes = 192 * 1024 * 1024;
+
+// A stored drawing: this header, then the rows of 32-bit pixels without padding.
+struct StoredHeader {
+    char magic[8];
+    quint32 width;
+    quint32 height;
+    qint64 sourceSize;
+    qint64 sourceTime;
+};
+constexpr char kMagic[8] = {'P', 'L', 'N', 'D', 'R', 'W', '0', '1'};
+
+QString storedPath(const QString& key) {
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1);
+    return diskCacheFolder() + QLatin1Char('/') + QString::fromLatin1(hash.toHex()) +
+           QStringLiteral(".drawing");
+}
+
+StoredHeader headerFor(const QFileInfo& source, QSize device) {
+    StoredHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.width = quint32(device.width());
+    h.height = quint32(device.height());
+    h.sourceSize = source.size();
+    h.sourceTime = source.lastModified().toMSecsSinceEpoch();
+    return h;
+}
+
+// The stored drawing of key, or a null image when there is none that fits exactly.
+QImage readStored(const QString& key, const QFileInfo& source, QSize device) {
+    if (diskCacheFolder().isEmpty())
+        return QImage();
+    const QString path = storedPath(key);
+    const QFileInfo info(path);
+    // Only a plain file of our own: no link, no device, no pipe.
+    if (!info.isFile() || info.isSymLink())
+        return QImage();
+    const StoredHeader expected = headerFor(source, device);
+    const qint64 pixels = qint64(device.width()) * device.height() * 4;
+    if (info.size() != qint64(sizeof(StoredHeader)) + pixels)
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    StoredHeader found{};
+    if (file.read(reinterpret_cast<char*>(&found), sizeof found) != qint64(sizeof found) ||
+        std::memcmp(&found, &expected, sizeof found) != 0) {
+        return QImage();
+    }
+    QImage image(device, QImage::Format_RGB32);
+    if (image.bytesPerLine() != device.width() * 4 ||
+        file.read(reinterpret_cast<char*>(image.bits()), pixels) != pixels) {
+        return QImage();
+    }
+    return image;
+}
+
+void writeStored(const QString& key, const QFileInfo& source, const QImage& image) {
+    if (diskCacheFolder().isEmpty() || image.format() != QImage::Format_RGB32 ||
+        image.bytesPerLine() != image.width() * 4) {
+        return;
+    }
+    QDir folder(diskCacheFolder());
+    if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
+        return;
+    const QFileInfoList old = folder.entryInfoList({QStringLiteral("*.drawing")},
+                                                   QDir::Files | QDir::NoSymLinks, QDir::Time);
+    qint64 total = image.sizeInBytes();
+    for (const QFileInfo& file : old) {
+        total += file.size();
+        if (total > kDiskCacheBytes)
+            QFile::remove(file.filePath());
+    }
+    const StoredHeader header = headerFor(source, image.size());
+    // Written aside and renamed: a reader never sees half a drawing.
+    QSaveFile file(storedPath(key));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(reinterpret_cast<const char*>(&header), sizeof header);
+    file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    file.commit();
+}
+
 }  // namespace
+
+void Picture::setDiskCache(const QString& folder) {
+    diskCacheFolder() = folder;
+}
 
 QString Picture::sourcePath(const QString& path) {
     const QFileInfo info(path);
@@ -81,7 +182,10 @@ QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
     if (QPixmap found = findKept(key); !found.isNull())
         return found;
     QImage image;
-    if (!m_source.isEmpty()) {
+    const QFileInfo source(m_source);
+    if (!m_source.isEmpty())
+        image = readStored(key, source, device);
+    if (image.isNull() && !m_source.isEmpty()) {
         // Read for this drawing only: the parsed source is not kept.
         QSvgRenderer svg(m_source);
         if (svg.isValid()) {
@@ -92,6 +196,8 @@ QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
             painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                                    QPainter::TextAntialiasing);
             svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
+            painter.end();
+            writeStored(key, source, image);
         }
     }
     if (image.isNull()) {

@@ -33,6 +33,14 @@ class Picture {
     // The SVG source of a stored picture name: the same name ending in ".svg".
     static QString sourcePath(const QString& path);
 
+    // A folder of the user's own (the program's cache folder) where drawings from SVG sources
+    // are also stored, one file per picture and size, so that a later start copies them from
+    // there instead of drawing them again: the first window appears sooner. A stored drawing
+    // counts only for the same source file (path, size and time of change) and device size,
+    // and only when its file has exactly the expected structure. The folder holds a bounded
+    // amount; the oldest drawings go first. Empty (the default): none.
+    static void setDiskCache(const QString& folder);
+
   private:
     QString m_path;
     QString m_source;  // the SVG source; empty: none

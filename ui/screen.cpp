@@ -229,10 +229,6 @@ void Screen::drawPicture(const ShownPicture& shown) {
             shown.picture.render(shown.label->size(), devicePixelRatioF(), m_keepsDrawings));
 }
 
-void Screen::setDesignGeometry(QWidget* child, const QRect& design) {
-    m_scaler->setDesignGeometry(child, design);
-}
-
 void Screen::mouseMoveEvent(QMouseEvent* event) {
     restButtons();
     QWidget::mouseMoveEvent(event);

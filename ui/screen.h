@@ -29,9 +29,9 @@ inline constexpr QSize kScreenDesignSize{tw(15345), tw(11490)};
 //
 // Screens are laid out at a design size (setClientSizeTwips) in design pixels and shown scaled as
 // a whole: windowed, at the largest size whose window, frame included, fits the monitor's work
-// area; full screen, as large as fits the monitor, centred, the bars around it black. Geometry,
-// fonts and pictures follow the scale (see ScreenScaler); the screen's code keeps to design
-// pixels throughout.
+// area; full screen, as large as fits the monitor, centred, the bars around it black. The screen's
+// code states its controls' geometry and fonts in design pixels through namespace design (see
+// ScreenScaler), also when it moves a control later; pictures are drawn at the shown size.
 //
 // Clicks on any of its controls count only from the system's double-click interval after the
 // screen appeared (ClickGuard), so a quick multi-click that opened it does not click on into it.
@@ -82,8 +82,6 @@ class Screen : public QWidget {
     // Shows a picture of the program's own files in label at the label's shown size, drawn again
     // whenever the scale changes. A file that cannot be read clears the label: false.
     bool showPicture(QLabel* label, const QString& fileName);
-    // A direct child's geometry in design pixels, for a control the screen resizes while shown.
-    void setDesignGeometry(QWidget* child, const QRect& design);
 
     void setVisible(bool visible) override;
     bool event(QEvent* event) override;

@@ -1,13 +1,13 @@
 #include "ui/screen_scaler.h"
 
-#include <QAbstractItemView>
-#include <QChildEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,19 +24,6 @@ QEvent::Type scaleChangeEventType() {
 }
 
 namespace {
-
-std::array<int, 4> quad(const QRect& r) {
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
-std::array<int, 4> limitsOf(const QWidget* w) {
-    return {w->minimumWidth(), w->minimumHeight(), w->maximumWidth(), w->maximumHeight()};
-}
-
-// A size limit at scale: "none" (0 or the largest size) stays as it is.
-int scaleLimit(int design, double scale) {
-    return design <= 0 || design >= QWIDGETSIZE_MAX ? design : screen_fit::mapLength(design, scale);
-}
 
 QFont fontAt(const QFont& design, double scale) {
     QFont font = design;
@@ -133,37 +120,26 @@ void scaleText(QTextDocument* doc, double factor) {
 
 }  // namespace
 
-void ScreenScaler::Measure::sync(const std::array<int, 4>& current) {
-    if (!known) {
-        design = current;
-        known = true;
-        return;
-    }
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        if (current[i] != applied[i])
-            design[i] = current[i];
-    }
-}
-
-ScreenScaler::ScreenScaler(QWidget* screen) : QObject(screen), m_screen(screen) {
-    screen->installEventFilter(this);
-    for (QObject* child : screen->children()) watchChild(child);
-}
+ScreenScaler::ScreenScaler(QWidget* screen) : QObject(screen), m_screen(screen) {}
 
 ScreenScaler::~ScreenScaler() = default;
 
-void ScreenScaler::watchChild(QObject* child) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (!widget || widget->isWindow())
-        return;
-    widget->installEventFilter(this);
+ScreenScaler* ScreenScaler::of(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const QWidget* window = widget->window();
+    for (QObject* child : window->children()) {
+        if (auto* scaler = dynamic_cast<ScreenScaler*>(child))
+            return scaler;
+    }
+    return nullptr;
 }
 
-ScreenScaler::Record& ScreenScaler::record(QWidget* widget) {
-    auto it = m_records.find(widget);
-    if (it == m_records.end()) {
-        it = m_records.emplace(widget, Record{}).first;
-        connect(widget, &QObject::destroyed, this, [this, widget] { m_records.erase(widget); });
+ScreenScaler::Design& ScreenScaler::designOf(QWidget* widget) {
+    auto it = m_designs.find(widget);
+    if (it == m_designs.end()) {
+        it = m_designs.emplace(widget, Design{}).first;
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_designs.erase(widget); });
     }
     return it->second;
 }
@@ -176,234 +152,275 @@ QPoint ScreenScaler::toScreen(QPoint design) const {
     return screen_fit::mapPoint(design, m_scale, m_origin);
 }
 
-QRect ScreenScaler::designGeometry(QWidget* child) const {
-    const auto it = m_records.find(child);
-    if (!m_active || it == m_records.end() || !it->second.geometry.known)
-        return child->geometry();
-    const auto& d = it->second.geometry.design;
-    return QRect(d[0], d[1], d[2], d[3]);
+void ScreenScaler::place(QWidget* child, const QRect& design) {
+    designOf(child).geometry = design;
+    showGeometry(child, design);
 }
 
-void ScreenScaler::setDesignGeometry(QWidget* child, const QRect& design) {
-    if (!m_active) {
-        child->setGeometry(design);
-        return;
+QRect ScreenScaler::designGeometry(const QWidget* child) const {
+    const auto it = m_designs.find(child);
+    return it != m_designs.end() && it->second.geometry ? *it->second.geometry : QRect();
+}
+
+const QFont* ScreenScaler::parentDesignFont(const QWidget* widget) const {
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+        const auto it = m_designs.find(p);
+        if (it != m_designs.end() && it->second.font)
+            return &*it->second.font;
+        if (p == m_screen)
+            break;
     }
-    Record& r = record(child);
-    r.geometry.sync(quad(child->geometry()));
-    r.limits.sync(limitsOf(child));
-    r.geometry.design = quad(design);
-    m_applying = true;
-    placeChild(child, r);
-    m_applying = false;
+    return nullptr;
+}
+
+void ScreenScaler::showSheetWithParentFont(QWidget* widget, const Design& d) const {
+    if (!d.font) {
+        if (const QFont* font = parentDesignFont(widget))
+            showFont(widget, *font);
+    }
+    showSheet(widget, *d.sheet, true);
+}
+
+void ScreenScaler::setFont(QWidget* widget, const QFont& design) {
+    designOf(widget).font = design;
+    showFont(widget, design);
+    // A style sheet holds the font the widget had when it was applied.
+    if (designOf(widget).sheet)
+        showSheet(widget, *designOf(widget).sheet, true);
+    for (QWidget* inner : widget->findChildren<QWidget*>()) {
+        const auto it = m_designs.find(inner);
+        if (it != m_designs.end() && it->second.sheet && !it->second.font)
+            showSheetWithParentFont(inner, it->second);
+    }
+}
+
+void ScreenScaler::setStyleSheet(QWidget* widget, const QString& design) {
+    Design& d = designOf(widget);
+    d.sheet = design;
+    showSheetWithParentFont(widget, d);
+}
+
+void ScreenScaler::setTextMargins(QLineEdit* edit, const QMargins& design) {
+    designOf(edit).margins = design;
+    showMargins(edit, design);
+}
+
+void ScreenScaler::setLineWidth(QFrame* frame, int design) {
+    designOf(frame).lineWidth = design;
+    showLineWidth(frame, design);
+}
+
+void ScreenScaler::setRowHeight(QTableView* table, int design) {
+    designOf(table).rowHeight = design;
+    showRowHeight(table, design);
+}
+
+void ScreenScaler::setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> design) {
+    Design& d = designOf(view);
+    d.document = std::shared_ptr<QTextDocument>(design.release());
+    showDocument(view, *d.document);
+}
+
+void ScreenScaler::showGeometry(QWidget* widget, const QRect& design) const {
+    const QRect target = toScreen(design);
+    if (widget->geometry() != target)
+        widget->setGeometry(target);
+}
+
+void ScreenScaler::showFont(QWidget* widget, const QFont& design) const {
+    const QFont target = design::scaledFont(design, m_scale);
+    if (widget->font() != target)
+        widget->setFont(target);
+}
+
+void ScreenScaler::showSheet(QWidget* widget, const QString& design, bool again) const {
+    const QString target = design::scaledSheet(design, m_scale);
+    // Set again even when unchanged: the widget takes its parent's font only as the sheet is
+    // applied.
+    if (again || widget->styleSheet() != target)
+        widget->setStyleSheet(target);
+}
+
+void ScreenScaler::showMargins(QLineEdit* edit, const QMargins& design) const {
+    const auto at = [this](int length) { return screen_fit::mapLength(length, m_scale); };
+    edit->setTextMargins(at(design.left()), at(design.top()), at(design.right()),
+                         at(design.bottom()));
+}
+
+void ScreenScaler::showLineWidth(QFrame* frame, int design) const {
+    frame->setLineWidth(screen_fit::mapLength(design, m_scale));
+}
+
+void ScreenScaler::showRowHeight(QTableView* table, int design) const {
+    QHeaderView* header = table->verticalHeader();
+    const int height = screen_fit::mapLength(design, m_scale);
+    if (header->defaultSectionSize() == height)
+        return;
+    {
+        // Without signals the header only writes the new size into each row's entry; with them
+        // the table would take every row's change one by one.
+        const QSignalBlocker quiet(header);
+        header->setDefaultSectionSize(height);
+        // A section resized on its own makes the header count its rows' positions afresh.
+        if (header->count() > 0) {
+            header->resizeSection(0, height + 1);
+            header->resizeSection(0, height);
+        }
+    }
+    // The table learns the new scroll range and draws the rows anew.
+    QMetaObject::invokeMethod(table, "updateGeometries", Qt::DirectConnection);
+    table->viewport()->update();
+}
+
+void ScreenScaler::showDocument(QTextEdit* view, const QTextDocument& design) const {
+    const QScrollBar* bar = view->verticalScrollBar();
+    const double position = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    QTextDocument* shown = design.clone(view);
+    shown->setDefaultFont(design::scaledFont(design.defaultFont(), m_scale));
+    if (m_scale != 1.0)
+        scaleText(shown, m_scale);
+    // The view owns its document: the copy shown before goes with it.
+    view->setDocument(shown);
+    view->verticalScrollBar()->setValue(
+        static_cast<int>(std::lround(position * view->verticalScrollBar()->maximum())));
 }
 
 void ScreenScaler::apply(double scale, QPoint origin) {
-    // Until the first apply() the screen shows its design, which is scale 1.
-    const bool rescaled = scale != (m_active ? m_scale : 1.0);
+    const bool rescaled = !m_active || scale != m_scale;
     m_scale = scale;
     m_origin = origin;
     m_active = true;
-    m_applying = true;
-    applyTo(m_screen, rescaled);
-    m_applying = false;
-    notify();
-}
-
-void ScreenScaler::applyTo(QWidget* top, bool rescaled) {
-    std::vector<QWidget*> widgets{top};
-    for (QWidget* widget : top->findChildren<QWidget*>()) {
-        // Dialogs and pop-ups are windows of their own, sized by themselves.
-        if (widget->window() == m_screen)
+    // Parents before their children, fonts before style sheets: a widget with a sheet takes its
+    // parent's font as the sheet is applied.
+    std::vector<QWidget*> widgets{m_screen};
+    for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
+        if (widget->window() == m_screen && m_designs.count(widget))
             widgets.push_back(widget);
     }
+    const auto stated = [this](QWidget* widget) -> const Design* {
+        const auto it = m_designs.find(widget);
+        return it == m_designs.end() ? nullptr : &it->second;
+    };
+    if (rescaled) {
+        for (QWidget* widget : widgets) {
+            if (const Design* d = stated(widget); d && d->font)
+                showFont(widget, *d->font);
+        }
+        for (QWidget* widget : widgets) {
+            const Design* d = stated(widget);
+            if (!d)
+                continue;
+            if (d->sheet)
+                showSheetWithParentFont(widget, *d);
+            if (d->margins)
+                showMargins(static_cast<QLineEdit*>(widget), *d->margins);
+            if (d->lineWidth)
+                showLineWidth(static_cast<QFrame*>(widget), *d->lineWidth);
+            if (d->rowHeight)
+                showRowHeight(static_cast<QTableView*>(widget), *d->rowHeight);
+            if (d->document)
+                showDocument(static_cast<QTextEdit*>(widget), *d->document);
+        }
+    }
     for (QWidget* widget : widgets) {
-        Record& r = record(widget);
-        // A widget with a style sheet keeps the font it had when the sheet was applied instead
-        // of following its parent: it is scaled as if it had set that font itself.
-        if (widget == m_screen || widget->testAttribute(Qt::WA_SetFont) || r.font.known ||
-            !widget->styleSheet().isEmpty()) {
-            scaleFont(widget, r);
-        }
-        scaleDetails(widget, r);
-        if (widget->parentWidget() == m_screen)
-            placeChild(widget, r);
+        if (const Design* d = stated(widget); d && d->geometry)
+            showGeometry(widget, *d->geometry);
     }
-    // Style sheets last: a widget with one takes its font from its parent only when the sheet
-    // is applied, so it is applied again after the fonts changed.
-    for (QWidget* widget : widgets) scaleSheet(widget, record(widget), rescaled);
-}
-
-void ScreenScaler::placeChild(QWidget* child, Record& r) {
-    r.geometry.sync(quad(child->geometry()));
-    r.limits.sync(limitsOf(child));
-    const auto& l = r.limits.design;
-    const QSize minimum(scaleLimit(l[0], m_scale), scaleLimit(l[1], m_scale));
-    const QSize maximum(scaleLimit(l[2], m_scale), scaleLimit(l[3], m_scale));
-    if (child->minimumSize() != minimum || child->maximumSize() != maximum) {
-        child->setMinimumSize(0, 0);
-        child->setMaximumSize(maximum);
-        child->setMinimumSize(minimum);
-    }
-    const auto& g = r.geometry.design;
-    const QRect target = toScreen(QRect(g[0], g[1], g[2], g[3]));
-    if (child->geometry() != target)
-        child->setGeometry(target);
-    // What the widget accepted, which its limits may have rounded.
-    r.geometry.applied = quad(child->geometry());
-    r.limits.applied = limitsOf(child);
-}
-
-void ScreenScaler::scaleFont(QWidget* widget, Record& r) {
-    FontMeasure& f = r.font;
-    const QFont current = widget->font();
-    if (!f.known || current != f.applied) {
-        f.design = current;
-        f.known = true;
-    }
-    const QFont target = fontAt(f.design, m_scale);
-    if (current != target)
-        widget->setFont(target);
-    f.applied = widget->font();
-}
-
-void ScreenScaler::scaleSheet(QWidget* widget, Record& r, bool rescaled) {
-    SheetMeasure& s = r.sheet;
-    const QString current = widget->styleSheet();
-    if (!s.known && current.isEmpty())
-        return;
-    if (!s.known || current != s.applied) {
-        s.design = current;
-        s.known = true;
-    }
-    const QString target = sheetAt(s.design, m_scale);
-    if (current != target || (rescaled && !target.isEmpty())) {
-        widget->setStyleSheet(target);
-    }
-    s.applied = target;
-}
-
-void ScreenScaler::scaleDetails(QWidget* widget, Record& r) {
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        const QMargins m = edit->textMargins();
-        r.margins.sync({m.left(), m.top(), m.right(), m.bottom()});
-        const auto& d = r.margins.design;
-        const QMargins target(
-            screen_fit::mapLength(d[0], m_scale), screen_fit::mapLength(d[1], m_scale),
-            screen_fit::mapLength(d[2], m_scale), screen_fit::mapLength(d[3], m_scale));
-        if (target != m)
-            edit->setTextMargins(target);
-        const QMargins now = edit->textMargins();
-        r.margins.applied = {now.left(), now.top(), now.right(), now.bottom()};
-    }
-    if (auto* frame = qobject_cast<QFrame*>(widget);
-        frame && frame->frameShape() != QFrame::NoFrame) {
-        r.frame.sync({frame->lineWidth(), frame->midLineWidth(), 0, 0});
-        const int line = screen_fit::mapLength(r.frame.design[0], m_scale);
-        const int mid = screen_fit::mapLength(r.frame.design[1], m_scale);
-        if (frame->lineWidth() != line)
-            frame->setLineWidth(line);
-        if (frame->midLineWidth() != mid)
-            frame->setMidLineWidth(mid);
-        r.frame.applied = {frame->lineWidth(), frame->midLineWidth(), 0, 0};
-    }
-    if (auto* header = qobject_cast<QHeaderView*>(widget)) {
-        r.header.sync({header->defaultSectionSize(), 0, 0, 0});
-        const int size = screen_fit::mapLength(r.header.design[0], m_scale);
-        if (header->defaultSectionSize() != size) {
-            // The header reports every resized section on its own; for a grid of hundreds of
-            // thousands of rows the view is told once instead.
-            {
-                const QSignalBlocker quiet(header);
-                // The style's minimum follows the desktop's font, not the scale: on a small
-                // monitor it would keep the rows at their unscaled height.
-                if (header->minimumSectionSize() > size)
-                    header->setMinimumSectionSize(size);
-                header->setDefaultSectionSize(size);
-            }
-            header->viewport()->update();
-            if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
-                view->doItemsLayout();
-        }
-        r.header.applied = {header->defaultSectionSize(), 0, 0, 0};
-    }
-    if (qobject_cast<QTextEdit*>(widget))
-        scaleDocument(widget, r);
-}
-
-void ScreenScaler::scaleDocument(QWidget* widget, Record& r) {
-    QTextDocument* doc = static_cast<QTextEdit*>(widget)->document();
-    DocumentMeasure& t = r.text;
-    if (t.document != doc) {
-        t.document = doc;
-        t.scale = 1.0;
-        t.changed = false;
-        // Text the screen puts in later is design-size text.
-        connect(doc, &QTextDocument::contentsChanged, this, [this, widget, doc] {
-            const auto it = m_records.find(widget);
-            if (!m_applying && it != m_records.end() && it->second.text.document == doc)
-                it->second.text.changed = true;
-        });
-    }
-    if (t.changed) {
-        t.scale = 1.0;
-        t.changed = false;
-    }
-    if (std::abs(m_scale / t.scale - 1.0) > 1e-9)
-        scaleText(doc, m_scale / t.scale);
-    t.scale = m_scale;
+    if (rescaled)
+        notify();
 }
 
 void ScreenScaler::notify() {
-    QEvent scaleChange(scaleChangeEventType());
-    QCoreApplication::sendEvent(m_screen, &scaleChange);
+    QEvent event(scaleChangeEventType());
+    QCoreApplication::sendEvent(m_screen, &event);
     for (QWidget* widget : m_screen->findChildren<QWidget*>()) {
-        if (widget->window() == m_screen) {
-            QEvent event(scaleChangeEventType());
+        if (widget->window() == m_screen)
             QCoreApplication::sendEvent(widget, &event);
-        }
     }
 }
 
-bool ScreenScaler::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_screen) {
-        if (event->type() == QEvent::ChildAdded)
-            watchChild(static_cast<QChildEvent*>(event)->child());
-        if (event->type() == QEvent::FontChange && m_active && !m_applying) {
-            m_applying = true;
-            scaleFont(m_screen, record(m_screen));
-            m_applying = false;
-        }
-        return false;
-    }
-    if (!m_active || m_applying)
-        return false;
-    auto* child = qobject_cast<QWidget*>(watched);
-    if (!child || child->parentWidget() != m_screen || child->isWindow())
-        return false;
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize: {
-            m_applying = true;
-            placeChild(child, record(child));
-            m_applying = false;
-            break;
-        }
-        case QEvent::FontChange:
-            if (child->testAttribute(Qt::WA_SetFont)) {
-                m_applying = true;
-                scaleFont(child, record(child));
-                m_applying = false;
-            }
-            break;
-        case QEvent::Polish:
-            // A child added after the screen was laid out, or one first shown now.
-            m_applying = true;
-            applyTo(child, false);
-            m_applying = false;
-            break;
-        default:
-            break;
-    }
-    return false;
+namespace design {
+
+void place(QWidget* child, const QRect& rect) {
+    if (ScreenScaler* scaler = ScreenScaler::of(child))
+        scaler->place(child, rect);
+    else
+        child->setGeometry(rect);
 }
+
+void placeFitted(QWidget* child, QPoint topLeft) {
+    ScreenScaler* scaler = ScreenScaler::of(child);
+    const double scale = scaler ? scaler->scale() : 1.0;
+    const QSize hint = child->sizeHint();
+    const int width = static_cast<int>(std::ceil(hint.width() / scale * 1.08)) + 4;
+    const int height = static_cast<int>(std::ceil(hint.height() / scale)) + 2;
+    place(child, QRect(topLeft, QSize(width, height)));
+}
+
+QRect geometry(const QWidget* child) {
+    ScreenScaler* scaler = ScreenScaler::of(child);
+    const QRect stated = scaler ? scaler->designGeometry(child) : QRect();
+    return stated.isValid() ? stated : child->geometry();
+}
+
+void move(QWidget* child, QPoint topLeft) {
+    place(child, QRect(topLeft, geometry(child).size()));
+}
+
+void resize(QWidget* child, QSize size) {
+    place(child, QRect(geometry(child).topLeft(), size));
+}
+
+void setFont(QWidget* widget, const QFont& font) {
+    if (ScreenScaler* scaler = ScreenScaler::of(widget))
+        scaler->setFont(widget, font);
+    else
+        widget->setFont(font);
+}
+
+void setStyleSheet(QWidget* widget, const QString& sheet) {
+    if (ScreenScaler* scaler = ScreenScaler::of(widget))
+        scaler->setStyleSheet(widget, sheet);
+    else
+        widget->setStyleSheet(sheet);
+}
+
+void setTextMargins(QLineEdit* edit, const QMargins& margins) {
+    if (ScreenScaler* scaler = ScreenScaler::of(edit))
+        scaler->setTextMargins(edit, margins);
+    else
+        edit->setTextMargins(margins);
+}
+
+void setLineWidth(QFrame* frame, int width) {
+    if (ScreenScaler* scaler = ScreenScaler::of(frame))
+        scaler->setLineWidth(frame, width);
+    else
+        frame->setLineWidth(width);
+}
+
+void setRowHeight(QTableView* table, int height) {
+    if (ScreenScaler* scaler = ScreenScaler::of(table))
+        scaler->setRowHeight(table, height);
+    else
+        table->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> document) {
+    if (ScreenScaler* scaler = ScreenScaler::of(view)) {
+        scaler->setDocument(view, std::move(document));
+    } else {
+        document->setParent(view);
+        view->setDocument(document.release());
+    }
+}
+
+QFont scaledFont(const QFont& font, double scale) {
+    return fontAt(font, scale);
+}
+
+QString scaledSheet(const QString& sheet, double scale) {
+    return sheetAt(sheet, scale);
+}
+
+}  // namespace design

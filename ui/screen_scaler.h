@@ -2,14 +2,20 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <array>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
+class QFrame;
+class QLineEdit;
+class QTableView;
 class QTextDocument;
+class QTextEdit;
 class QWidget;
 
 // Sent to the screen and to every one of its widgets after the screen's scale changed, so that
@@ -17,96 +23,106 @@ class QWidget;
 // the new scale.
 QEvent::Type scaleChangeEventType();
 
-// Keeps the controls of one screen at their design measures times one scale.
+// The design measures of one screen's widgets, and the one place they are shown at a scale.
 //
-// Screens place their controls in design pixels (tw() of twips) and give them design fonts, as if
-// the scale were 1. The first apply() takes what the widgets have at that moment as their design
-// and shows everything at origin + scale * design; every later apply() scales the same design
-// again. The design covers
-//  - the geometry and the minimum and maximum sizes of the screen's direct children,
-//  - the font of the screen and every font a widget of it sets itself,
-//  - pixel measures in style sheets, text margins of line edits, frame line widths, default
-//    section sizes of headers, and the font sizes and margins inside rich-text views.
-// After the first apply(), a change the screen makes to a direct child's geometry, size limits or
-// font, and a child added later, is seen as it happens and taken as a new design value: screens
-// keep working in design pixels throughout. The other measures count as design values when they
-// differ at the next apply(), and a rich-text document changed since then counts as design-size
-// text as a whole.
-//
-// A value set equal to the scaled value currently shown cannot be told from it and is missed;
-// setDesignGeometry() says a geometry without doubt. Sizes computed from a scaled font
-// (adjustSize()) are scaled already: compute them before the screen is first shown.
+// A screen states each measure once, in design pixels, through the functions of namespace
+// design below: a direct child's rectangle, a widget's font, the pixel measures of its style
+// sheet, a line edit's text margins, a frame's line width, a table's row height and a text
+// view's document. The scaler keeps what was stated and shows it at origin + scale * design;
+// apply() shows every stated measure again at a new scale. A control the game moves later is
+// moved through the same functions, again in design pixels. What a widget shows is never read
+// back as its design: a measure nobody stated is left alone.
 class ScreenScaler : public QObject {
   public:
     explicit ScreenScaler(QWidget* screen);
     ~ScreenScaler() override;
 
-    // Shows every widget of the screen at scale, the design's top-left corner at origin (in the
-    // screen's coordinates). The first call records the design.
+    // The scaler of the screen a widget belongs to; null outside the screens.
+    static ScreenScaler* of(const QWidget* widget);
+
+    // Shows every stated measure at scale, the design's top-left corner at origin (in the
+    // screen's coordinates). Until the first call the scale is 1 and the origin the corner.
     void apply(double scale, QPoint origin);
     bool active() const { return m_active; }
     double scale() const { return m_scale; }
     QPoint origin() const { return m_origin; }
 
-    // A direct child's geometry in design pixels, and where a design rectangle is shown.
-    QRect designGeometry(QWidget* child) const;
-    void setDesignGeometry(QWidget* child, const QRect& design);
     QRect toScreen(const QRect& design) const;
     QPoint toScreen(QPoint design) const;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The stated measures, each shown at once at the current scale.
+    void place(QWidget* child, const QRect& design);
+    // The rectangle stated for child; an invalid one when none was.
+    QRect designGeometry(const QWidget* child) const;
+    void setFont(QWidget* widget, const QFont& design);
+    void setStyleSheet(QWidget* widget, const QString& design);
+    void setTextMargins(QLineEdit* edit, const QMargins& design);
+    void setLineWidth(QFrame* frame, int design);
+    // The height of every row of a table: its vertical header's default section size. Set for
+    // all rows at once, without a signal per row: a dictionary grid has hundreds of thousands.
+    void setRowHeight(QTableView* table, int design);
+    // A document at design size (fonts, margins, indents); the view shows a scaled copy of it.
+    void setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> design);
 
   private:
-    // A measure of four whole numbers with its design and its last applied value. A component
-    // that differs from the applied one was set by the screen: it is the new design.
-    struct Measure {
-        std::array<int, 4> design{};
-        std::array<int, 4> applied{};
-        bool known = false;
-        void sync(const std::array<int, 4>& current);
-    };
-    struct FontMeasure {
-        QFont design;
-        QFont applied;
-        bool known = false;
-    };
-    struct SheetMeasure {
-        QString design;
-        QString applied;
-        bool known = false;
-    };
-    struct DocumentMeasure {
-        QTextDocument* document = nullptr;
-        double scale = 1.0;    // the scale the document's text is at
-        bool changed = false;  // changed since the last apply: design-size text
-    };
-    struct Record {
-        Measure geometry;
-        Measure limits;  // minimum width and height, maximum width and height
-        FontMeasure font;
-        SheetMeasure sheet;
-        Measure margins;  // text margins of a line edit
-        Measure frame;    // line width and mid-line width
-        Measure header;   // default section size
-        DocumentMeasure text;
+    struct Design {
+        std::optional<QRect> geometry;
+        std::optional<QFont> font;
+        std::optional<QString> sheet;
+        std::optional<QMargins> margins;
+        std::optional<int> lineWidth;
+        std::optional<int> rowHeight;
+        std::shared_ptr<QTextDocument> document;
     };
 
-    Record& record(QWidget* widget);
-    void watchChild(QObject* child);
-    // Scales top and every widget inside it; rescaled: the scale differs from the last one.
-    void applyTo(QWidget* top, bool rescaled);
-    void placeChild(QWidget* child, Record& r);
-    void scaleFont(QWidget* widget, Record& r);
-    void scaleSheet(QWidget* widget, Record& r, bool rescaled);
-    void scaleDetails(QWidget* widget, Record& r);
-    void scaleDocument(QWidget* widget, Record& r);
+    Design& designOf(QWidget* widget);
+    // The font stated for the nearest of widget's parents, or null.
+    const QFont* parentDesignFont(const QWidget* widget) const;
+    // A widget with a style sheet and no font of its own keeps the font it had when its sheet
+    // was applied: it is given its parents' font at the scale, then its sheet again.
+    void showSheetWithParentFont(QWidget* widget, const Design& d) const;
+    void showGeometry(QWidget* widget, const QRect& design) const;
+    void showFont(QWidget* widget, const QFont& design) const;
+    void showSheet(QWidget* widget, const QString& design, bool again) const;
+    void showMargins(QLineEdit* edit, const QMargins& design) const;
+    void showLineWidth(QFrame* frame, int design) const;
+    void showRowHeight(QTableView* table, int design) const;
+    void showDocument(QTextEdit* view, const QTextDocument& design) const;
     void notify();
 
     QWidget* m_screen;
-    std::unordered_map<QWidget*, Record> m_records;
+    std::unordered_map<const QWidget*, Design> m_designs;
     double m_scale = 1.0;
     QPoint m_origin;
-    bool m_active = false;    // the design is recorded
-    bool m_applying = false;  // events caused by apply() itself are not design changes
+    bool m_active = false;
 };
+
+// Stating a widget's design measures. Inside a screen they go to its ScreenScaler and are shown
+// at the screen's scale; a widget outside the screens (a dialog of its own) shows them as they
+// are.
+namespace design {
+void place(QWidget* child, const QRect& rect);
+inline void place(QWidget* child, int x, int y, int width, int height) {
+    place(child, QRect(x, y, width, height));
+}
+// Places child at topLeft, as large as its text needs at its design font and a reserve: text at
+// a scaled font is not always drawn at exactly the scaled width (hinting), so a box measured to
+// the pixel would cut a letter at some scales. Measured when the screen is built.
+void placeFitted(QWidget* child, QPoint topLeft);
+// Moves child to topLeft, or gives it size, keeping the other half of what was stated.
+void move(QWidget* child, QPoint topLeft);
+void resize(QWidget* child, QSize size);
+// The rectangle stated for child, or its geometry outside the screens.
+QRect geometry(const QWidget* child);
+void setFont(QWidget* widget, const QFont& font);
+void setStyleSheet(QWidget* widget, const QString& sheet);
+void setTextMargins(QLineEdit* edit, const QMargins& margins);
+void setLineWidth(QFrame* frame, int width);
+void setRowHeight(QTableView* table, int height);
+void setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> document);
+
+// A font at scale: point or pixel size times scale.
+QFont scaledFont(const QFont& font, double scale);
+// The pixel measures of a style sheet at scale.
+QString scaledSheet(const QString& sheet, double scale);
+}  // namespace design

@@ -154,7 +154,7 @@ class BoardTest : public QObject {
         QTest::newRow("txt_reset") << "txt_reset" << QRect(10320, 5520, 0, 0) << true << true;
         QTest::newRow("cmd_nextPlayer")
             << "cmd_nextPlayer" << QRect(10320, 6120, 0, 0) << false << false;
-        QTest::newRow("cmd_sende") << "cmd_sende" << QRect(10320, 6720, 0, 0) << false << true;
+        QTest::newRow("cmd_sende") << "cmd_sende" << QRect(10320, 9360, 0, 0) << false << true;
         QTest::newRow("lbl_beenden") << "lbl_beenden" << QRect(10320, 7800, 0, 0) << true << true;
         QTest::newRow("lst_richtigwort")
             << "lst_richtigwort" << QRect(10320, 840, 4575, 2550) << true << true;
@@ -611,14 +611,17 @@ class BoardTest : public QObject {
         runScript(d, "c10 c11 c12 B");
         QCOMPARE(text(d, "lbl_punkte"), QStringLiteral("80"));
 
+        const QRect clicked = d.widget("cmd_sende")->geometry();
         d.click(QStringLiteral("cmd_sende"));
         QVERIFY(d.messages.asked().isEmpty());
         QVERIFY(board->zug_beendet());
         QVERIFY(visible(d, "ListView1"));
         QVERIFY(!visible(d, "cmd_nextPlayer"));
         QVERIFY(visible(d, "cmd_sende"));
-        // The solutions panel takes the column; "Freeplay beenden" moves below it.
+        // The solutions panel takes the column; "Freeplay beenden" stands below it where it
+        // was clicked, so the second click lands on it too.
         QVERIFY(d.widget("cmd_sende")->y() > d.widget("ListView1")->geometry().bottom());
+        QCOMPARE(d.widget("cmd_sende")->geometry(), clicked);
         QCOMPARE(d.state().freeplay_klicks, 1);
         QCOMPARE(d.state().spieler[1].punkte, QStringLiteral("70"));
         QCOMPARE(d.state().aktueller_spieler, 1);

@@ -19,6 +19,7 @@
 #include "support/board_driver.h"
 #include "support/game_driver.h"
 #include "ui/fonts.h"
+#include "ui/screen_scaler.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ class ScreenScalingTest : public QObject {
         QVERIFY(QFontInfo(d.cell(45)->font()).pixelSize() >= 60);
     }
 
-    // What a screen sets while shown, in design pixels, is shown scaled: the time bar, the
+    // What a screen states while shown, in design pixels, is shown scaled: the time bar, the
     // intro's fuse, and a control added later.
     void designChangesWhileShown() {
         BoardDriver d(kNetbook, kNetbook, kFrame);
@@ -179,8 +180,8 @@ class ScreenScalingTest : public QObject {
                      fuse * scale) <= 1.0);
 
         auto* later = new QLabel(QStringLiteral("Neu"), board);
-        later->setFont(impactFont(12));
-        later->setGeometry(60, 500, 200, 30);
+        design::setFont(later, impactFont(12));
+        design::place(later, QRect(60, 500, 200, 30));
         later->show();
         QCOMPARE(later->geometry(), board->toScreen(QRect(60, 500, 200, 30)));
         QVERIFY(qAbs(later->font().pointSizeF() - 12 * scale) < 0.01);
@@ -234,7 +235,8 @@ class ScreenScalingTest : public QObject {
         QCOMPARE(pixelsOf(list->verticalScrollBar()->styleSheet(), QStringLiteral("width")), 9);
     }
 
-    // A grid of many rows gets rows of the scaled height, and its scroll range follows them.
+    // A grid of many rows gets rows of the scaled height, and its scroll range follows them; its
+    // header's font follows the scale too.
     void gridRows() {
         QStringList words;
         for (int i = 0; i < 500; ++i)
@@ -245,7 +247,10 @@ class ScreenScalingTest : public QObject {
         Screen* editor = d.game().screens().show(ScreenId::frm_db);
         auto* grid = editor->findChild<QTableView*>(QStringLiteral("DataGrid1"));
         QVERIFY(grid && grid->model()->rowCount() == 500);
-        auto rowsFollow = [grid] {
+        auto rowsFollow = [grid, editor] {
+            // The column header (styled by a sheet) has the grid's font at the scale.
+            QVERIFY(qAbs(grid->horizontalHeader()->font().pointSizeF() - 12 * editor->scale()) <
+                    0.01);
             const int row = grid->verticalHeader()->sectionSize(0);
             QCOMPARE(row, grid->verticalHeader()->defaultSectionSize());
             QCOMPARE(grid->verticalHeader()->sectionSize(499), row);

@@ -1,0 +1,235 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/frm_anleitung.h"
+#include "game/frm_main.h"
+#include "game/letter_cell_widget.h"
+#include "state/mdl_variable.h"
+#include "support/board_driver.h"
+#include "support/game_driver.h"
+#include "ui/label_button.h"
+#include "ui/screen.h"
+
+namespace {
+
+// A screen in one of its states, with the driver that keeps its game alive.
+struct Shown {
+    std::unique_ptr<GameDriver> driver;
+    Screen* screen = nullptr;
+};
+using Setup = std::function<Shown()>;
+}  // namespace
+Q_DECLARE_METATYPE(Setup)
+namespace {
+
+Shown onScreen(std::unique_ptr<GameDriver> driver, ScreenId id) {
+    Shown shown;
+    shown.screen = driver->game().screens().show(id);
+    shown.driver = std::move(driver);
+    return shown;
+}
+
+std::unique_ptr<GameDriver> gameWith(GameDriverOptions options = {}) {
+    return std::make_unique<GameDriver>(
+        std::move(options.withDictionary(QStringLiteral("deutsch"), {"HAUS", "MAUS"})));
+}
+
+void fourPlayers(mdl_variable& st) {
+    st.spieleranzahl = 4;
+    const char* names[] = {"Maximilian", "Anna-Lena", "Jo", "Friederike"};
+    for (int i = 1; i <= 4; ++i) {
+        st.spieler[i] = {QString::fromLatin1(names[i - 1]), QString::number(100 - 10 * i),
+                         QStringLiteral("%1.jpg").arg(i - 1)};
+    }
+}
+
+// The board of a timed game or a "Freeplay!" game, in play or after its end. Players: one for
+// the last turn of the game ("Zur Siegerehrung"), two for a turn with a next player.
+Shown boardIn(int players, bool freeplay, bool ended) {
+    auto driver = std::make_unique<BoardDriver>();
+    QStringList names{QStringLiteral("Anna")};
+    if (players > 1)
+        names << QStringLiteral("Bert");
+    driver->setGame(names, 1, freeplay ? 6 : 0, 0, 30);
+    frm_main* b = driver->play();
+    if (ended) {
+        if (freeplay)
+            driver->click(QStringLiteral("cmd_sende"));
+        else
+            driver->tickClock(400);
+    }
+    Shown shown;
+    shown.screen = b;
+    shown.driver = std::move(driver);
+    return shown;
+}
+
+bool isClickable(const QWidget* w) {
+    return qobject_cast<const LabelButton*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const LetterCell*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// The text a label shows does not fit its box.
+bool textCut(const QLabel* label) {
+    if (label->text().isEmpty() || !label->pixmap().isNull())
+        return false;
+    const QSize hint = label->sizeHint();
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) > label->height();
+    return hint.width() > label->width() || hint.height() > label->height();
+}
+
+// Everything wrong with the screen as shown now: controls outside the design area or overlapping
+// another control, texts that do not fit.
+QStringList faults(const Screen* screen) {
+    QStringList out;
+    const QRect area = screen->contentRect();
+    QList<const QWidget*> shown;
+    for (const QObject* child : screen->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (w && !w->isWindow() && w->isVisibleTo(screen))
+            shown.append(w);
+    }
+    for (const QWidget* w : shown) {
+        if (isClickable(w) && !area.contains(w->geometry())) {
+            out << QStringLiteral("%1 at %2,%3 %4x%5 outside the area")
+                       .arg(w->objectName())
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height());
+        }
+        if (isClickable(w)) {
+            for (const QWidget* other : shown) {
+                if (other != w && other->geometry().intersects(w->geometry()))
+                    out << QStringLiteral("%1 overlaps %2")
+                               .arg(w->objectName(), other->objectName());
+            }
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && textCut(label)) {
+            out << QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+                       .arg(w->objectName(), label->text())
+                       .arg(label->sizeHint().width())
+                       .arg(label->sizeHint().height())
+                       .arg(w->width())
+                       .arg(w->height());
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            const QSize hint = button->sizeHint();
+            if (hint.width() > w->width() || hint.height() > w->height())
+                out << QStringLiteral("%1 needs %2x%3, has %4x%5")
+                           .arg(w->objectName())
+                           .arg(hint.width())
+                           .arg(hint.height())
+                           .arg(w->width())
+                           .arg(w->height());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every screen in every state, at every window height from a netbook's to 4K and at widths
+// from 1024 to 3840 pixels: each control lies inside the design area and clear of the others,
+// and every label's text fits its box. Scales that round a design edge or a font differently
+// once hid buttons behind the solutions list and cut the last letter off labels.
+class ControlsInViewTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void allSizes_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::newRow("main menu") << Setup([] {
+            Shown s = onScreen(gameWith(), ScreenId::frm_anleitung);
+            s.driver->click(ScreenId::frm_anleitung, QStringLiteral("RichTextBox1"));
+            return s;
+        });
+        QTest::newRow("settings, four players") << Setup([] {
+            Shown s = onScreen(gameWith(), ScreenId::frm_einstellungen);
+            control<QComboBox>(s.screen, QStringLiteral("combo_spielerzahl"))->setCurrentIndex(3);
+            return s;
+        });
+        QTest::newRow("key capture")
+            << Setup([] { return onScreen(gameWith(), ScreenId::frm_tasten); });
+        QTest::newRow("companions") << Setup([] {
+            auto driver = gameWith();
+            fourPlayers(driver->state());
+            return onScreen(std::move(driver), ScreenId::frm_spielerauswahl);
+        });
+        QTest::newRow("board, timed, in play") << Setup([] { return boardIn(2, false, false); });
+        QTest::newRow("board, time up, next player")
+            << Setup([] { return boardIn(2, false, true); });
+        QTest::newRow("board, time up, ceremony next")
+            << Setup([] { return boardIn(1, false, true); });
+        QTest::newRow("board, freeplay, in play") << Setup([] { return boardIn(1, true, false); });
+        QTest::newRow("board, freeplay, after first click")
+            << Setup([] { return boardIn(1, true, true); });
+        QTest::newRow("login") << Setup([] {
+            return onScreen(gameWith(GameDriverOptions().withPassword(QStringLiteral("geheim"))),
+                            ScreenId::frm_login);
+        });
+        QTest::newRow("login, password record missing")
+            << Setup([] { return onScreen(gameWith(), ScreenId::frm_login); });
+        QTest::newRow("editor") << Setup([] { return onScreen(gameWith(), ScreenId::frm_db); });
+        QTest::newRow("editor, blocklist") << Setup([] {
+            Shown s = onScreen(gameWith(), ScreenId::frm_db);
+            s.driver->click(ScreenId::frm_db, QStringLiteral("cmd_sperrliste"));
+            return s;
+        });
+        QTest::newRow("highscore") << Setup([] {
+            QList<HighscoreRow> rows;
+            for (int i = 0; i < 12; ++i) {
+                rows.append({QStringLiteral("Maximilian-Alexander %1").arg(i), 9000 - i,
+                             QDate(2024, 3, 1), QTime(10, 0)});
+            }
+            return onScreen(gameWith(GameDriverOptions().withHighscore(rows)),
+                            ScreenId::frm_highscore);
+        });
+        QTest::newRow("ceremony") << Setup([] {
+            auto driver = gameWith();
+            fourPlayers(driver->state());
+            return onScreen(std::move(driver), ScreenId::frm_sieger);
+        });
+    }
+    void allSizes() {
+        QFETCH(Setup, setup);
+        Shown s = setup();
+        QVERIFY(s.screen);
+        const QString id = s.screen->objectName();
+        GameDriver& d = *s.driver;
+        d.game().screens().setFullScreen(true);
+        // Every height with the width to spare, then every fourth width with the height to
+        // spare (each rounds the design's edges and fonts differently). Past the width where the
+        // height decides the scale, wider windows only move the design area sideways: every
+        // 32nd width.
+        QList<QSize> sizes;
+        for (int height = 600; height <= 2160; ++height) sizes.append(QSize(3840, height));
+        const int heightBound = kScreenDesignSize.width() * 2160 / kScreenDesignSize.height() + 1;
+        for (int width = 1024; width <= 3840; width += width <= heightBound ? 4 : 32)
+            sizes.append(QSize(width, 2160));
+        for (const QSize& size : sizes) {
+            const QRect monitor(QPoint(0, 0), size);
+            d.display.setAreas(monitor, monitor);
+            s.screen->fitWindow();
+            QCOMPARE(s.screen->size(), size);
+            const QStringList found = faults(s.screen);
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QStringLiteral("%1 at %2x%3 (scale %4): %5")
+                                    .arg(id)
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(s.screen->scale())
+                                    .arg(found.mid(0, 6).join(QStringLiteral("; ")))));
+        }
+    }
+};
+
+QTEST_MAIN(ControlsInViewTest)
+#include "test_controls_in_view.moc"
