@@ -6,7 +6,7 @@
 #include "ui/media_names.h"
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Pelunar"));
+    setApplicationName(QLatin1String(media::kApplicationName));
     setDesktopFileName(QLatin1String(media::kApplicationId));
     setQuitOnLastWindowClosed(false);
 }
