@@ -75,7 +75,7 @@ struct ImportOptions {
 };
 
 // Reads the word lists files (one word a line, blanks around it ignored; any encoding and line
-// ends decodeText reads) and adds their words to the dictionary file dictionaryPath in one
+// ends decodeText reads; a list named "-" is standard input) and adds their words to the dictionary file dictionaryPath in one
 // transaction. Abbreviations are left out: an entry of two or more letters written in capitals
 // only (unless most entries of its list are written so, as in a list typed in capitals), an
 // entry with a capital after a small letter (GmbH), and each word judgeWord() calls one (no
