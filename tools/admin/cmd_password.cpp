@@ -17,9 +17,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "password [--iterations N] [--reset]   (new editor password, read without echo from "
-    "standard input after the current one; --reset: without the current one, for the owner of "
-    "the data folder or root)";
+    "password [--iterations N] [--reset]   (neues Kennwort des Editors, nach dem aktuellen "
+    "ohne Echo von der Standardeingabe gelesen; --reset: ohne das aktuelle, für den Besitzer des "
+    "Datenordners oder root)";
 
 int run(const QStringList& args) {
     QTextStream err(stderr);
@@ -30,10 +30,8 @@ int run(const QStringList& args) {
         bool ok = false;
         if (options.size() == 2 && options[0] == QLatin1String("--iterations"))
             iterations = options[1].toInt(&ok);
-        if (!ok) {
-            err << "usage: pelunar-admin " << kUsage << "\n";
-            return 2;
-        }
+        if (!ok)
+            return admin::wrongUse(QStringLiteral("Falsche Argumente."), kUsage);
         if (iterations < kMinPasswordIterations || iterations > kMaxPasswordIterations) {
             err << "pelunar-admin: die Zahl der Durchläufe muss zwischen " << kMinPasswordIterations
                 << " und " << kMaxPasswordIterations << " liegen\n";
