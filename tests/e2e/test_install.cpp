@@ -429,7 +429,7 @@ class InstallTest : public QObject {
         const auto [code, out, err] = admin({QStringLiteral("data-folder")});
         QCOMPARE(code, 0);
         QCOMPARE(out.trimmed(), userFolder);
-        QVERIFY2(err.contains(QStringLiteral("data folder %1 (user folder)").arg(userFolder)),
+        QVERIFY2(err.contains(QStringLiteral("Datenordner %1 (Benutzerordner)").arg(userFolder)),
                  qPrintable(err));
         for (const char* name : {"highscore.mdb", "pelunar.ini"})
             QVERIFY2(QFile::exists(userFolder + QLatin1Char('/') + QLatin1String(name)), name);
