@@ -15,21 +15,21 @@
 namespace {
 
 constexpr const char* kUsage =
-    "worksheet deutsch|english --seed N FILE.pdf   (worksheet of board number N as a PDF: the "
-    "board, and every word of it from LANG.mdb)";
+    "worksheet deutsch|english --seed N DATEI.pdf   (Arbeitsblatt zu Brett Nr. N als PDF: das "
+    "Brett und alle seine Wörter aus SPRACHE.mdb)";
 
 int run(const QStringList& args) {
     if (args.size() != 4 || args[1] != QLatin1String("--seed"))
         return admin::wrongUse(QStringLiteral("worksheet: Falsche Argumente."), kUsage);
     const QString sprache = args[0];
     if (!admin::isLanguage(sprache)) {
-        return admin::wrongUse(QStringLiteral("worksheet: Unbekannte Sprache \"%1\".").arg(sprache),
+        return admin::wrongUse(QStringLiteral("worksheet: Unbekannte Sprache „%1“.").arg(sprache),
                                kUsage);
     }
     const std::optional<std::uint32_t> number = board_number::parse(args[2]);
     if (!number) {
-        return admin::wrongUse(
-            QStringLiteral("worksheet: Ungültige Brett-Nr. \"%1\".").arg(args[2]), kUsage);
+        return admin::wrongUse(QStringLiteral("worksheet: Ungültige Brett-Nr. „%1“.").arg(args[2]),
+                               kUsage);
     }
     const QString file = args[3];
     if (file.isEmpty())
@@ -49,13 +49,12 @@ int run(const QStringList& args) {
     pdf.setTitle(worksheetTitle(*number));
     pdf.setCreator(QStringLiteral("Pelunar"));
     if (!paintWorksheet(pdf, sheet)) {
-        QTextStream(stderr) << "pelunar-admin worksheet: " << QDir::toNativeSeparators(file)
-                            << " could not be written\n";
-        return 1;
+        return admin::fail(QStringLiteral("%1 konnte nicht geschrieben werden.")
+                               .arg(admin::fileName(QDir::toNativeSeparators(file))));
     }
     QTextStream out(stdout);
     out << QDir::toNativeSeparators(file) << ": " << board_number::caption(*number) << ", "
-        << sheet.words.size() << " words\n";
+        << sheet.words.size() << " Wörter\n";
     return admin::finishOutput(out);
 }
 
