@@ -384,7 +384,7 @@ void TestPasswordRecord::adminCommand() {
     const QString record = loadPasswordRecord(dir.path());
     if (accepted.isEmpty()) {
         QVERIFY2(run.errors.startsWith(QStringLiteral("pelunar-admin: ")) ||
-                     run.errors.startsWith(QStringLiteral("usage: ")),
+                     run.errors.startsWith(QStringLiteral("Aufruf: ")),
                  qPrintable(run.errors));
         QCOMPARE(fileContent(settingsFile(dir)), before);
     } else {
