@@ -68,6 +68,30 @@ class BoardNumberTest : public QObject {
                 board_number::lettersOfBoard(lang, 48213));
     }
 
+    // Guards numbers above 65,535: the whole number seeds the board, not its last 16 bits. Each
+    // row's letters are pinned, and differ from those of the number 65,536 below it.
+    void largeNumbers_data() {
+        QTest::addColumn<uint>("number");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("lastRow");
+        QTest::newRow("65,536 (0 + 65,536)") << 65536u << "REEAENSUEE"
+                                             << "SIUNCFSLEW";
+        QTest::newRow("113,749 (48,213 + 65,536)") << 113749u << "RALREIRSTH"
+                                                   << "EDHIIHEPCO";
+        QTest::newRow("999,999,999 (the largest typed)") << 999999999u << "NNLTTAWEDT"
+                                                         << "CGTTGDSATI";
+    }
+    void largeNumbers() {
+        QFETCH(uint, number);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, lastRow);
+        const board::Letters letters = board_number::lettersOfBoard(Language::deutsch, number);
+        const QStringList rows = board::toText(letters).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), firstRow);
+        QCOMPARE(rows.value(8), lastRow);
+        QVERIFY(board_number::lettersOfBoard(Language::deutsch, number - 65536) != letters);
+    }
+
     // New numbers have five digits and follow the random source, so a fixed seed repeats them.
     void randomNumbers() {
         RandomSource random;
