@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -125,7 +126,7 @@ QByteArray withoutDebugSections(QByteArray bytes) {
         const bool noBits = read(at + 4, 4) == 8;  // SHT_NOBITS: nothing in the file
         if (name < quint64(bytes.size()) && bytes.mid(qsizetype(name), 7) == ".debug_" && !noBits &&
             offset + size <= quint64(bytes.size()))
-            bytes.fill('\0', qsizetype(offset), qsizetype(size));
+            std::fill_n(bytes.begin() + qsizetype(offset), qsizetype(size), '\0');
     }
     return bytes;
 }
