@@ -33,9 +33,11 @@ int run(const QStringList& args) {
         if (!ok)
             return admin::wrongUse(QStringLiteral("Falsche Argumente."), kUsage);
         if (iterations < kMinPasswordIterations || iterations > kMaxPasswordIterations) {
-            err << "pelunar-admin: die Zahl der Durchläufe muss zwischen " << kMinPasswordIterations
-                << " und " << kMaxPasswordIterations << " liegen\n";
-            return 2;
+            return admin::wrongUse(QStringLiteral("Die Zahl der Durchläufe muss zwischen %1 und "
+                                                  "%2 liegen.")
+                                       .arg(kMinPasswordIterations)
+                                       .arg(kMaxPasswordIterations),
+                                   kUsage);
         }
     }
     if (const int refused = admin::allowChange("password", reset))
@@ -48,11 +50,11 @@ int run(const QStringList& args) {
         if (!readHidden("Neues Kennwort: ", entered) ||
             !readHidden("Kennwort wiederholen: ", repeated)) {
             err << "pelunar-admin: kein Kennwort eingegeben\n";
-            return 2;
+            return 1;
         }
         if (entered != repeated) {
             err << "pelunar-admin: die beiden Eingaben stimmen nicht überein\n";
-            return 2;
+            return 1;
         }
     } else if (!readLine(entered)) {
         entered.clear();
@@ -65,12 +67,12 @@ int run(const QStringList& args) {
     if (decode.hasError()) {
         err << "pelunar-admin: die Eingabe ist kein gültiger UTF-8-Text; "
                "das Kennwort wurde nicht gespeichert\n";
-        return 2;
+        return 1;
     }
     const QString problem = passwordProblem(password);
     if (!problem.isEmpty()) {
         err << "pelunar-admin: " << problem << "\n";
-        return 2;
+        return 1;
     }
     const QString message = storePassword(admin::dataFolder(), password, iterations);
     if (!message.isEmpty()) {
