@@ -168,10 +168,21 @@ class AdminDataTest : public QObject {
         QVERIFY2(englishWordsIn(err).isEmpty(), qPrintable(englishWordsIn(err).join(' ')));
     }
 
-    // "-" reads a word list from standard input, alone or beside files.
+    // "-" reads a word list from standard input, beside files; in a folder with a password the
+    // first line of standard input is the password and the list follows.
+    void importFromStandardInput_data() {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("no password record") << false << QByteArray("Zebra\nhaus\n");
+        QTest::newRow("password first") << true << QByteArray("mirv\nZebra\nhaus\n");
+    }
     void importFromStandardInput() {
+        QFETCH(bool, password);
+        QFETCH(QByteArray, input);
+        if (password)
+            writePasswordRecord(m_dir.path(), QStringLiteral("mirv"));
         const Run imported = run({"import", "deutsch", "list.txt", "-"},
-                                 QProcessEnvironment::systemEnvironment(), "Zebra\nhaus\n");
+                                 QProcessEnvironment::systemEnvironment(), input);
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
         QVERIFY2(imported.out.contains("gelesen: Standardeingabe (UTF-8, Zeilenenden LF)\n"),
                  imported.out.constData());
