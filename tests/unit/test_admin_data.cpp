@@ -311,7 +311,7 @@ class AdminDataTest : public QObject {
                                          "  Abkürzung (Liste): 1\n"
                                          "  Abkürzung (ohne Vokal): 1\n"
                                          "  Name oder Marke: 2\n"
-                                         "removed from deutsch.mdb: 4\n"));
+                                         "aus deutsch.mdb entfernt: 4\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nKARIN\nNR\nZOO\n"));
     }
 
@@ -353,7 +353,7 @@ class AdminDataTest : public QObject {
             QSKIP("the word list is not installed");
         const Run imported = run(QStringList{"import", language} + options + QStringList{wordList});
         QCOMPARE(imported.exitCode, 0);
-        QVERIFY2(imported.out.contains("added: "), imported.out.constData());
+        QVERIFY2(imported.out.contains("hinzugef\xc3\xbcgt: "), imported.out.constData());
         const Run audit = run({"blocklist-audit", language});
         QCOMPARE(audit.exitCode, 0);
         QCOMPARE(audit.out, QByteArray());
