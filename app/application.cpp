@@ -11,7 +11,7 @@
 #include "ui/picture.h"
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Pelunar"));
+    setApplicationName(QLatin1String(media::kApplicationName));
     setDesktopFileName(QLatin1String(media::kApplicationId));
     setQuitOnLastWindowClosed(false);
     // "qt_de" takes in the German catalogues of every Qt module it names (base, multimedia...).

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -107,6 +108,14 @@ DataFiles::DataFiles(QString folder)
     : m_folder(std::move(folder)), m_cache(std::make_unique<Cache>()) {}
 DataFiles::~DataFiles() = default;
 
+static_assert(DataFiles::kDefaultBusyTimeout.count() == detail::kDefaultBusyTimeoutMs);
+
+void DataFiles::setBusyTimeout(std::chrono::milliseconds timeout) {
+    m_busyTimeout = std::max(timeout, std::chrono::milliseconds(0));
+    for (const auto& [path, conn] : m_cache->connections)
+        sqlite3_busy_timeout(conn->db, int(m_busyTimeout.count()));
+}
+
 QString DataFiles::pathOf(const QString& baseName) const {
     return dictionaryFile(m_folder, m_installed, baseName);
 }
@@ -177,6 +186,7 @@ Status DataFiles::open(RowSet& rows, const QString& baseName, const QString& que
         // cache only needs to be small (its default of 2 MB would fill up with the pages of a
         // whole dictionary read, and stay). Should the setting fail, the default serves.
         detail::execConstant(db, "PRAGMA cache_size = -256");
+        sqlite3_busy_timeout(db, int(m_busyTimeout.count()));
         conn = std::make_shared<detail::Connection>();
         conn->db = db;
         conn->path = path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,14 @@ class DataFiles {
     ~DataFiles();
 
     const QString& folder() const { return m_folder; }
+
+    // How long a statement on one of the folder's files waits for a lock that another program
+    // holds (another copy of the game entering its results) before it fails with "… wird gerade
+    // von einem anderen Programm benutzt.". kDefaultBusyTimeout unless set; a new value holds
+    // for the files open now and for those opened later. Tests of that failure set it short.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds busyTimeout() const { return m_busyTimeout; }
     // Full path of "<baseName>.mdb": in the folder, or, for a dictionary the folder lacks, the
     // installed read-only one (see setInstalledDictionaries()).
     QString pathOf(const QString& baseName) const;
@@ -63,6 +72,7 @@ class DataFiles {
   private:
     QString m_folder;
     QString m_installed;
+    std::chrono::milliseconds m_busyTimeout = kDefaultBusyTimeout;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };

@@ -511,13 +511,13 @@ QString sourceName(DataFolderSource source) {
         case DataFolderSource::Environment:
             return QStringLiteral("PELUNAR_DATA");
         case DataFolderSource::ClassFolder:
-            return QStringLiteral("class folder");
+            return QStringLiteral("Klassenordner");
         case DataFolderSource::UserFolder:
-            return QStringLiteral("user folder");
+            return QStringLiteral("Benutzerordner");
         case DataFolderSource::CurrentFolder:
             break;
     }
-    return QStringLiteral("current folder");
+    return QStringLiteral("aktueller Ordner");
 }
 
 }  // namespace data

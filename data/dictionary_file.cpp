@@ -24,6 +24,10 @@ Status failed(sqlite3* db, int rc, const QString& path) {
 }
 
 Status openFile(const QString& path, DbHandle& handle) {
+    if (!QFileInfo::exists(path)) {
+        return Status::failure(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.")
+                                   .arg(QFileInfo(path).fileName()));
+    }
     sqlite3* raw = nullptr;
     const int rc = detail::openExisting(path, &raw);
     handle.db = raw;

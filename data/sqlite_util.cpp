@@ -12,7 +12,6 @@
 namespace data::detail {
 
 namespace {
-constexpr int kBusyTimeoutMs = 2000;
 
 sqlite3_vfs* g_systemVfs = nullptr;
 
@@ -74,7 +73,7 @@ int openWith(const QString& path, sqlite3** db, int flags) {
         return rc;
     }
     sqlite3_extended_result_codes(*db, 1);
-    sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(*db, kDefaultBusyTimeoutMs);
     return SQLITE_OK;
 }
 }  // namespace

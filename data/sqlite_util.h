@@ -56,6 +56,10 @@ int execConstant(sqlite3* db, const char* sql);
 // A German message for a failed SQLite call on the file fileName (e.g. "deutsch.mdb").
 QString sqliteMessage(sqlite3* db, int rc, const QString& fileName);
 
+// How long a connection opened here waits for another program's lock before a statement fails
+// with SQLITE_BUSY.
+inline constexpr int kDefaultBusyTimeoutMs = 2000;
+
 // Opens an existing database file for reading and writing; never creates it. On failure db
 // is null. In a folder with the sticky bit the connection keeps the file's rollback journal
 // ("<file>-journal") between transactions instead of deleting it; wherever a journal may not be

@@ -65,7 +65,7 @@ QString encodingName(TextEncoding encoding) {
 QString lineEndsName(LineEnds lineEnds) {
     switch (lineEnds) {
         case LineEnds::None:
-            return QStringLiteral("none");
+            return QStringLiteral("keine");
         case LineEnds::LF:
             return QStringLiteral("LF");
         case LineEnds::CRLF:
@@ -73,7 +73,7 @@ QString lineEndsName(LineEnds lineEnds) {
         case LineEnds::CR:
             return QStringLiteral("CR");
         case LineEnds::Mixed:
-            return QStringLiteral("mixed");
+            return QStringLiteral("gemischt");
     }
     return QString();
 }

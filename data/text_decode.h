@@ -22,7 +22,7 @@ struct DecodedText {
 
 // "UTF-8", "UTF-8 (BOM)", "UTF-16 LE (BOM)", "UTF-16 BE (BOM)", "Windows-1252".
 QString encodingName(TextEncoding encoding);
-// "LF", "CRLF", "CR", "mixed" or "none".
+// "LF", "CRLF", "CR", "gemischt" (mixed) or "keine" (none), as pelunar-admin shows them.
 QString lineEndsName(LineEnds lineEnds);
 
 // Reads the bytes of a word list as a teacher's machine may have saved it: UTF-16 when it starts

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 
@@ -128,7 +129,9 @@ struct WordList {
 Status readLists(const QStringList& files, QList<WordList>& lists, ImportCounts& counts) {
     for (const QString& file : files) {
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
+        const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly)
+                                                       : in.open(QIODevice::ReadOnly);
+        if (!opened) {
             return Status::failure(
                 QStringLiteral("Die Wortliste „%1“ kann nicht gelesen werden.").arg(file));
         }

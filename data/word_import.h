@@ -75,12 +75,13 @@ struct ImportOptions {
 };
 
 // Reads the word lists files (one word a line, blanks around it ignored; any encoding and line
-// ends decodeText reads) and adds their words to the dictionary file dictionaryPath in one
-// transaction. Abbreviations are left out: an entry of two or more letters written in capitals
-// only (unless most entries of its list are written so, as in a list typed in capitals), an
-// entry with a capital after a small letter (GmbH), and each word judgeWord() calls one (no
-// vowel, a Roman numeral, a listed abbreviation); so are names (judgeWord()). When a list cannot be read or is no text, or the file cannot be written, nothing is
-// added and the status says why. A missing dictionary file is built under a temporary name
+// ends decodeText reads; a list named "-" is standard input) and adds their words to the dictionary
+// file dictionaryPath in one transaction. Abbreviations are left out: an entry of two or more
+// letters written in capitals only (unless most entries of its list are written so, as in a list
+// typed in capitals), an entry with a capital after a small letter (GmbH), and each word
+// judgeWord() calls one (no vowel, a Roman numeral, a listed abbreviation); so are names
+// (judgeWord()). When a list cannot be read or is no text, or the file cannot be written, nothing
+// is added and the status says why. A missing dictionary file is built under a temporary name
 // beside it and only renamed into place once complete, so a failed import leaves no file; an
 // existing file keeps its words and is rolled back on failure.
 Status importWords(const QString& dictionaryPath, const QStringList& files,
@@ -89,8 +90,8 @@ Status importWords(const QString& dictionaryPath, const QStringList& files,
 // The words that the word lists files hold only as abbreviations written in capitals or in mixed
 // case - the entries importWords leaves out as such - in the dictionary's form and in order.
 // A word that a list also holds in another spelling (Adac beside ADAC) is no abbreviation.
-// sourceWords, when given, gets every word the lists hold, in the dictionary's form. Fails like importWords when a
-// list cannot be read or is no text.
+// sourceWords, when given, gets every word the lists hold, in the dictionary's form. Fails like
+// importWords when a list cannot be read or is no text.
 Status abbreviationsIn(const QStringList& files, bool german, QStringList& abbreviations,
                        QSet<QString>* sourceWords = nullptr);
 

@@ -51,12 +51,12 @@ if [ "$mode" = package ]; then
     arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
     for f in "pelunar_${version}_${arch}.deb" "pelunar-dbgsym_${version}_${arch}.deb" \
              "pelunar-dbgsym_${version}_${arch}.ddeb" "pelunar_${version}_${arch}.buildinfo" \
-             "pelunar_${version}_${arch}.changes"; do
+             "pelunar_${version}_${arch}.changes" "pelunar-data_${version}_all.deb"; do
         if [ -e "../$f" ]; then
             mv -f "../$f" .
         fi
     done
-    echo "built: $(pwd)/pelunar_${version}_${arch}.deb"
+    echo "built: $(pwd)/pelunar_${version}_${arch}.deb $(pwd)/pelunar-data_${version}_all.deb"
     exit 0
 fi
 

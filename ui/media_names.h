@@ -27,5 +27,8 @@ inline constexpr const char* kIcon = "pelunar.png";
 // The application id: desktops match the windows to the installed desktop entry
 // "<id>.desktop" by it, and the installed icons carry it as their name.
 inline constexpr const char* kApplicationId = "de.pelunar.Pelunar";
+// The application's name. On X11 it is also the class of every window of the game, by which a
+// desktop matches the windows to the entry's StartupWMClass.
+inline constexpr const char* kApplicationName = "Pelunar";
 
 }  // namespace media

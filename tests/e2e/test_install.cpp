@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -93,6 +94,90 @@ QMap<QString, QString> desktopKeys(const QString& path) {
     return keys;
 }
 
+// bytes with the contents of an ELF file's debug sections (".debug_*") blanked out; any other
+// file as it is. The debug information names the folders of the build by design (a debugger
+// finds the sources by them); the package keeps it in a separate debug package.
+QByteArray withoutDebugSections(QByteArray bytes) {
+    const auto read = [&bytes](qsizetype at, int size) -> quint64 {
+        quint64 value = 0;
+        for (int i = size - 1; i >= 0; --i) value = (value << 8) | quint8(bytes.at(at + i));
+        return value;
+    };
+    // 64-bit, least significant byte first: the only kind of program built here.
+    static const QByteArray kElf64Little(
+        "\x7f"
+        "ELF\x02\x01");
+    if (bytes.size() < 64 || !bytes.startsWith(kElf64Little))
+        return bytes;
+    const quint64 sectionTable = read(0x28, 8);
+    const quint64 entrySize = read(0x3a, 2);
+    const quint64 count = read(0x3c, 2);
+    const quint64 namesIndex = read(0x3e, 2);
+    const auto header = [&](quint64 index) { return qsizetype(sectionTable + index * entrySize); };
+    if (entrySize < 0x28 || namesIndex >= count ||
+        sectionTable + count * entrySize > quint64(bytes.size()))
+        return bytes;
+    const quint64 names = read(header(namesIndex) + 0x18, 8);
+    for (quint64 index = 0; index < count; ++index) {
+        const qsizetype at = header(index);
+        const quint64 name = names + read(at, 4);
+        const quint64 offset = read(at + 0x18, 8);
+        const quint64 size = read(at + 0x20, 8);
+        const bool noBits = read(at + 4, 4) == 8;  // SHT_NOBITS: nothing in the file
+        if (name < quint64(bytes.size()) && bytes.mid(qsizetype(name), 7) == ".debug_" && !noBits &&
+            offset + size <= quint64(bytes.size()))
+            std::fill_n(bytes.begin() + qsizetype(offset), qsizetype(size), '\0');
+    }
+    return bytes;
+}
+
+// The main categories of the desktop menu specification: an entry with more than one of them is
+// listed in more than one menu.
+const QStringList kMainCategories{"AudioVideo", "Audio",    "Video",   "Development", "Education",
+                                  "Game",       "Graphics", "Network", "Office",      "Science",
+                                  "Settings",   "System",   "Utility"};
+
+// The paths a Debian package's .install file (debian/NAME.install) takes from the installation.
+QStringList packageInstallPaths(const QString& package) {
+    QFile file(fromBuild("PELUNAR_SOURCE_DIR") + QStringLiteral("/debian/") + package +
+               QStringLiteral(".install"));
+    QStringList paths;
+    if (!file.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            paths << QDir::cleanPath(line.trimmed());
+    }
+    return paths;
+}
+
+// The stanzas of debian/control, each as its fields; a field's continuation lines are joined
+// to it.
+QList<QMap<QString, QString>> controlStanzas() {
+    QList<QMap<QString, QString>> stanzas;
+    QFile file(fromBuild("PELUNAR_SOURCE_DIR") + QStringLiteral("/debian/control"));
+    if (!file.open(QIODevice::ReadOnly))
+        return stanzas;
+    QMap<QString, QString> stanza;
+    QString field;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty()) {
+            if (!stanza.isEmpty())
+                stanzas << stanza;
+            stanza.clear();
+        } else if (line.front().isSpace()) {
+            stanza[field] += QLatin1Char(' ') + line.trimmed();
+        } else {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            field = line.left(colon);
+            stanza[field] = line.mid(colon + 1).trimmed();
+        }
+    }
+    if (!stanza.isEmpty())
+        stanzas << stanza;
+    return stanzas;
+}
+
 }  // namespace
 
 // "cmake --install" of the built tree into a temporary prefix: everything the game and
@@ -162,7 +247,8 @@ class InstallTest : public QObject {
 
     // Guards against a path into the build or source folder in any installed file (a desktop
     // entry written for the working folder, a path compiled into a program): the installation
-    // must work wherever the build happened.
+    // must work wherever the build happened. The debug information of a build with it
+    // (RelWithDebInfo) names the build's folders on purpose and is left out.
     void noBuildPathInFiles() {
         const QList<QByteArray> folders{fromBuild("PELUNAR_BUILD_DIR").toUtf8(),
                                         fromBuild("PELUNAR_SOURCE_DIR").toUtf8()};
@@ -172,7 +258,7 @@ class InstallTest : public QObject {
         while (it.hasNext()) {
             QFile file(it.next());
             QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
+            const QByteArray bytes = withoutDebugSections(file.readAll());
             ++files;
             for (const QByteArray& folder : folders) {
                 if (!folder.isEmpty() && bytes.contains(folder))
@@ -198,7 +284,11 @@ class InstallTest : public QObject {
         QTest::newRow("Icon") << "Icon"
                               << "de.pelunar.Pelunar";
         QTest::newRow("Categories") << "Categories"
-                                    << "Game;LogicGame;Education;";
+                                    << "Game;LogicGame;";
+        // The class of the game's windows on X11 is the application's name: the desktop groups
+        // the running game under this entry by it.
+        QTest::newRow("StartupWMClass")
+            << "StartupWMClass" << QString::fromLatin1(media::kApplicationName);
         QTest::newRow("Terminal") << "Terminal"
                                   << "false";
         QTest::newRow("no Path") << "Path" << QString();
@@ -209,6 +299,53 @@ class InstallTest : public QObject {
         const auto keys = desktopKeys(absolute("share/applications/de.pelunar.Pelunar.desktop"));
         QVERIFY(!keys.isEmpty());
         QCOMPARE(keys.value(key), value);
+    }
+
+    // Guards against an entry listed in several menus of the desktop: exactly one main category.
+    void desktopEntryMainCategory() {
+        const auto keys = desktopKeys(absolute("share/applications/de.pelunar.Pelunar.desktop"));
+        QStringList main;
+        for (const QString& category : keys.value(QStringLiteral("Categories")).split(';')) {
+            if (kMainCategories.contains(category))
+                main << category;
+        }
+        QCOMPARE(main, QStringList{QStringLiteral("Game")});
+    }
+
+    // Guards the split of the Debian package: every installed file goes into exactly one
+    // package, the architecture-independent share/pelunar/ into pelunar-data, and pelunar
+    // depends on pelunar-data in exactly its own version.
+    void debianPackages() {
+        const QMap<QString, QStringList> packages{
+            {"pelunar", packageInstallPaths("pelunar")},
+            {"pelunar-data", packageInstallPaths("pelunar-data")}};
+        for (auto it = packages.cbegin(); it != packages.cend(); ++it)
+            QVERIFY2(!it->isEmpty(), qPrintable("no debian/" + it.key() + ".install"));
+        for (const Expected& file : expectedFiles()) {
+            // The package installs for the prefix /usr, with the configuration in /etc.
+            const QString path = QDir::isAbsolutePath(file.path) ? file.path.mid(1)
+                                 : file.path.startsWith(QLatin1String("etc/"))
+                                     ? file.path
+                                     : QStringLiteral("usr/") + file.path;
+            QStringList takenBy;
+            for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+                for (const QString& pattern : *it) {
+                    if (path == pattern || path.startsWith(pattern + QLatin1Char('/')))
+                        takenBy << it.key();
+                }
+            }
+            const QString expected =
+                file.path.startsWith(QLatin1String("share/pelunar/")) ? "pelunar-data" : "pelunar";
+            QVERIFY2(takenBy == QStringList{expected},
+                     qPrintable(path + " goes into: " + takenBy.join(", ")));
+        }
+        QMap<QString, QMap<QString, QString>> stanzas;
+        for (const auto& stanza : controlStanzas()) stanzas.insert(stanza.value("Package"), stanza);
+        QCOMPARE(stanzas.value("pelunar-data").value("Architecture"), QStringLiteral("all"));
+        QCOMPARE(stanzas.value("pelunar").value("Architecture"), QStringLiteral("any"));
+        QVERIFY2(stanzas.value("pelunar").value("Depends").contains(
+                     "pelunar-data (= ${binary:Version})"),
+                 qPrintable(stanzas.value("pelunar").value("Depends")));
     }
 
     // Guards the icon theme: each PNG holds the size its folder names.
@@ -293,7 +430,7 @@ class InstallTest : public QObject {
         const auto [code, out, err] = admin({QStringLiteral("data-folder")});
         QCOMPARE(code, 0);
         QCOMPARE(out.trimmed(), userFolder);
-        QVERIFY2(err.contains(QStringLiteral("data folder %1 (user folder)").arg(userFolder)),
+        QVERIFY2(err.contains(QStringLiteral("Datenordner %1 (Benutzerordner)").arg(userFolder)),
                  qPrintable(err));
         for (const char* name : {"highscore.mdb", "pelunar.ini"})
             QVERIFY2(QFile::exists(userFolder + QLatin1Char('/') + QLatin1String(name)), name);

@@ -7,6 +7,7 @@
 #include "data/data_files.h"
 #include "data/rowset.h"
 #include "data/schema.h"
+#include "support/admin_program.h"
 #include "support/fixture_data.h"
 
 // pelunar-admin's dictionary commands, run as the built program in a temporary data folder.
@@ -23,11 +24,14 @@ class AdminDataTest : public QObject {
     };
 
     Run run(const QStringList& args,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            const QByteArray& input = QByteArray()) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         process.start(m_program, args);
+        process.write(input);
+        process.closeWriteChannel();
         Run result;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -67,7 +71,7 @@ class AdminDataTest : public QObject {
         writeFile(QStringLiteral("list.txt"), "haus\nbaum\n");
     }
 
-    // Wrong use: a message on stderr, exit code 2 and no file written.
+    // Wrong use: a German message and the usage on stderr, exit code 2 and no file written.
     void wrongUse_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no command") << QStringList{};
@@ -81,9 +85,6 @@ class AdminDataTest : public QObject {
             << QStringList{"import", "english", "--skip-capitalised"};
         QTest::newRow("import unknown option")
             << QStringList{"import", "deutsch", "--skip", "list.txt"};
-        QTest::newRow("import missing list")
-            << QStringList{"import", "deutsch", "list.txt", "missing.txt"};
-        QTest::newRow("import folder as list") << QStringList{"import", "deutsch", "."};
         QTest::newRow("export without language") << QStringList{"export"};
         QTest::newRow("export unknown language") << QStringList{"export", "highscore"};
         QTest::newRow("export two languages") << QStringList{"export", "deutsch", "english"};
@@ -99,8 +100,95 @@ class AdminDataTest : public QObject {
         QFETCH(QStringList, args);
         const Run result = run(args);
         QCOMPARE(result.exitCode, 2);
-        QVERIFY(!result.err.trimmed().isEmpty());
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.startsWith(QLatin1String("pelunar-admin: ")) ||
+                     err.startsWith(QLatin1String("Aufruf: pelunar-admin ")),
+                 qPrintable(err));
+        QVERIFY2(err.contains(QLatin1String("\nAufruf: pelunar-admin ")) ||
+                     err.startsWith(QLatin1String("Aufruf: pelunar-admin ")),
+                 qPrintable(err));
+        QVERIFY2(englishWordsIn(err).isEmpty(), qPrintable(englishWordsIn(err).join(' ')));
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("list.txt")});
+    }
+
+    // A failure (a file that is not there or cannot be read) is no wrong call: exit code 1 and
+    // one German line that names the file and the reason, without the usage.
+    void failureNamesFileAndReason_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");    // as the line names it
+        QTest::addColumn<QString>("reason");  // part of the line after the file
+        QTest::newRow("import: list missing")
+            << QStringList{"import", "deutsch", "list.txt", "weg.txt"}
+            << QString::fromUtf8("„weg.txt“") << "gibt es nicht";
+        QTest::newRow("import: folder as list")
+            << QStringList{"import", "deutsch", "."} << QString::fromUtf8("„.“") << "Ordner";
+        QTest::newRow("import: list no text")
+            << QStringList{"import", "deutsch", "binary.txt"} << QString::fromUtf8("„binary.txt“")
+            << "keine Textdatei";
+        QTest::newRow("clean: abbreviation list missing")
+            << QStringList{"clean", "english", "--abbreviations-from", "weg.txt"}
+            << QString::fromUtf8("„weg.txt“") << "gibt es nicht";
+        QTest::newRow("clean: no dictionary")
+            << QStringList{"clean", "english"} << QString::fromUtf8("„english.mdb“")
+            << "nicht gefunden";
+        QTest::newRow("export: no dictionary")
+            << QStringList{"export", "english"} << QString::fromUtf8("„english.mdb“")
+            << "nicht gefunden";
+        QTest::newRow("index: no dictionary")
+            << QStringList{"index", "english"} << QString::fromUtf8("„english.mdb“")
+            << "nicht gefunden";
+        QTest::newRow("solve: no dictionary")
+            << QStringList{"solve", "english", QString(90, QLatin1Char('A'))}
+            << QString::fromUtf8("„english.mdb“") << "nicht gefunden";
+    }
+    void failureNamesFileAndReason() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        writeFile(QStringLiteral("binary.txt"), QByteArray("\x00\x01\x02\xff\x00", 5));
+        const Run result = run(args);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.startsWith(QLatin1String("pelunar-admin: ")) && err.endsWith('\n') &&
+                     err.count('\n') == 1,
+                 qPrintable(err));
+        QVERIFY2(err.indexOf(reason) > err.indexOf(file) && err.contains(file), qPrintable(err));
+        QVERIFY2(englishWordsIn(err).isEmpty(), qPrintable(err));
+        QVERIFY(!QFile::exists(path("english.mdb")));
+    }
+
+    // Without arguments the tool lists its commands in German.
+    void usageIsGerman() {
+        const Run result = run({});
+        QCOMPARE(result.exitCode, 2);
+        const QString err = QString::fromUtf8(result.err);
+        QVERIFY2(err.startsWith(QLatin1String("Aufruf: pelunar-admin ")), qPrintable(err));
+        QVERIFY(err.contains(QLatin1String("\n  pelunar-admin import ")));
+        QVERIFY2(englishWordsIn(err).isEmpty(), qPrintable(englishWordsIn(err).join(' ')));
+    }
+
+    // "-" reads a word list from standard input, beside files; in a folder with a password the
+    // first line of standard input is the password and the list follows.
+    void importFromStandardInput_data() {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("no password record") << false << QByteArray("Zebra\nhaus\n");
+        QTest::newRow("password first") << true << QByteArray("mirv\nZebra\nhaus\n");
+    }
+    void importFromStandardInput() {
+        QFETCH(bool, password);
+        QFETCH(QByteArray, input);
+        if (password)
+            writePasswordRecord(m_dir.path(), QStringLiteral("mirv"));
+        const Run imported = run({"import", "deutsch", "list.txt", "-"},
+                                 QProcessEnvironment::systemEnvironment(), input);
+        QVERIFY2(imported.exitCode == 0, imported.err.constData());
+        QVERIFY2(imported.out.contains("gelesen: Standardeingabe (UTF-8, Zeilenenden LF)\n"),
+                 imported.out.constData());
+        QVERIFY(imported.out.contains("hinzugef\xc3\xbcgt: 3\n"));
+        QVERIFY(imported.out.contains("  doppelt: 1\n"));
+        QCOMPARE(run({"export", "deutsch"}).out, QByteArray("BAUM\nHAUS\nZEBRA\n"));
     }
 
     // Import prints the counts by reason, export lists the words in order, one a line.
@@ -108,13 +196,15 @@ class AdminDataTest : public QObject {
         writeFile(QStringLiteral("more.txt"), "Zebra\nm\xc3\xbcll\nHaus\nx\n");
         const Run imported = run({"import", "deutsch", "list.txt", "more.txt"});
         QCOMPARE(imported.exitCode, 0);
-        QVERIFY2(imported.out.contains("lines read: 6\n"), imported.out.constData());
-        QVERIFY(imported.out.contains("added: 4\n"));
-        QVERIFY(imported.out.contains("already present: 0\n"));
-        QVERIFY(imported.out.contains("  duplicate: 1\n"));
-        QVERIFY(imported.out.contains("  not letters: 1\n"));
-        QVERIFY(imported.out.contains("left out: 2\n"));
-        QVERIFY(imported.out.contains("read more.txt: UTF-8, line ends LF\n"));
+        QVERIFY2(imported.out.contains("Zeilen gelesen: 6\n"), imported.out.constData());
+        QVERIFY(imported.out.contains("hinzugef\xc3\xbcgt: 4\n"));
+        QVERIFY(imported.out.contains("schon vorhanden: 0\n"));
+        QVERIFY(imported.out.contains("  doppelt: 1\n"));
+        QVERIFY(imported.out.contains("  keine Buchstaben: 1\n"));
+        QVERIFY(imported.out.contains("ausgelassen: 2\n"));
+        QVERIFY(imported.out.contains("gelesen: more.txt (UTF-8, Zeilenenden LF)\n"));
+        QVERIFY2(englishWordsIn(QString::fromUtf8(imported.out)).isEmpty(),
+                 imported.out.constData());
 
         const Run exported = run({"export", "deutsch"});
         QCOMPARE(exported.exitCode, 0);
@@ -138,16 +228,16 @@ class AdminDataTest : public QObject {
         QTest::addColumn<QByteArray>("exported");
         QTest::addColumn<QByteArray>("blockedLine");
         QTest::newRow("shipped list") << QStringList{} << QByteArray() << QByteArray("HAUS\nZOO\n")
-                                      << QByteArray("  blocked: 3\n");
+                                      << QByteArray("  gesperrt: 3\n");
         QTest::newRow("--no-blocklist")
             << QStringList{"--no-blocklist"} << QByteArray()
-            << QByteArray("HAUS\nHITLER\nHURE\nNEGER\nZOO\n") << QByteArray("  blocked: 0");
+            << QByteArray("HAUS\nHITLER\nHURE\nNEGER\nZOO\n") << QByteArray("  gesperrt: 0");
         QTest::newRow("teacher lifted a word")
             << QStringList{} << QByteArray("-HURE\n") << QByteArray("HAUS\nHURE\nZOO\n")
-            << QByteArray("  blocked: 2\n");
+            << QByteArray("  gesperrt: 2\n");
         QTest::newRow("teacher blocked a word")
             << QStringList{} << QByteArray("# mine\n+zoo\n") << QByteArray("HAUS\n")
-            << QByteArray("  blocked: 4\n");
+            << QByteArray("  gesperrt: 4\n");
     }
     void importAppliesBlocklist() {
         QFETCH(QStringList, options);
@@ -180,15 +270,15 @@ class AdminDataTest : public QObject {
                         {"HAUS", "NEGER", "HURE", "MARSCH", "VOEGEL", "VOEGELN", "ZOO"});
         const Run dry = run({"clean", "deutsch", "--dry-run"});
         QCOMPARE(dry.exitCode, 0);
-        QCOMPARE(dry.out, QByteArray("HURE\nNEGER\nVOEGELN\nwould remove from deutsch.mdb: 3\n"));
+        QCOMPARE(dry.out, QByteArray("HURE\nNEGER\nVOEGELN\naus deutsch.mdb zu entfernen: 3\n"));
         QCOMPARE(run({"export", "deutsch"}).out,
                  QByteArray("HAUS\nHURE\nMARSCH\nNEGER\nVOEGEL\nVOEGELN\nZOO\n"));
 
         const Run cleaned = run({"clean", "deutsch"});
         QCOMPARE(cleaned.exitCode, 0);
-        QCOMPARE(cleaned.out, QByteArray("HURE\nNEGER\nVOEGELN\nremoved from deutsch.mdb: 3\n"));
+        QCOMPARE(cleaned.out, QByteArray("HURE\nNEGER\nVOEGELN\naus deutsch.mdb entfernt: 3\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nMARSCH\nVOEGEL\nZOO\n"));
-        QCOMPARE(run({"clean", "deutsch"}).out, QByteArray("removed from deutsch.mdb: 0\n"));
+        QCOMPARE(run({"clean", "deutsch"}).out, QByteArray("aus deutsch.mdb entfernt: 0\n"));
     }
 
     // clean removes, on request, the words a source list holds only in capitals (imported
@@ -203,7 +293,7 @@ class AdminDataTest : public QObject {
         QCOMPARE(cleaned.out, QByteArray("ADAC\nKZ\nNEGER\nOEPNV\n"
                                          "  Abkürzung (Schreibung der Wortliste): 3\n"
                                          "  Sperrliste: 1\n"
-                                         "removed from deutsch.mdb: 4\n"));
+                                         "aus deutsch.mdb entfernt: 4\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nZOO\n"));
     }
 
@@ -221,7 +311,7 @@ class AdminDataTest : public QObject {
                                          "  Abkürzung (Liste): 1\n"
                                          "  Abkürzung (ohne Vokal): 1\n"
                                          "  Name oder Marke: 2\n"
-                                         "removed from deutsch.mdb: 4\n"));
+                                         "aus deutsch.mdb entfernt: 4\n"));
         QCOMPARE(run({"export", "deutsch"}).out, QByteArray("HAUS\nKARIN\nNR\nZOO\n"));
     }
 
@@ -263,7 +353,7 @@ class AdminDataTest : public QObject {
             QSKIP("the word list is not installed");
         const Run imported = run(QStringList{"import", language} + options + QStringList{wordList});
         QCOMPARE(imported.exitCode, 0);
-        QVERIFY2(imported.out.contains("added: "), imported.out.constData());
+        QVERIFY2(imported.out.contains("hinzugef\xc3\xbcgt: "), imported.out.constData());
         const Run audit = run({"blocklist-audit", language});
         QCOMPARE(audit.exitCode, 0);
         QCOMPARE(audit.out, QByteArray());
@@ -299,7 +389,10 @@ class AdminDataTest : public QObject {
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        QVERIFY(!process.readAllStandardError().isEmpty());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith(QLatin1String("pelunar-admin: ")) && err.count('\n') == 1,
+                 qPrintable(err));
+        QVERIFY2(englishWordsIn(err).isEmpty(), qPrintable(err));
     }
 
     // Export of a dictionary that is not there fails (exit 1) without creating it.
@@ -356,7 +449,7 @@ class AdminDataTest : public QObject {
         QCOMPARE(imported.exitCode, 0);
         QVERIFY(QFile::exists(expected + QStringLiteral("/deutsch.mdb")));
         QCOMPARE(QFile::exists(path(QStringLiteral("deutsch.mdb"))), folder.isEmpty());
-        QCOMPARE(imported.err.contains("pelunar-admin: data folder " + expected.toLocal8Bit() +
+        QCOMPARE(imported.err.contains("pelunar-admin: Datenordner " + expected.toLocal8Bit() +
                                        " (PELUNAR_DATA)"),
                  named);
         if (!folder.isEmpty())

@@ -96,6 +96,30 @@ class BoardNumberTest : public QObject {
         QCOMPARE(*typed, std::uint32_t{number});
     }
 
+    // Guards numbers above 65,535: the whole number seeds the board, not its last 16 bits. Each
+    // row's letters are pinned, and differ from those of the number 65,536 below it.
+    void pinnedLargeNumbers_data() {
+        QTest::addColumn<uint>("number");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("lastRow");
+        QTest::newRow("65,536 (0 + 65,536)") << 65536u << "REEAENSUEE"
+                                             << "SIUNCFSLEW";
+        QTest::newRow("113,749 (48,213 + 65,536)") << 113749u << "RALREIRSTH"
+                                                   << "EDHIIHEPCO";
+        QTest::newRow("999,999,999 (the largest typed)") << 999999999u << "NNLTTAWEDT"
+                                                         << "CGTTGDSATI";
+    }
+    void pinnedLargeNumbers() {
+        QFETCH(uint, number);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, lastRow);
+        const board::Letters letters = board_number::lettersOfBoard(Language::deutsch, number);
+        const QStringList rows = board::toText(letters).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), firstRow);
+        QCOMPARE(rows.value(8), lastRow);
+        QVERIFY(board_number::lettersOfBoard(Language::deutsch, number - 65536) != letters);
+    }
+
     // New numbers have five digits and follow the random source, so a fixed seed repeats them.
     void randomNumbers() {
         RandomSource random;

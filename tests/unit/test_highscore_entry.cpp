@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 #include "data/data_files.h"
 #include "data/schema.h"
@@ -19,6 +21,8 @@ class TestHighscoreEntry : public QObject {
     void twoGamesOnOneFolder_data();
     void twoGamesOnOneFolder();
     void busyListIsReported();
+    void waitsForAnotherEntry_data();
+    void waitsForAnotherEntry();
     void failureChangesNothing_data();
     void failureChangesNothing();
     void missingFileIsReported();
@@ -283,6 +287,8 @@ void TestHighscoreEntry::busyListIsReported() {
     data::DataFiles files(dir.path());
     data::RowSet high;
     QVERIFY(openList(files, high));
+    // The game waits 2 s; the test need not.
+    files.setBusyTimeout(std::chrono::milliseconds(50));
 
     sqlite3* other = nullptr;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("highscore.mdb")));
@@ -298,6 +304,67 @@ void TestHighscoreEntry::busyListIsReported() {
     QCOMPARE(result.entries, 0);
     QCOMPARE(fileRows(dir.path()), (QStringList{"A:100", "B:50"}));
     QCOMPARE(openRows(high), (QStringList{"A:100", "B:50"}));
+}
+
+// Another copy of the game holds the write lock, changes the list and commits 200 ms later,
+// while this entry waits for the lock: the entry is judged on the list as the other left it,
+// not on the rows shown before (guards the list's re-reading under the lock: without it a row
+// is lost or the list grows past ten).
+void TestHighscoreEntry::waitsForAnotherEntry_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QByteArray>("otherChange");  // SQL the other program commits
+    QTest::addColumn<QStringList>("points");      // of this game's players (S1..)
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("expected");  // the file afterwards, by points
+
+    QTest::newRow("the other filled the last place: the lowest makes room")
+        << ladder({100, 90, 80, 70, 60, 50, 40, 30, 20})
+        << QByteArray(
+               "INSERT INTO highscore (Name, Punkte, Datum, Zeit) VALUES ('X', 55, '2026-12-31', "
+               "'14:05:00')")
+        << QStringList{"25"} << 1 << QStringList{"A:100", "B:90", "C:80", "D:70", "E:60",
+                                                 "X:55",  "F:50", "G:40", "H:30", "S1:25"};
+    QTest::newRow("the other replaced the lowest: this result no longer qualifies")
+        << ladder({500, 400, 300, 290, 280, 270, 260, 250, 200, 150})
+        << QByteArray("UPDATE highscore SET Name = 'X', Punkte = 220 WHERE Name = 'J'")
+        << QStringList{"180"} << 0 << QStringList{"A:500", "B:400", "C:300", "D:290", "E:280",
+                                                  "F:270", "G:260", "H:250", "X:220", "I:200"};
+}
+
+void TestHighscoreEntry::waitsForAnotherEntry() {
+    QFETCH(QStringList, before);
+    QFETCH(QByteArray, otherChange);
+    QFETCH(QStringList, points);
+    QFETCH(int, entries);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeHighscore(dir.path(), rows(before));
+    data::DataFiles files(dir.path());
+    data::RowSet high;
+    QVERIFY(openList(files, high));
+    // Far longer than the other program keeps the lock, so that the entry surely waits it out.
+    files.setBusyTimeout(std::chrono::seconds(30));
+
+    sqlite3* other = nullptr;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("highscore.mdb")));
+    QCOMPARE(sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, otherChange.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    int committed = -1;
+    std::thread otherProgram([other, &committed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const EntryResult result = enterResults(files, high, players(points), kNow);
+    otherProgram.join();
+    sqlite3_close_v2(other);
+
+    QCOMPARE(committed, SQLITE_OK);
+    QVERIFY2(result.status.ok(), qPrintable(result.status.error()));
+    QCOMPARE(result.entries, entries);
+    QCOMPARE(fileRows(dir.path()), sortedByPointsThenName(expected));
+    QCOMPARE(openRows(high), expected);
 }
 
 // A write fails part-way through a game's entries (a full disk, simulated by a trigger that

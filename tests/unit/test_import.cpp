@@ -265,7 +265,7 @@ class ImportTest : public QObject {
                                           << "LF";
         QTest::newRow("mixed line ends")
             << QStringLiteral("Äpfel\r\nStraße\rmüde\nZoo").toUtf8() << "UTF-8"
-            << "mixed";
+            << "gemischt";
     }
     void encodings() {
         QFETCH(QByteArray, content);

@@ -339,7 +339,8 @@ void TestPasswordRecord::refusesUntypablePasswords() {
 }
 
 // pelunar-admin password, fed from a pipe (not a terminal): one line is the password. The
-// folder starts with the starting password, which a refused input leaves in place.
+// folder starts with the starting password, which a refused input leaves in place. A refused
+// password fails (exit code 1); only wrong arguments are a wrong call (2).
 void TestPasswordRecord::adminCommand_data() {
     QTest::addColumn<QStringList>("args");
     // The current password the command asks for first (the first line of standard input).
@@ -362,19 +363,19 @@ void TestPasswordRecord::adminCommand_data() {
     QTest::newRow("UTF-8 umlauts") << fast << QByteArray("mirv\n") << QByteArray("Schüler\n") << 0
                                    << QStringLiteral("Schüler");
     QTest::newRow("empty line refused")
-        << fast << QByteArray("mirv\n") << QByteArray("\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("\n") << 1 << QString();
     QTest::newRow("no input refused")
-        << fast << QByteArray("mirv\n") << QByteArray() << 2 << QString();
-    QTest::newRow("tab refused") << fast << QByteArray("mirv\n") << QByteArray("Tafel\t7b\n") << 2
+        << fast << QByteArray("mirv\n") << QByteArray() << 1 << QString();
+    QTest::newRow("tab refused") << fast << QByteArray("mirv\n") << QByteArray("Tafel\t7b\n") << 1
                                  << QString();
     QTest::newRow("lone carriage return refused")
-        << fast << QByteArray("mirv\n") << QByteArray("Tafel\r7b\n") << 2 << QString();
-    QTest::newRow("NUL refused") << fast << QByteArray("mirv\n") << QByteArray("ab\0c\n", 5) << 2
+        << fast << QByteArray("mirv\n") << QByteArray("Tafel\r7b\n") << 1 << QString();
+    QTest::newRow("NUL refused") << fast << QByteArray("mirv\n") << QByteArray("ab\0c\n", 5) << 1
                                  << QString();
     QTest::newRow("Latin-1 umlaut refused")
-        << fast << QByteArray("mirv\n") << QByteArray("Sch\xfcler\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("Sch\xfcler\n") << 1 << QString();
     QTest::newRow("cut UTF-8 sequence refused")
-        << fast << QByteArray("mirv\n") << QByteArray("Sch\xc3\n") << 2 << QString();
+        << fast << QByteArray("mirv\n") << QByteArray("Sch\xc3\n") << 1 << QString();
     QTest::newRow("iterations below the bound")
         << QStringList{QStringLiteral("password"), QStringLiteral("--iterations"),
                        QStringLiteral("999")}
@@ -415,7 +416,7 @@ void TestPasswordRecord::adminCommand() {
     const QString record = loadPasswordRecord(dir.path());
     if (accepted.isEmpty()) {
         QVERIFY2(run.errors.startsWith(QStringLiteral("pelunar-admin: ")) ||
-                     run.errors.startsWith(QStringLiteral("usage: ")),
+                     run.errors.startsWith(QStringLiteral("Aufruf: ")),
                  qPrintable(run.errors));
         QCOMPARE(fileContent(settingsFile(dir)), before);
     } else {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 
 #include "data/data_files.h"
 #include "data/rowset.h"
@@ -804,6 +805,8 @@ class RowSetTest : public QObject {
         QVERIFY(!stored);
         QVERIFY(!rows.fileHolds(1, QStringLiteral("IGEL"), stored).ok());
 
+        // The game waits 2 s for another program's lock; the test need not.
+        files.setBusyTimeout(std::chrono::milliseconds(50));
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(dictPath()).constData(), &other,
                                  SQLITE_OPEN_READWRITE, nullptr),

@@ -129,7 +129,7 @@ class SolverCliTest : public QObject {
         const Run run = admin({"index", "english"});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("english.mdb.index: 3 words of english.mdb\n"));
+        QCOMPARE(run.out, QStringLiteral("english.mdb.index: 3 Wörter aus english.mdb\n"));
 
         QString folder = m_folder->path();
         QTemporaryDir other;

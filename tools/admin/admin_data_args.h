@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "admin_output.h"
 #include "data/blocklist.h"
 #include "data/data_files.h"
 #include "data/data_folder.h"
@@ -23,14 +24,6 @@ inline bool isLanguage(const QString& language) {
            language == QLatin1String(data::schema::kEnglish);
 }
 
-// Prints a wrong-use message and returns exit code 2.
-inline int wrongUse(const QString& message, const char* usage) {
-    QTextStream err(stderr);
-    err << "pelunar-admin: " << message << "\n"
-        << "usage: pelunar-admin " << usage << "\n";
-    return 2;
-}
-
 // The folders of this run, found once as the game finds them: the data folder (made and given
 // the installed defaults it lacks) and the folder of the program's own files. When the data
 // folder is not simply the current folder, it is named on stderr, so that a teacher knows which
@@ -39,12 +32,10 @@ inline const data::ProgramFolders& programFolders() {
     static const data::ProgramFolders folders = [] {
         data::ProgramFolders found =
             data::locateProgramFolders(QCoreApplication::applicationDirPath());
-        QTextStream err(stderr);
-        for (const QString& problem : data::folderProblems(found))
-            err << "pelunar-admin: " << problem << "\n";
+        for (const QString& problem : data::folderProblems(found)) report(problem);
         if (found.data.source != data::DataFolderSource::CurrentFolder) {
-            err << "pelunar-admin: data folder " << found.data.path << " ("
-                << data::sourceName(found.data.source) << ")\n";
+            report(QStringLiteral("Datenordner %1 (%2)")
+                       .arg(found.data.path, data::sourceName(found.data.source)));
         }
         return found;
     }();
@@ -85,14 +76,15 @@ inline data::Status loadBlocklist(const QString& language, data::Blocklist& bloc
 }
 
 // The solver index of language's dictionary in the data folder, for the commands that solve
-// boards. False, with the reason on stderr after "pelunar-admin COMMAND: ", when the dictionary
-// cannot be read.
+// boards. False, with the reason reported, when the dictionary cannot be read.
+// (command is the caller's name; the message names the file, which is what the teacher needs.)
 inline bool loadSolverIndex(const char* command, const QString& language, SolverIndex& index) {
+    Q_UNUSED(command);
     data::DictionaryVersion version;
     const data::Status status =
         buildSolverIndex(dictionaryPath(language), index, version);
     if (!status) {
-        QTextStream(stderr) << "pelunar-admin " << command << ": " << status.error() << "\n";
+        report(status.error());
         return false;
     }
     return true;
@@ -101,10 +93,14 @@ inline bool loadSolverIndex(const char* command, const QString& language, Solver
 // Flushes what a command wrote to stdout. A failed write (a full disk, a closed pipe) is
 // reported on stderr and gives exit code 1; otherwise exitCode stands.
 inline int finishStdout(int exitCode = 0, bool written = true) {
+    const int before = errno;
+    errno = 0;
     written = written && std::fflush(stdout) == 0 && !std::ferror(stdout);
     if (!written) {
-        QTextStream(stderr) << "pelunar-admin: the output could not be written\n";
-        return 1;
+        const int error = errno ? errno : before;
+        return fail(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
+                        .arg(error ? systemReason(error)
+                                   : QStringLiteral("Schreibfehler der Standardausgabe.")));
     }
     return exitCode;
 }

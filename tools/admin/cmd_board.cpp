@@ -11,13 +11,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "board deutsch|english [--seed N]   (9 lines of 10 letters of board number N, as the game "
-    "deals them; without N a new board, whose number goes to stderr)";
+    "board deutsch|english [--seed N]   (9 Zeilen zu 10 Buchstaben von Brett Nr. N, wie das Spiel "
+    "sie austeilt; ohne N ein neues Brett, dessen Nummer auf der Standardfehlerausgabe steht)";
 
 int wrongUse(const QString& message) {
-    QTextStream(stderr) << "pelunar-admin board: " << message << "\nusage: pelunar-admin " << kUsage
-                        << "\n";
-    return 2;
+    return admin::wrongUse(message, kUsage);
 }
 
 int run(const QStringList& args) {
@@ -26,7 +24,7 @@ int run(const QStringList& args) {
     const QString sprache = args.front();
     if (sprache != QLatin1String(data::schema::kDeutsch) &&
         sprache != QLatin1String(data::schema::kEnglish)) {
-        return wrongUse(QStringLiteral("Unbekannte Sprache \"%1\".").arg(sprache));
+        return wrongUse(QStringLiteral("Unbekannte Sprache „%1“.").arg(sprache));
     }
 
     std::uint32_t number = 0;
@@ -38,7 +36,7 @@ int run(const QStringList& args) {
     } else if (args.size() == 3 && args[1] == QLatin1String("--seed")) {
         const std::optional<std::uint32_t> given = board_number::parse(args[2]);
         if (!given)
-            return wrongUse(QStringLiteral("Ungültige Brett-Nr. \"%1\".").arg(args[2]));
+            return wrongUse(QStringLiteral("Ungültige Brett-Nr. „%1“.").arg(args[2]));
         number = *given;
     } else {
         return wrongUse(QStringLiteral("Falsche Argumente."));

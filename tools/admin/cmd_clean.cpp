@@ -16,9 +16,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "clean LANG [--dry-run] [--as-owner] [--abbreviations-from FILE]...   (removes the blocklist's words, "
-    "and the abbreviations of word list FILE, from LANG.mdb in one step and lists them; words "
-    "stored twice are merged; --dry-run only lists them)";
+    "clean SPRACHE [--dry-run] [--as-owner] [--abbreviations-from DATEI]...   (entfernt die "
+    "Wörter der Sperrliste und die Abkürzungen der Wortliste DATEI in einem Schritt aus "
+    "SPRACHE.mdb und listet sie auf; doppelt gespeicherte Wörter werden zusammengeführt; "
+    "--dry-run listet sie nur auf)";
 
 // Why a word that the blocklist does not block leaves the dictionary; in order of the summary.
 enum Reason { Capitals, Rule, ReasonCount };
@@ -61,10 +62,10 @@ data::Status wordsToRemove(const QString& path, const data::Blocklist& blocklist
 
 int runClean(const QStringList& args) {
     if (args.isEmpty())
-        return admin::wrongUse(QStringLiteral("no language given"), kUsage);
+        return admin::wrongUse(QStringLiteral("Die Sprache fehlt."), kUsage);
     const QString language = args.first();
     if (!admin::isLanguage(language))
-        return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
+        return admin::wrongUse(QStringLiteral("Unbekannte Sprache „%1“.").arg(language), kUsage);
     bool apply = true;
     bool asOwner = false;
     QStringList wordLists;
@@ -77,7 +78,13 @@ int runClean(const QStringList& args) {
         } else if (arg == QLatin1String("--abbreviations-from") && i + 1 < args.size()) {
             wordLists << args[++i];
         } else {
-            return admin::wrongUse(QStringLiteral("unexpected argument '%1'").arg(arg), kUsage);
+            return admin::wrongUse(QStringLiteral("Unerwartetes Argument „%1“.").arg(arg), kUsage);
+        }
+    }
+    for (const QString& file : std::as_const(wordLists)) {
+        if (const QString reason = admin::unreadableReason(file); !reason.isEmpty()) {
+            return admin::fail(QStringLiteral("Die Wortliste %1 kann nicht gelesen werden: %2")
+                                   .arg(admin::fileName(file), reason));
         }
     }
 
@@ -86,7 +93,6 @@ int runClean(const QStringList& args) {
         if (const int refused = admin::allowChange("clean", asOwner, "--as-owner"))
             return refused;
     }
-    QTextStream err(stderr);
     data::Blocklist blocklist;
     data::Status status = admin::loadBlocklist(language, blocklist);
     QString path = admin::dictionaryPath(language);
@@ -105,17 +111,18 @@ int runClean(const QStringList& args) {
     data::CleanResult result;
     if (status)
         status = data::cleanDictionary(path, blocklist, apply, result);
-    if (!status) {
-        err << "pelunar-admin: " << status.error() << "\n";
-        return 1;
-    }
+    if (!status)
+        return admin::fail(status.error());
     QTextStream out(stdout);
+    const QString file = QFileInfo(path).fileName();
     for (const QString& word : std::as_const(result.removed)) out << word << "\n";
     // Copies of a word stored more than once (by an old tool) are merged: one stays.
     if (!result.duplicates.isEmpty()) {
         for (const QString& word : std::as_const(result.duplicates))
-            out << word << " (stored more than once)\n";
-        out << (apply ? "merged in " : "would merge in ") << QFileInfo(path).fileName() << ": "
+            out << word << " (mehrfach gespeichert)\n";
+        out << (apply ? QStringLiteral("in %1 zusammengeführt: ")
+                      : QStringLiteral("in %1 zusammenzuführen: "))
+                   .arg(file)
             << result.duplicates.size() << "\n";
     }
     // How many of them for each reason, when a reason besides the blocklist had a word.
@@ -126,7 +133,8 @@ int runClean(const QStringList& args) {
         for (auto it = perReason.cbegin(); it != perReason.cend(); ++it)
             out << "  " << it.key() << ": " << it.value() << "\n";
     }
-    out << (apply ? "removed from " : "would remove from ") << QFileInfo(path).fileName() << ": "
+    out << (apply ? QStringLiteral("aus %1 entfernt: ") : QStringLiteral("aus %1 zu entfernen: "))
+               .arg(file)
         << result.removed.size() << "\n";
     return admin::finishOutput(out);
 }

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "data-folder   (prints the data folder the game and this tool use, making it if missing, "
-    "and why a configured class folder is not used)";
+    "data-folder   (gibt den Datenordner aus, den das Spiel und dieses Werkzeug benutzen, legt "
+    "ihn an, wenn er fehlt, und sagt, warum ein eingestellter Klassenordner nicht benutzt wird)";
 
 // Prints the data folder on stdout. Everything the game would show about it at its start (a
 // class folder passed over and why, a file missing or not writable, a copy that failed) is
@@ -15,7 +15,7 @@ constexpr const char* kUsage =
 // gives exit code 1.
 int runDataFolder(const QStringList& args) {
     if (!args.isEmpty())
-        return admin::wrongUse(QStringLiteral("data-folder takes no arguments"), kUsage);
+        return admin::wrongUse(QStringLiteral("data-folder erwartet keine Argumente."), kUsage);
     const data::ProgramFolders& folders = admin::programFolders();
     QTextStream out(stdout);
     out << folders.data.path << "\n";

@@ -15,33 +15,33 @@
 namespace {
 
 constexpr const char* kUsage =
-    "index LANG   (writes LANG.mdb.index, the board's word index of LANG.mdb, as the game "
-    "does; replaces an older one)";
+    "index SPRACHE   (schreibt SPRACHE.mdb.index, den Wortindex des Bretts zu SPRACHE.mdb, wie "
+    "das Spiel es tut; ersetzt einen älteren)";
 
 int runIndex(const QStringList& args) {
     if (args.size() != 1)
-        return admin::wrongUse(QStringLiteral("index takes exactly one language"), kUsage);
+        return admin::wrongUse(QStringLiteral("index erwartet genau eine Sprache."), kUsage);
     const QString language = args.first();
     if (!admin::isLanguage(language))
-        return admin::wrongUse(QStringLiteral("unknown language '%1'").arg(language), kUsage);
+        return admin::wrongUse(QStringLiteral("Unbekannte Sprache „%1“.").arg(language), kUsage);
 
-    QTextStream err(stderr);
     const QString path = admin::dictionaryPath(language);
     SolverIndex index;
     data::DictionaryVersion version;
     std::uint64_t hash = 0;
-    if (const data::Status status = buildSolverIndex(path, index, version, &hash); !status) {
-        err << "pelunar-admin: " << status.error() << "\n";
-        return 1;
-    }
+    if (const data::Status status = buildSolverIndex(path, index, version, &hash); !status)
+        return admin::fail(status.error());
     const QString indexPath = word_index_file::pathFor(path);
+    errno = 0;
     if (!word_index_file::write(
             indexPath, {version.size, hash, word_index_file::dictionaryName(path)}, index)) {
-        err << "pelunar-admin: " << QFileInfo(indexPath).fileName() << " could not be written\n";
-        return 1;
+        return admin::fail(
+            QStringLiteral("%1 konnte nicht geschrieben werden: %2")
+                .arg(admin::fileName(QFileInfo(indexPath).fileName()),
+                     errno ? admin::systemReason(errno) : QStringLiteral("Schreibfehler.")));
     }
     QTextStream out(stdout);
-    out << QFileInfo(indexPath).fileName() << ": " << index.wordCount() << " words of "
+    out << QFileInfo(indexPath).fileName() << ": " << index.wordCount() << " Wörter aus "
         << QFileInfo(path).fileName() << "\n";
     return admin::finishOutput(out);
 }

@@ -8,26 +8,25 @@
 
 namespace {
 
-constexpr const char* kUsage = "init-highscore   (creates an empty highscore.mdb if missing)";
+constexpr const char* kUsage =
+    "init-highscore   (legt eine leere highscore.mdb an, wenn sie fehlt)";
 
 int runInitHighscore(const QStringList& args) {
     if (!args.isEmpty())
-        return admin::wrongUse(QStringLiteral("init-highscore takes no arguments"), kUsage);
+        return admin::wrongUse(QStringLiteral("init-highscore erwartet keine Argumente."), kUsage);
     const QString fileName =
         QLatin1String(data::schema::kHighscore) + QLatin1String(data::schema::kFileSuffix);
     const QString path = admin::dataFolder() + QLatin1Char('/') + fileName;
     if (QFileInfo::exists(path)) {
-        QTextStream(stdout) << fileName << " exists; left unchanged\n";
+        QTextStream(stdout) << fileName << " gibt es schon; sie bleibt unverändert\n";
         return 0;
     }
     if (const int refused = admin::allowChange("init-highscore"))
         return refused;
     const data::Status status = data::createHighscore(path);
-    if (!status) {
-        QTextStream(stderr) << "pelunar-admin: " << status.error() << "\n";
-        return 1;
-    }
-    QTextStream(stdout) << "created " << fileName << "\n";
+    if (!status)
+        return admin::fail(status.error());
+    QTextStream(stdout) << fileName << " angelegt\n";
     return 0;
 }
 

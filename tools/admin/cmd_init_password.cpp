@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "init-password   (stores the starting editor password if pelunar.ini is missing)";
+    "init-password   (speichert das Startkennwort des Editors, wenn pelunar.ini fehlt)";
 
 // The password a prepared data folder starts with (README.md names it); the teacher
 // replaces it with "pelunar-admin password".
@@ -19,13 +19,13 @@ constexpr const char* kStartingPassword = "mirv";
 
 int runInitPassword(const QStringList& args) {
     if (!args.isEmpty())
-        return admin::wrongUse(QStringLiteral("init-password takes no arguments"), kUsage);
+        return admin::wrongUse(QStringLiteral("init-password erwartet keine Argumente."), kUsage);
     const QString fileName = QLatin1String(kSettingsFile);
     const QString path = admin::dataFolder() + QLatin1Char('/') + fileName;
     // Any file already there is left alone, even a damaged one: only the teacher replaces a
     // password record, with "pelunar-admin password".
     if (QFileInfo::exists(path)) {
-        QTextStream(stdout) << fileName << " exists; left unchanged\n";
+        QTextStream(stdout) << fileName << " gibt es schon; sie bleibt unverändert\n";
         if (!isUsablePasswordRecord(loadPasswordRecord(admin::dataFolder()))) {
             QTextStream(stderr) << "pelunar-admin: " << fileName
                                 << " enthält kein gültiges Kennwort; der Editor bleibt gesperrt, "
@@ -36,11 +36,9 @@ int runInitPassword(const QStringList& args) {
     if (const int refused = admin::allowChange("init-password"))
         return refused;
     const QString message = storePassword(admin::dataFolder(), QLatin1String(kStartingPassword));
-    if (!message.isEmpty()) {
-        QTextStream(stderr) << "pelunar-admin: " << message << "\n";
-        return 1;
-    }
-    QTextStream(stdout) << "created " << fileName << "\n";
+    if (!message.isEmpty())
+        return admin::fail(message);
+    QTextStream(stdout) << fileName << " angelegt\n";
     return 0;
 }
 

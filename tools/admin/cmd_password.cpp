@@ -17,9 +17,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "password [--iterations N] [--reset]   (new editor password, read without echo from "
-    "standard input after the current one; --reset: without the current one, for the owner of "
-    "the data folder or root)";
+    "password [--iterations N] [--reset]   (neues Kennwort des Editors, nach dem aktuellen "
+    "ohne Echo von der Standardeingabe gelesen; --reset: ohne das aktuelle, für den Besitzer des "
+    "Datenordners oder root)";
 
 int run(const QStringList& args) {
     QTextStream err(stderr);
@@ -30,14 +30,14 @@ int run(const QStringList& args) {
         bool ok = false;
         if (options.size() == 2 && options[0] == QLatin1String("--iterations"))
             iterations = options[1].toInt(&ok);
-        if (!ok) {
-            err << "usage: pelunar-admin " << kUsage << "\n";
-            return 2;
-        }
+        if (!ok)
+            return admin::wrongUse(QStringLiteral("Falsche Argumente."), kUsage);
         if (iterations < kMinPasswordIterations || iterations > kMaxPasswordIterations) {
-            err << "pelunar-admin: die Zahl der Durchläufe muss zwischen " << kMinPasswordIterations
-                << " und " << kMaxPasswordIterations << " liegen\n";
-            return 2;
+            return admin::wrongUse(QStringLiteral("Die Zahl der Durchläufe muss zwischen %1 und "
+                                                  "%2 liegen.")
+                                       .arg(kMinPasswordIterations)
+                                       .arg(kMaxPasswordIterations),
+                                   kUsage);
         }
     }
     if (const int refused = admin::allowChange("password", reset))
@@ -50,11 +50,11 @@ int run(const QStringList& args) {
         if (!readHidden("Neues Kennwort: ", entered) ||
             !readHidden("Kennwort wiederholen: ", repeated)) {
             err << "pelunar-admin: kein Kennwort eingegeben\n";
-            return 2;
+            return 1;
         }
         if (entered != repeated) {
             err << "pelunar-admin: die beiden Eingaben stimmen nicht überein\n";
-            return 2;
+            return 1;
         }
     } else if (!readLine(entered)) {
         entered.clear();
@@ -67,12 +67,12 @@ int run(const QStringList& args) {
     if (decode.hasError()) {
         err << "pelunar-admin: die Eingabe ist kein gültiger UTF-8-Text; "
                "das Kennwort wurde nicht gespeichert\n";
-        return 2;
+        return 1;
     }
     const QString problem = passwordProblem(password);
     if (!problem.isEmpty()) {
         err << "pelunar-admin: " << problem << "\n";
-        return 2;
+        return 1;
     }
     const QString message = storePassword(admin::dataFolder(), password, iterations);
     if (!message.isEmpty()) {

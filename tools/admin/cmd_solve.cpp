@@ -11,13 +11,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "solve deutsch|english BOARD   (BOARD: 90 letters A-Z row 1 first, or 9 lines of 10 letters "
-    "as one argument or as 9 arguments; prints word TAB path per solution; reads LANG.mdb)";
+    "solve deutsch|english BRETT   (BRETT: 90 Buchstaben A-Z, Reihe 1 zuerst, oder 9 Zeilen zu "
+    "10 Buchstaben als ein Argument oder als 9 Argumente; gibt je Lösung Wort TAB Weg aus; liest "
+    "SPRACHE.mdb)";
 
 int wrongUse(const QString& message) {
-    QTextStream(stderr) << "pelunar-admin solve: " << message << "\nusage: pelunar-admin " << kUsage
-                        << "\n";
-    return 2;
+    return admin::wrongUse(message, kUsage);
 }
 
 int run(const QStringList& args) {
@@ -26,7 +25,7 @@ int run(const QStringList& args) {
     const QString sprache = args.front();
     if (sprache != QLatin1String(data::schema::kDeutsch) &&
         sprache != QLatin1String(data::schema::kEnglish)) {
-        return wrongUse(QStringLiteral("Unbekannte Sprache \"%1\".").arg(sprache));
+        return wrongUse(QStringLiteral("Unbekannte Sprache „%1“.").arg(sprache));
     }
     QString error;
     const std::optional<board::Letters> letters = board::fromText(args.mid(1), error);

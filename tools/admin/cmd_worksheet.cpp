@@ -14,9 +14,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "worksheet deutsch|english --seed N [--board-only] FILE.pdf   (worksheet of board number N "
-    "as a PDF: the board, and every word of it from LANG.mdb; --board-only: only the board page, "
-    "for the pupils)";
+    "worksheet deutsch|english --seed N [--board-only] DATEI.pdf   (Arbeitsblatt zu Brett Nr. N "
+    "als PDF: das Brett und alle seine Wörter aus SPRACHE.mdb; --board-only: nur die Seite mit "
+    "dem Brett, für die Schüler)";
 
 int run(const QStringList& given) {
     QStringList args = given;
@@ -26,13 +26,13 @@ int run(const QStringList& given) {
         return admin::wrongUse(QStringLiteral("worksheet: Falsche Argumente."), kUsage);
     const QString sprache = args[0];
     if (!admin::isLanguage(sprache)) {
-        return admin::wrongUse(QStringLiteral("worksheet: Unbekannte Sprache \"%1\".").arg(sprache),
+        return admin::wrongUse(QStringLiteral("worksheet: Unbekannte Sprache „%1“.").arg(sprache),
                                kUsage);
     }
     const std::optional<std::uint32_t> number = board_number::parse(args[2]);
     if (!number) {
-        return admin::wrongUse(
-            QStringLiteral("worksheet: Ungültige Brett-Nr. \"%1\".").arg(args[2]), kUsage);
+        return admin::wrongUse(QStringLiteral("worksheet: Ungültige Brett-Nr. „%1“.").arg(args[2]),
+                               kUsage);
     }
     const QString file = args[3];
     if (file.isEmpty())
@@ -50,12 +50,11 @@ int run(const QStringList& given) {
     const data::Status written = writeWorksheetFile(
         file, sheet, boardOnly ? WorksheetPages::BoardOnly : WorksheetPages::Full);
     if (!written) {
-        QTextStream(stderr) << "pelunar-admin worksheet: " << written.error() << "\n";
-        return 1;
+        return admin::fail(written.error());
     }
     QTextStream out(stdout);
     out << QDir::toNativeSeparators(file) << ": " << board_number::caption(*number) << ", "
-        << sheet.words.size() << " words\n";
+        << sheet.words.size() << " Wörter\n";
     return admin::finishOutput(out);
 }
 

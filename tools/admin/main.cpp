@@ -19,7 +19,7 @@ int usage() {
     std::sort(commands.begin(), commands.end(), [](const AdminCommand& a, const AdminCommand& b) {
         return qstrcmp(a.name, b.name) < 0;
     });
-    err << "usage: pelunar-admin COMMAND ...   (works in the data folder: pelunar-admin "
+    err << "Aufruf: pelunar-admin BEFEHL ...   (arbeitet im Datenordner: pelunar-admin "
            "data-folder)\n";
     for (const AdminCommand& command : commands) err << "  pelunar-admin " << command.usage << "\n";
     return 2;
@@ -47,6 +47,6 @@ int main(int argc, char** argv) {
     const QString name = args.takeFirst();
     if (chosen)
         return chosen->run(args);
-    QTextStream(stderr) << "pelunar-admin: unknown command '" << name << "'\n";
+    QTextStream(stderr) << "pelunar-admin: Unbekannter Befehl „" << name << "“.\n";
     return usage();
 }
