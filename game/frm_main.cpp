@@ -429,8 +429,15 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     }
     if (outcome.worksheetButton)
         cmd_arbeitsblatt->setVisible(*outcome.worksheetButton);
-    if (outcome.word)
+    if (outcome.word) {
         txt_ausgabe->setText(*outcome.word);
+        // Typed letters that no chain spells are shown gently, in the board's grey.
+        QPalette p = txt_ausgabe->palette();
+        p.setColor(QPalette::Text, outcome.wordOffBoard ? board_colours::kNotOnBoard : kWhite);
+        txt_ausgabe->setPalette(p);
+        txt_ausgabe->setAccessibleDescription(
+            outcome.wordOffBoard ? QStringLiteral("Nicht auf dem Brett") : QString());
+    }
 }
 
 // ---- start-up and shuffle show ----
@@ -446,6 +453,8 @@ void frm_main::tick_Timer1() {
     lbl_gefunden->setText(ListView1->solutions().foundText());
     ctx.host.close(ScreenId::frm_lade);
     ctx.host.show(ScreenId::frm_main);
+    // The keyboard plays the board from the start.
+    setFocus(Qt::OtherFocusReason);
     tmr_fakemischen->start();
     tmr_fakemischstop->start();
 }
@@ -474,21 +483,82 @@ void frm_main::cmd_pruefe_Click() {
     draw(m_turn.check([this](const QString& word) { return inDictionary(word); }));
 }
 
-void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
-    draw(m_turn.key(virtualKeyCode(qtKey, modifiers),
-                    [this](const QString& word) { return inDictionary(word); }));
+void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const int code = virtualKeyCode(qtKey, modifiers);
+    const bool shortcut =
+        code != vk::kNone && (code == ctx.state.taste_pruefen || code == ctx.state.taste_loeschen);
+    if (!shortcut && cursorKey(qtKey, modifiers))
+        return;
+    Turn::KeyPress press{code, text, modifiers.testFlag(Qt::ControlModifier)};
+    draw(m_turn.press(press, [this](const QString& word) { return inDictionary(word); }));
+}
+
+bool frm_main::cursorKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (zug_beendet() || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    int row = board::rowOf(m_cursor);
+    int column = board::columnOf(m_cursor);
+    switch (qtKey) {
+        case Qt::Key_Left:
+            --column;
+            break;
+        case Qt::Key_Right:
+            ++column;
+            break;
+        case Qt::Key_Up:
+            --row;
+            break;
+        case Qt::Key_Down:
+            ++row;
+            break;
+        case Qt::Key_Space:
+            if (m_cursorShown)
+                cmd_1_Click(m_cursor);
+            placeCursor(m_cursor);
+            return true;
+        default:
+            return false;
+    }
+    // The first arrow key shows the cursor where it stands; it stops at the board's edges.
+    if (m_cursorShown && board::onBoard(row, column))
+        placeCursor(board::zellindex(row, column));
+    else
+        placeCursor(m_cursor);
+    return true;
+}
+
+void frm_main::placeCursor(int cell) {
+    cmd_1[static_cast<std::size_t>(m_cursor)]->setCursorMark(false);
+    m_cursor = cell;
+    m_cursorShown = true;
+    LetterCell* under = cmd_1[static_cast<std::size_t>(m_cursor)];
+    under->setCursorMark(true);
+    // The cell under the cursor holds the focus, so that a screen reader reads it; its keys
+    // still reach the board.
+    under->setFocus(Qt::OtherFocusReason);
+}
+
+bool frm_main::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    const bool onBoard = !focused || focused == this || qobject_cast<LetterCell*>(focused);
+    if (next && onBoard && m_turn.typed().chainCount() > 1) {
+        draw(m_turn.cycleChain());
+        return true;
+    }
+    return Screen::focusNextPrevChild(next);
 }
 
 void frm_main::keyPressEvent(QKeyEvent* event) {
-    Form_KeyDown(event->key(), event->modifiers());
+    Form_KeyDown(event->key(), event->modifiers(), event->text());
     event->accept();
 }
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event) {
-    // The board sees key presses before the control that has the focus.
-    if (event->type() == QEvent::KeyPress) {
+    // The board sees key presses before the control that has the focus; once the turn is over
+    // the solutions list takes its own keys.
+    if (event->type() == QEvent::KeyPress && !(watched == ListView1 && zug_beendet())) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Form_KeyDown(key->key(), key->modifiers());
+        Form_KeyDown(key->key(), key->modifiers(), key->text());
         return true;
     }
     return Screen::eventFilter(watched, event);

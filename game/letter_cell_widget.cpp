@@ -68,6 +68,13 @@ void LetterCell::setLook(CellLook look) {
     update();
 }
 
+void LetterCell::setCursorMark(bool on) {
+    if (on == m_cursorMark)
+        return;
+    m_cursorMark = on;
+    update();
+}
+
 QColor LetterCell::backgroundColour() const {
     return m_look == CellLook::Selected ? board_colours::kSelectedBackground
                                         : board_colours::kRestBackground;
@@ -90,6 +97,14 @@ void LetterCell::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), backgroundColour());
     painter.setPen(board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_cursorMark) {
+        const int thick = qMax(2, width() / 14);
+        QPen pen(board_colours::kCursor, thick);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(thick / 2.0 + 1, thick / 2.0 + 1,
+                                                 -thick / 2.0 - 1, -thick / 2.0 - 1));
+    }
     painter.setPen(letterColour());
     const LaidOutLetter& letter = laidOut(m_text, font(), m_metrics);
     // Centred on the capital height: the baseline sits half a capital below the middle.

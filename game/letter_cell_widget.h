@@ -16,6 +16,10 @@ inline const QColor kSelectedBackground{64, 64, 64};
 inline const QColor kSelectedLetter{255, 0, 0};
 inline const QColor kHintLetter{255, 128, 0};
 inline const QColor kBorder{128, 128, 128};
+// The keyboard's cell cursor: a frame inside the cell.
+inline const QColor kCursor{255, 255, 0};
+// Typed letters that no chain of the board spells, in the word field.
+inline const QColor kNotOnBoard{150, 150, 150};
 }  // namespace board_colours
 
 // One letter cell of the board: a capital letter, centred, inside a single-line border, coloured
@@ -39,6 +43,10 @@ class LetterCell : public QWidget {
     CellLook look() const { return m_look; }
     void setLook(CellLook look);
 
+    // The keyboard's cell cursor stands on this cell: a frame is drawn inside it.
+    void setCursorMark(bool on);
+    bool cursorMark() const { return m_cursorMark; }
+
     QColor backgroundColour() const;
     QColor letterColour() const;
 
@@ -58,6 +66,7 @@ class LetterCell : public QWidget {
     int m_index;
     QString m_text = QStringLiteral("A");
     CellLook m_look = CellLook::Free;
+    bool m_cursorMark = false;
     QFontMetricsF m_metrics;  // of the current font
     ClickTracker m_clicks;
 };
