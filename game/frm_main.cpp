@@ -128,9 +128,16 @@ void frm_main::buildControls() {
             cell->setGeometry(twips(kCellLeft + kCellPitch * column,
                                     kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
             connect(cell, &LetterCell::clicked, this, &frm_main::cmd_1_Click);
+            connect(cell, &LetterCell::focused, this, [this](int at) {
+                if (!m_cursorShown || at != m_cursor)
+                    placeCursor(at);
+            });
+            cell->setFocusPolicy(Qt::NoFocus);
             cmd_1[static_cast<std::size_t>(index)] = cell;
         }
     }
+    // Tab reaches the board at the cell under the cursor.
+    cmd_1[static_cast<std::size_t>(m_cursor)]->setFocusPolicy(Qt::TabFocus);
 
     txt_ausgabe = new QLineEdit(this);
     txt_ausgabe->setObjectName(QStringLiteral("txt_ausgabe"));
@@ -408,7 +415,10 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     if (outcome.countdown) {
         lbl_restzeit->setText(outcome.countdown->text);
         setTextColour(lbl_restzeit, outcome.countdown->urgent ? kRed : kWhite);
+        lbl_restzeit->setAccessibleDescription(outcome.countdown->text);
     }
+    if (outcome.minuten && outcome.sekunden)
+        announceRemaining(outcome.minuten->toInt() * 60 + outcome.sekunden->toInt());
     if (outcome.barVisible) {
         lbl_progressbar->setVisible(*outcome.barVisible);
         lbl_restzeit->setVisible(*outcome.barVisible);
@@ -438,6 +448,18 @@ void frm_main::draw(const Turn::Outcome& outcome) {
         txt_ausgabe->setAccessibleDescription(
             outcome.wordOffBoard ? QStringLiteral("Nicht auf dem Brett") : QString());
     }
+}
+
+void frm_main::announceRemaining(int seconds) {
+    // A screen reader is told the last ten seconds, one by one, by the countdown's name.
+    QString name = QStringLiteral("Restzeit");
+    if (seconds == 1)
+        name = QStringLiteral("Restzeit: noch 1 Sekunde");
+    else if (seconds > 1 && seconds <= 10)
+        name = QStringLiteral("Restzeit: noch %1 Sekunden").arg(seconds);
+    else if (seconds <= 0)
+        name = QStringLiteral("Restzeit: die Zeit ist um");
+    lbl_restzeit->setAccessibleName(name);
 }
 
 // ---- start-up and shuffle show ----
@@ -528,10 +550,13 @@ bool frm_main::cursorKey(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 void frm_main::placeCursor(int cell) {
-    cmd_1[static_cast<std::size_t>(m_cursor)]->setCursorMark(false);
+    LetterCell* before = cmd_1[static_cast<std::size_t>(m_cursor)];
+    before->setCursorMark(false);
+    before->setFocusPolicy(Qt::NoFocus);
     m_cursor = cell;
     m_cursorShown = true;
     LetterCell* under = cmd_1[static_cast<std::size_t>(m_cursor)];
+    under->setFocusPolicy(Qt::TabFocus);
     under->setCursorMark(true);
     // The cell under the cursor holds the focus, so that a screen reader reads it; its keys
     // still reach the board.

@@ -96,6 +96,8 @@ class frm_main : public Screen {
     // Arrow keys and Space on the board: true when the key moved or used the cell cursor.
     bool cursorKey(int qtKey, Qt::KeyboardModifiers modifiers);
     void placeCursor(int cell);
+    // The countdown's accessible name: "Restzeit", and in the last ten seconds the seconds left.
+    void announceRemaining(int seconds);
 
     // The dictionary of the chosen language as the board uses it (in place of a row set).
     std::shared_ptr<const SolverIndex> m_adodc1;

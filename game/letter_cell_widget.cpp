@@ -1,5 +1,7 @@
 #include "game/letter_cell_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QHash>
@@ -39,7 +41,64 @@ const LaidOutLetter& laidOut(const QString& text, const QFont& font,
     return *it;
 }
 
+// A cell for screen readers: a button named by its row, column and letter; a selected cell is
+// checked, a hinted one says so in its description; the press action clicks it.
+class CellInterface : public QAccessibleWidget {
+  public:
+    explicit CellInterface(LetterCell* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+
+    LetterCell* cell() const { return static_cast<LetterCell*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return cell()->accessibleText();
+        if (t == QAccessible::Description) {
+            switch (cell()->look()) {
+                case CellLook::Selected:
+                    return QStringLiteral("ausgewählt");
+                case CellLook::Hint:
+                    return QStringLiteral("kann als Nächstes gewählt werden");
+                case CellLook::Free:
+                    break;
+            }
+            return QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = cell()->look() == CellLook::Selected;
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            cell()->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("LetterCell") && object)
+        return new CellInterface(static_cast<LetterCell*>(object));
+    return nullptr;
+}
+
 }  // namespace
+
+QString LetterCell::accessibleText() const {
+    return QStringLiteral("Zeile %1, Spalte %2: %3")
+        .arg(m_index / 10)
+        .arg(m_index % 10 + 1)
+        .arg(m_text);
+}
 
 LetterCell::LetterCell(int index, QWidget* parent)
     : QWidget(parent), m_index(index), m_metrics(font()) {
@@ -52,6 +111,11 @@ LetterCell::LetterCell(int index, QWidget* parent)
     // the screen's background.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = [] {
+        QAccessible::installFactory(cellFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 void LetterCell::setText(const QString& text) {
@@ -64,8 +128,15 @@ void LetterCell::setText(const QString& text) {
 void LetterCell::setLook(CellLook look) {
     if (look == m_look)
         return;
+    const bool selectedBefore = m_look == CellLook::Selected;
     m_look = look;
     update();
+    if (selectedBefore != (look == CellLook::Selected)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LetterCell::setCursorMark(bool on) {
@@ -117,6 +188,11 @@ void LetterCell::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         m_metrics = QFontMetricsF(font());
     QWidget::changeEvent(event);
+}
+
+void LetterCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit focused(m_index);
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {

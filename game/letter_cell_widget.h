@@ -47,15 +47,23 @@ class LetterCell : public QWidget {
     void setCursorMark(bool on);
     bool cursorMark() const { return m_cursorMark; }
 
+    // Acts as a click does (a screen reader's press action).
+    void activate() { emit clicked(m_index); }
+    // What a screen reader reads: "Zeile 3, Spalte 5: R" (rows and columns counted from 1).
+    QString accessibleText() const;
+
     QColor backgroundColour() const;
     QColor letterColour() const;
 
   signals:
     void clicked(int index);
+    // The cell got the keyboard focus (Tab onto the board's cursor cell).
+    void focused(int index);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The second click of a double-click is not another click.
