@@ -17,6 +17,9 @@ struct Entry {
     const char* screen;
     const char* control;
     const char* name;
+    // The label shown beside the control; it becomes the control's label for screen readers
+    // (on Linux a combo box is named by its value and found by such a label).
+    const char* label = nullptr;
 };
 
 // By screen, then control. Controls not listed are named by their caption or text.
@@ -33,16 +36,16 @@ const Entry kNames[] = {
     {"frm_anleitung", "Label1", "Ladebalken"},
     {"frm_anleitung", "pct_lunte", "Lunte"},
     // The settings.
-    {"frm_einstellungen", "combo_spielzeit", "Rundenzeit"},
-    {"frm_einstellungen", "combo_spielerzahl", "Spieleranzahl"},
-    {"frm_einstellungen", "txt_rundezahl", "Rundenzahl"},
-    {"frm_einstellungen", "txt_spieler1", "Name von Spieler 1"},
-    {"frm_einstellungen", "txt_spieler2", "Name von Spieler 2"},
-    {"frm_einstellungen", "txt_spieler3", "Name von Spieler 3"},
-    {"frm_einstellungen", "txt_spieler4", "Name von Spieler 4"},
+    {"frm_einstellungen", "combo_spielzeit", "Rundenzeit", "Label1_0"},
+    {"frm_einstellungen", "combo_spielerzahl", "Spieleranzahl", "Label1_1"},
+    {"frm_einstellungen", "txt_rundezahl", "Rundenzahl", "lbl_rundenzahl_0"},
+    {"frm_einstellungen", "txt_spieler1", "Name von Spieler 1", "lbl_spieler1"},
+    {"frm_einstellungen", "txt_spieler2", "Name von Spieler 2", "lbl_spieler2"},
+    {"frm_einstellungen", "txt_spieler3", "Name von Spieler 3", "lbl_spieler3"},
+    {"frm_einstellungen", "txt_spieler4", "Name von Spieler 4", "lbl_spieler4"},
     {"frm_einstellungen", "op_deutsch", "Sprache Deutsch"},
     {"frm_einstellungen", "op_english", "Sprache Englisch"},
-    {"frm_einstellungen", "txt_brettnr", "Brett-Nummer (leer: zufällig)"},
+    {"frm_einstellungen", "txt_brettnr", "Brett-Nummer (leer: zufällig)", "lbl_brettnr"},
     {"frm_einstellungen", "chk_einmal", "Jedes Wort nur einmal"},
     {"frm_einstellungen", "chk_grossschrift", "Große Buchstaben / hoher Kontrast"},
     {"frm_einstellungen", "lbl_tasten", "Prüftaste ändern"},
@@ -76,10 +79,10 @@ const Entry kNames[] = {
     {"frm_login", "lbl_login", "Login: anmelden"},
     {"frm_db", "Option1", "Deutsches Wörterbuch"},
     {"frm_db", "Option2", "Englisches Wörterbuch"},
-    {"frm_db", "txt_neueswort", "Neues Wort"},
+    {"frm_db", "txt_neueswort", "Neues Wort", "Label1"},
     {"frm_db", "DataGrid1", "Wörterbuch"},
     {"frm_db", "lst_sperrliste", "Sperrliste"},
-    {"frm_db", "txt_sperrwort", "Wort oder Wortanfang für die Sperrliste"},
+    {"frm_db", "txt_sperrwort", "Wort oder Wortanfang für die Sperrliste", "lbl_sperrliste"},
     {"frm_db", "cmd_eintrag", "Wort eintragen"},
     {"frm_db", "lbl_loeschen", "Wort löschen"},
     {"frm_db", "cmd_anleitung", "Zurück zur Anleitung"},
@@ -158,10 +161,17 @@ void applyNames(QWidget* screen) {
     const QString screenName = screen->objectName();
     if (const QString own = nameOf(screenName, screenName); !own.isEmpty())
         screen->setAccessibleName(own);
-    for (QWidget* child : screen->findChildren<QWidget*>()) {
-        const QString name = nameOf(screenName, child->objectName());
-        if (!name.isEmpty())
-            child->setAccessibleName(name);
+    for (const Entry& entry : kNames) {
+        if (screenName != QLatin1String(entry.screen))
+            continue;
+        auto* control = screen->findChild<QWidget*>(QLatin1String(entry.control));
+        if (!control)
+            continue;
+        control->setAccessibleName(QString::fromUtf8(entry.name));
+        if (entry.label) {
+            if (auto* label = screen->findChild<QLabel*>(QLatin1String(entry.label)))
+                label->setBuddy(control);
+        }
     }
 }
 
