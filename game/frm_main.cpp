@@ -1,6 +1,8 @@
 #include "game/frm_main.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "game/solutions_widget.h"
 #include "game/word_cache.h"
 #include "game/worksheet.h"
+#include "setup/preferences.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "ui/dark_style.h"
@@ -115,6 +118,21 @@ frm_main::frm_main(ScreenContext& context)
     setFont(impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
+    if (ctx.host.preferences().value(preference::kLargeLetters))
+        applyLargeContrast();
+}
+
+void frm_main::applyLargeContrast() {
+    // The desktop's font scaling shows in its logical resolution (96 dpi at the usual size).
+    const QScreen* desktop = QGuiApplication::primaryScreen();
+    const double fontScale =
+        desktop ? qBound(1.0, desktop->logicalDotsPerInch() / 96.0, 2.0) : 1.0;
+    for (int index = board::kFirstCell; index <= board::kLastCell; ++index)
+        cmd_1[static_cast<std::size_t>(index)]->setLargeContrast(fontScale);
+    // The word field holds a third more at most; the list scrolls.
+    txt_ausgabe->setFont(impactFont(15.75 * qMin(1.3 * fontScale, 1.4)));
+    lst_richtigwort->setFont(arialFont(12 * 1.4 * fontScale));
+    ListView1->setFont(arialFont(12 * 1.4 * fontScale));
 }
 
 frm_main::~frm_main() = default;

@@ -98,6 +98,9 @@ class frm_main : public Screen {
     void placeCursor(int cell);
     // The countdown's accessible name: "Restzeit", and in the last ten seconds the seconds left.
     void announceRemaining(int seconds);
+    // "Große Buchstaben / hoher Kontrast": larger letters on the board, in the word field and the
+    // found words, grown further with the desktop's font scaling, and the high-contrast palette.
+    void applyLargeContrast();
 
     // The dictionary of the chosen language as the board uses it (in place of a row set).
     std::shared_ptr<const SolverIndex> m_adodc1;

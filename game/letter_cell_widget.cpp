@@ -146,12 +146,34 @@ void LetterCell::setCursorMark(bool on) {
     update();
 }
 
+void LetterCell::setLargeContrast(double fontScale) {
+    m_largeContrast = true;
+    QFont large = font();
+    large.setPixelSize(qBound(kLargeLetterPixels, qRound(kLargeLetterPixels * fontScale),
+                              kMaxLetterPixels));
+    setFont(large);
+    update();
+}
+
 QColor LetterCell::backgroundColour() const {
-    return m_look == CellLook::Selected ? board_colours::kSelectedBackground
-                                        : board_colours::kRestBackground;
+    if (m_look == CellLook::Selected)
+        return m_largeContrast ? board_colours::kContrastSelectedBackground
+                               : board_colours::kSelectedBackground;
+    return board_colours::kRestBackground;
 }
 
 QColor LetterCell::letterColour() const {
+    if (m_largeContrast) {
+        switch (m_look) {
+            case CellLook::Selected:
+                return board_colours::kContrastSelectedLetter;
+            case CellLook::Hint:
+                return board_colours::kContrastHintLetter;
+            case CellLook::Free:
+                break;
+        }
+        return board_colours::kContrastRestLetter;
+    }
     switch (m_look) {
         case CellLook::Selected:
             return board_colours::kSelectedLetter;
@@ -166,11 +188,11 @@ QColor LetterCell::letterColour() const {
 void LetterCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColour());
-    painter.setPen(board_colours::kBorder);
+    painter.setPen(m_largeContrast ? board_colours::kContrastBorder : board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (m_cursorMark) {
         const int thick = qMax(2, width() / 14);
-        QPen pen(board_colours::kCursor, thick);
+        QPen pen(m_largeContrast ? board_colours::kContrastCursor : board_colours::kCursor, thick);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.drawRect(QRectF(rect()).adjusted(thick / 2.0 + 1, thick / 2.0 + 1,
@@ -192,7 +214,8 @@ void LetterCell::changeEvent(QEvent* event) {
 
 void LetterCell::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    emit focused(m_index);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        emit focused(m_index);
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {

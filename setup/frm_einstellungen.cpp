@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "game/board_number.h"
+#include "setup/preferences.h"
 #include "setup/rounds_rules.h"
 #include "setup/settings_memory.h"
 #include "setup/virtual_keys.h"
@@ -141,6 +142,19 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     // Room to spare: at some scales the text is drawn a little wider than measured here.
     chk_einmal->adjustSize();
     chk_einmal->resize(chk_einmal->width() + 30, chk_einmal->height());
+    chk_grossschrift = new QCheckBox(QStringLiteral("Große Buchstaben / hoher Kontrast"), this);
+    chk_grossschrift->setObjectName(QStringLiteral("chk_grossschrift"));
+    chk_grossschrift->setFont(textFont);
+    makeWhite(chk_grossschrift);
+    dark_style::checkBox(chk_grossschrift);
+    chk_grossschrift->move(560, 418);
+    chk_grossschrift->adjustSize();
+    chk_grossschrift->resize(chk_grossschrift->width() + 30, chk_grossschrift->height());
+    // Kept at once, for every later board and the next start; not part of a game's setup.
+    connect(chk_grossschrift, &QCheckBox::clicked, this, [this](bool on) {
+        ctx.host.preferences().setValue(preference::kLargeLetters, on);
+        ctx.host.savePreferences();
+    });
 
     label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 470);
     lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 470);
@@ -202,6 +216,7 @@ void frm_einstellungen::load() {
     // the player count and the language follow the remembered setup through their handlers.
     ctx.state.settingsLoaded();
     einstellungen_anzeigen();
+    chk_grossschrift->setChecked(ctx.host.preferences().value(preference::kLargeLetters));
 }
 
 void frm_einstellungen::einstellungen_anzeigen() {

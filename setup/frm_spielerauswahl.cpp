@@ -43,7 +43,7 @@ class CompanionPicture : public PlainLabel {
         if (isEnabled()) {
             painter.drawPixmap(rect(), picture);
             // The keyboard's focus: a frame as on the label-buttons.
-            if (hasFocus()) {
+            if (hasFocus() && m_keyboardFocus) {
                 painter.setPen(QPen(LabelButton::kFocusFrame, 4));
                 painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
             }
@@ -57,11 +57,16 @@ class CompanionPicture : public PlainLabel {
         painter.drawPixmap(rect(), m_dimmed);
     }
 
+    // The frame shows while the keyboard brought the focus here, not when the window merely
+    // handed its focus to its first control.
     void focusInEvent(QFocusEvent* event) override {
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                          event->reason() == Qt::BacktabFocusReason;
         QLabel::focusInEvent(event);
         update();
     }
     void focusOutEvent(QFocusEvent* event) override {
+        m_keyboardFocus = false;
         QLabel::focusOutEvent(event);
         update();
     }
@@ -87,6 +92,7 @@ class CompanionPicture : public PlainLabel {
 
     QPixmap m_dimmed;
     qint64 m_dimmedFrom = 0;
+    bool m_keyboardFocus = false;
 };
 
 void makeWhite(QLabel* label) {

@@ -87,14 +87,22 @@ void LabelButton::keyReleaseEvent(QKeyEvent* event) {
     activate();
 }
 
+void LabelButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                      reason == Qt::ShortcutFocusReason;
+    QLabel::focusInEvent(event);
+}
+
 void LabelButton::focusOutEvent(QFocusEvent* event) {
     m_keyDown = 0;
+    m_keyboardFocus = false;
     QLabel::focusOutEvent(event);
 }
 
 void LabelButton::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus())
+    if (!hasFocus() || !m_keyboardFocus)
         return;
     QPainter painter(this);
     QPen pen(kFocusFrame, 2);

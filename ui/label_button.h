@@ -11,7 +11,8 @@
 // player's name shows the name as typed.
 //
 // It is reached by Tab and Shift+Tab (a click does not move the focus, so clicking looks as it
-// always did); while it has the focus a frame is drawn around it, Return, Enter or Space
+// always did); while the keyboard has brought the focus to it a frame is drawn around it (not
+// when a window merely hands its focus to its first control), Return, Enter or Space
 // activates it (on the key's release, as with a push button, so the key does not act on into the
 // screen it opens) and the arrow keys move the focus on or back. Other keys go on to the screen.
 // Screen readers see it as a button with a press action (ui/accessible_names.h).
@@ -42,6 +43,7 @@ class LabelButton : public QLabel {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,4 +51,5 @@ class LabelButton : public QLabel {
     QColor m_colour;
     ClickTracker m_clicks;
     int m_keyDown = 0;  // the activating key pressed on this button and not yet released
+    bool m_keyboardFocus = false;  // the focus came by Tab or an arrow key: the frame shows
 };

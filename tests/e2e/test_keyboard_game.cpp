@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "game/frm_main.h"
 #include "game/letter_cell_widget.h"
+#include "setup/preferences.h"
 #include "support/game_driver.h"
 #include "ui/accessible_names.h"
 #include "ui/label_button.h"
@@ -184,6 +186,64 @@ class KeyboardGameTest : public QObject {
         QCOMPARE(d.state().taste_pruefen, 113);
     }
 
+    // "Große Buchstaben / hoher Kontrast": ticked by keyboard in the settings, kept in the
+    // preferences at once, shown ticked by the next settings screen, and the boards dealt from
+    // then on draw larger letters in the high-contrast palette.
+    void largeLettersRemembered_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QColor>("rest");      // a free cell's letter
+        QTest::addColumn<QColor>("selected");  // a selected cell's background
+        QTest::addColumn<bool>("large");
+        QTest::newRow("usual board") << false << QColor(212, 208, 200) << QColor(64, 64, 64)
+                                     << false;
+        QTest::newRow("large, high contrast")
+            << true << board_colours::kContrastRestLetter
+            << board_colours::kContrastSelectedBackground << true;
+    }
+    void largeLettersRemembered() {
+        QFETCH(bool, tick);
+        QFETCH(QColor, rest);
+        QFETCH(QColor, selected);
+        QFETCH(bool, large);
+        GameDriver d(GameDriverOptions().withSeed(7).withDictionary(QStringLiteral("deutsch"),
+                                                                    {"TO"}));
+        Keyboard k(d);
+        const ScreenId settings = ScreenId::frm_einstellungen;
+        d.game().screens().show(settings);
+        if (tick) {
+            QVERIFY(k.tabTo(settings, QStringLiteral("chk_grossschrift")));
+            k.key(settings, Qt::Key_Space);
+        }
+        Preferences stored(d.game().screens().preferences().path());
+        stored.load();
+        QCOMPARE(stored.value(preference::kLargeLetters), tick);
+        d.game().screens().close(settings);
+        GameDriver::flush();
+        d.game().screens().show(settings);
+        QCOMPARE(d.child<QCheckBox>(settings, QStringLiteral("chk_grossschrift"))->isChecked(),
+                 tick);
+        d.game().screens().close(settings);
+        GameDriver::flush();
+
+        d.state().spieler[1].name = QStringLiteral("Anna");
+        d.state().spieleranzahl = 1;
+        d.state().aktueller_spieler = 1;
+        d.state().sekunden = 30;
+        d.game().screens().show(ScreenId::frm_main);
+        auto* board = qobject_cast<frm_main*>(d.screen(ScreenId::frm_main));
+        QVERIFY(board);
+        d.dealNext(QStringLiteral("TO") + QString(88, QLatin1Char('Q')));
+        board->tick_Timer1();
+        board->tick_fakemischstop();
+        board->cmd_1_Click(10);
+        auto* free = d.child<LetterCell>(ScreenId::frm_main, QStringLiteral("cmd_1_55"));
+        auto* chosen = d.child<LetterCell>(ScreenId::frm_main, QStringLiteral("cmd_1_10"));
+        QCOMPARE(free->letterColour(), rest);
+        QCOMPARE(chosen->backgroundColour(), selected);
+        QCOMPARE(free->font().pixelSize() > LetterCell::kLetterPixels, large);
+        QVERIFY(free->font().pixelSize() <= LetterCell::kMaxLetterPixels);
+    }
+
     // Every control a player operates on each screen is reached by Tab within one round of the
     // focus chain, and a screen reader finds it with a German name and a role.
     void everyScreenByTabAndByName_data() {
@@ -291,6 +351,8 @@ class KeyboardGameTest : public QObject {
                                     << "Gelegtes Wort" << int(QAccessible::EditableText);
         QTest::newRow("to highscore") << int(ScreenId::frm_sieger) << "cmd_zurhigh"
                                       << "Zur Highscoreliste" << button;
+        QTest::newRow("highscore list") << int(ScreenId::frm_highscore) << "DataGrid1"
+                                        << "Highscoreliste" << int(QAccessible::Table);
         QTest::newRow("login") << int(ScreenId::frm_login) << "Text2" << "Kennwort"
                                << int(QAccessible::EditableText);
         QTest::newRow("login button") << int(ScreenId::frm_login) << "lbl_login"
@@ -304,8 +366,10 @@ class KeyboardGameTest : public QObject {
         QFETCH(QString, name);
         QFETCH(int, role);
         const auto id = ScreenId(screen);
-        GameDriver d(GameDriverOptions().withSeed(7).withDictionary(QStringLiteral("deutsch"),
-                                                                    {"ROT", "TO", "TOR"}));
+        GameDriver d(GameDriverOptions()
+                         .withSeed(7)
+                         .withDictionary(QStringLiteral("deutsch"), {"ROT", "TO", "TOR"})
+                         .withHighscore({}));
         d.state().spieler[1].name = QStringLiteral("Anna");
         d.state().spieleranzahl = 1;
         d.state().aktueller_spieler = 1;
