@@ -125,8 +125,7 @@ frm_main::frm_main(ScreenContext& context)
 void frm_main::applyLargeContrast() {
     // The desktop's font scaling shows in its logical resolution (96 dpi at the usual size).
     const QScreen* desktop = QGuiApplication::primaryScreen();
-    const double fontScale =
-        desktop ? qBound(1.0, desktop->logicalDotsPerInch() / 96.0, 2.0) : 1.0;
+    const double fontScale = desktop ? qBound(1.0, desktop->logicalDotsPerInch() / 96.0, 2.0) : 1.0;
     for (int index = board::kFirstCell; index <= board::kLastCell; ++index)
         cmd_1[static_cast<std::size_t>(index)]->setLargeContrast(fontScale);
     // The word field holds a third more at most; the list scrolls.

@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStaticText>
 
@@ -149,8 +149,8 @@ void LetterCell::setCursorMark(bool on) {
 void LetterCell::setLargeContrast(double fontScale) {
     m_largeContrast = true;
     QFont large = font();
-    large.setPixelSize(qBound(kLargeLetterPixels, qRound(kLargeLetterPixels * fontScale),
-                              kMaxLetterPixels));
+    large.setPixelSize(
+        qBound(kLargeLetterPixels, qRound(kLargeLetterPixels * fontScale), kMaxLetterPixels));
     setFont(large);
     update();
 }
@@ -195,8 +195,8 @@ void LetterCell::paintEvent(QPaintEvent*) {
         QPen pen(m_largeContrast ? board_colours::kContrastCursor : board_colours::kCursor, thick);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.drawRect(QRectF(rect()).adjusted(thick / 2.0 + 1, thick / 2.0 + 1,
-                                                 -thick / 2.0 - 1, -thick / 2.0 - 1));
+        painter.drawRect(QRectF(rect()).adjusted(thick / 2.0 + 1, thick / 2.0 + 1, -thick / 2.0 - 1,
+                                                 -thick / 2.0 - 1));
     }
     painter.setPen(letterColour());
     const LaidOutLetter& letter = laidOut(m_text, font(), m_metrics);

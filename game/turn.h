@@ -143,8 +143,8 @@ class Turn {
     //   - A shortcut key that is no letter (F2, Return, ...) always acts as its shortcut.
     //   - Any other key: nothing. Once the turn is over, nothing at all.
     struct KeyPress {
-        int code = 0;    // virtual-key code
-        QString text;    // what the key types; empty for keys that type nothing
+        int code = 0;  // virtual-key code
+        QString text;  // what the key types; empty for keys that type nothing
         bool control = false;
     };
     Outcome press(const KeyPress& key, const Lookup& lookup);

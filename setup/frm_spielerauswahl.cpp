@@ -60,8 +60,8 @@ class CompanionPicture : public PlainLabel {
     // The frame shows while the keyboard brought the focus here, not when the window merely
     // handed its focus to its first control.
     void focusInEvent(QFocusEvent* event) override {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
-                          event->reason() == Qt::BacktabFocusReason;
+        m_keyboardFocus =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         QLabel::focusInEvent(event);
         update();
     }

@@ -50,6 +50,6 @@ class LabelButton : public QLabel {
   private:
     QColor m_colour;
     ClickTracker m_clicks;
-    int m_keyDown = 0;  // the activating key pressed on this button and not yet released
+    int m_keyDown = 0;             // the activating key pressed on this button and not yet released
     bool m_keyboardFocus = false;  // the focus came by Tab or an arrow key: the frame shows
 };

@@ -1,8 +1,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,19 +194,18 @@ class KeyboardGameTest : public QObject {
         QTest::addColumn<QColor>("rest");      // a free cell's letter
         QTest::addColumn<QColor>("selected");  // a selected cell's background
         QTest::addColumn<bool>("large");
-        QTest::newRow("usual board") << false << QColor(212, 208, 200) << QColor(64, 64, 64)
-                                     << false;
-        QTest::newRow("large, high contrast")
-            << true << board_colours::kContrastRestLetter
-            << board_colours::kContrastSelectedBackground << true;
+        QTest::newRow("usual board")
+            << false << QColor(212, 208, 200) << QColor(64, 64, 64) << false;
+        QTest::newRow("large, high contrast") << true << board_colours::kContrastRestLetter
+                                              << board_colours::kContrastSelectedBackground << true;
     }
     void largeLettersRemembered() {
         QFETCH(bool, tick);
         QFETCH(QColor, rest);
         QFETCH(QColor, selected);
         QFETCH(bool, large);
-        GameDriver d(GameDriverOptions().withSeed(7).withDictionary(QStringLiteral("deutsch"),
-                                                                    {"TO"}));
+        GameDriver d(
+            GameDriverOptions().withSeed(7).withDictionary(QStringLiteral("deutsch"), {"TO"}));
         Keyboard k(d);
         const ScreenId settings = ScreenId::frm_einstellungen;
         d.game().screens().show(settings);
@@ -289,21 +288,26 @@ class KeyboardGameTest : public QObject {
         }
         // Option buttons of a group take one Tab stop; the arrow keys go on to the others.
         for (const QString& name : wanted) {
-            if (reached.contains(name) || !qobject_cast<QRadioButton*>(s->findChild<QWidget*>(name)))
+            if (reached.contains(name) ||
+                !qobject_cast<QRadioButton*>(s->findChild<QWidget*>(name)))
                 continue;
-            QVERIFY2(k.tabTo(id, name) || [&] {
-                for (const QString& other : wanted) {
-                    auto* radio = s->findChild<QRadioButton*>(other);
-                    if (!radio || !reached.contains(other) || !k.tabTo(id, other))
-                        continue;
-                    for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down}) {
-                        for (int presses = 0; presses < 4 && k.focused(id) != name; ++presses)
-                            k.key(id, arrow);
-                    }
-                    return k.focused(id) == name;
-                }
-                return false;
-            }(), qPrintable(name + QStringLiteral(" not reached by arrows")));
+            QVERIFY2(
+                k.tabTo(id, name) ||
+                    [&] {
+                        for (const QString& other : wanted) {
+                            auto* radio = s->findChild<QRadioButton*>(other);
+                            if (!radio || !reached.contains(other) || !k.tabTo(id, other))
+                                continue;
+                            for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down}) {
+                                for (int presses = 0; presses < 4 && k.focused(id) != name;
+                                     ++presses)
+                                    k.key(id, arrow);
+                            }
+                            return k.focused(id) == name;
+                        }
+                        return false;
+                    }(),
+                qPrintable(name + QStringLiteral(" not reached by arrows")));
             reached.insert(name);
         }
         for (const QString& name : wanted)
@@ -353,12 +357,12 @@ class KeyboardGameTest : public QObject {
                                       << "Zur Highscoreliste" << button;
         QTest::newRow("highscore list") << int(ScreenId::frm_highscore) << "DataGrid1"
                                         << "Highscoreliste" << int(QAccessible::Table);
-        QTest::newRow("login") << int(ScreenId::frm_login) << "Text2" << "Kennwort"
-                               << int(QAccessible::EditableText);
+        QTest::newRow("login") << int(ScreenId::frm_login) << "Text2"
+                               << "Kennwort" << int(QAccessible::EditableText);
         QTest::newRow("login button") << int(ScreenId::frm_login) << "lbl_login"
                                       << "Login: anmelden" << button;
-        QTest::newRow("new word") << int(ScreenId::frm_db) << "txt_neueswort" << "Neues Wort"
-                                  << int(QAccessible::EditableText);
+        QTest::newRow("new word") << int(ScreenId::frm_db) << "txt_neueswort"
+                                  << "Neues Wort" << int(QAccessible::EditableText);
     }
     void names() {
         QFETCH(int, screen);

@@ -15,11 +15,10 @@ namespace {
 
 // Rows of ten from cell 10; Q fills the rest, X and P stand nowhere.
 //   10..14 G R U E N      30..34 M A S S E      50..52 T O T      61 O      90..92 O E L
-const QString kBoard = QStringLiteral("GRUENQQQQQ") + QStringLiteral("QQQQQQQQQQ") +
-                       QStringLiteral("MASSEQQQQQ") + QStringLiteral("QQQQQQQQQQ") +
-                       QStringLiteral("TOTQQQQQQQ") + QStringLiteral("QOQQQQQQQQ") +
-                       QStringLiteral("QQQQQQQQQQ") + QStringLiteral("QQQQQQQQQQ") +
-                       QStringLiteral("OELQQQQQQQ");
+const QString kBoard =
+    QStringLiteral("GRUENQQQQQ") + QStringLiteral("QQQQQQQQQQ") + QStringLiteral("MASSEQQQQQ") +
+    QStringLiteral("QQQQQQQQQQ") + QStringLiteral("TOTQQQQQQQ") + QStringLiteral("QOQQQQQQQQ") +
+    QStringLiteral("QQQQQQQQQQ") + QStringLiteral("QQQQQQQQQQ") + QStringLiteral("OELQQQQQQQ");
 const QStringList kWords{"GRUEN", "MASSE", "OEL", "TO", "TOT"};
 
 board::Letters lettersOf(const QString& text) {
@@ -72,29 +71,75 @@ class TypedEntryTest : public QObject {
         QTest::addColumn<QString>("text");   // the typed text afterwards
         QTest::addColumn<QString>("chain");  // the chosen chain
         QTest::addColumn<int>("count");      // chains that spell it
-        QTest::newRow("plain word") << "GRUEN" << "GRUEN" << "10 11 12 13 14" << 1;
-        QTest::newRow("lower case") << "gruen" << "GRUEN" << "10 11 12 13 14" << 1;
-        QTest::newRow("Ü is UE") << "GRÜN" << "GRÜN" << "10 11 12 13 14" << 1;
-        QTest::newRow("lower-case ü") << "grün" << "GRÜN" << "10 11 12 13 14" << 1;
-        QTest::newRow("ß is SS") << "Maße" << "MAßE" << "30 31 32 33 34" << 1;
-        QTest::newRow("Ö is OE") << "Öl" << "ÖL" << "90 91 92" << 1;
-        QTest::newRow("backspace takes Ü back whole") << "GRÜ<" << "GR" << "10 11" << 1;
-        QTest::newRow("backspace takes typed E only") << "GRUE<" << "GRU" << "10 11 12" << 1;
-        QTest::newRow("backspace over Ö, then O alone") << "Ö<O" << "O" << "51" << 3;
-        QTest::newRow("O after OE keeps the O of the chain") << "OE<" << "O" << "90" << 3;
-        QTest::newRow("ambiguous: first found") << "TO" << "TO" << "50 51" << 4;
-        QTest::newRow("cycle to the next") << "TO>" << "TO" << "50 61" << 4;
-        QTest::newRow("cycle round to the first") << "TO>>>>" << "TO" << "50 51" << 4;
-        QTest::newRow("typing on extends the cycled chain") << "TO>T" << "TOT" << "50 61 52" << 4;
-        QTest::newRow("take-back keeps the cycled chain") << "TO>T<" << "TO" << "50 61" << 4;
-        QTest::newRow("not on the board") << "GRX" << "GRX" << "" << 0;
-        QTest::newRow("back onto the board") << "GRX<" << "GR" << "10 11" << 1;
-        QTest::newRow("letter found nowhere") << "P" << "P" << "" << 0;
-        QTest::newRow("digits and signs refused") << "G1-R" << "GR" << "10 11" << 1;
-        QTest::newRow("other accents refused") << "GéR" << "GR" << "10 11" << 1;
-        QTest::newRow("a cell is not used twice") << "TOTO" << "TOTO" << "50 51 52 61" << 4;
-        QTest::newRow("all taken back") << "TO<<" << "" << "" << 0;
-        QTest::newRow("take-back with nothing typed") << "<" << "" << "" << 0;
+        QTest::newRow("plain word") << "GRUEN"
+                                    << "GRUEN"
+                                    << "10 11 12 13 14" << 1;
+        QTest::newRow("lower case") << "gruen"
+                                    << "GRUEN"
+                                    << "10 11 12 13 14" << 1;
+        QTest::newRow("Ü is UE") << "GRÜN"
+                                 << "GRÜN"
+                                 << "10 11 12 13 14" << 1;
+        QTest::newRow("lower-case ü") << "grün"
+                                      << "GRÜN"
+                                      << "10 11 12 13 14" << 1;
+        QTest::newRow("ß is SS") << "Maße"
+                                 << "MAßE"
+                                 << "30 31 32 33 34" << 1;
+        QTest::newRow("Ö is OE") << "Öl"
+                                 << "ÖL"
+                                 << "90 91 92" << 1;
+        QTest::newRow("backspace takes Ü back whole") << "GRÜ<"
+                                                      << "GR"
+                                                      << "10 11" << 1;
+        QTest::newRow("backspace takes typed E only") << "GRUE<"
+                                                      << "GRU"
+                                                      << "10 11 12" << 1;
+        QTest::newRow("backspace over Ö, then O alone") << "Ö<O"
+                                                        << "O"
+                                                        << "51" << 3;
+        QTest::newRow("O after OE keeps the O of the chain") << "OE<"
+                                                             << "O"
+                                                             << "90" << 3;
+        QTest::newRow("ambiguous: first found") << "TO"
+                                                << "TO"
+                                                << "50 51" << 4;
+        QTest::newRow("cycle to the next") << "TO>"
+                                           << "TO"
+                                           << "50 61" << 4;
+        QTest::newRow("cycle round to the first") << "TO>>>>"
+                                                  << "TO"
+                                                  << "50 51" << 4;
+        QTest::newRow("typing on extends the cycled chain") << "TO>T"
+                                                            << "TOT"
+                                                            << "50 61 52" << 4;
+        QTest::newRow("take-back keeps the cycled chain") << "TO>T<"
+                                                          << "TO"
+                                                          << "50 61" << 4;
+        QTest::newRow("not on the board") << "GRX"
+                                          << "GRX"
+                                          << "" << 0;
+        QTest::newRow("back onto the board") << "GRX<"
+                                             << "GR"
+                                             << "10 11" << 1;
+        QTest::newRow("letter found nowhere") << "P"
+                                              << "P"
+                                              << "" << 0;
+        QTest::newRow("digits and signs refused") << "G1-R"
+                                                  << "GR"
+                                                  << "10 11" << 1;
+        QTest::newRow("other accents refused") << "GéR"
+                                               << "GR"
+                                               << "10 11" << 1;
+        QTest::newRow("a cell is not used twice") << "TOTO"
+                                                  << "TOTO"
+                                                  << "50 51 52 61" << 4;
+        QTest::newRow("all taken back") << "TO<<"
+                                        << ""
+                                        << "" << 0;
+        QTest::newRow("take-back with nothing typed") << "<"
+                                                      << ""
+                                                      << "" << 0;
     }
     void chains() {
         QFETCH(QString, keys);
@@ -247,48 +292,79 @@ class TypedTurnTest : public QObject {
         QTest::addColumn<int>("pool");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("typed umlaut word selects its chain")
-            << 80 << "t:grün" << "10 11 12 13 14 " << "GRÜN" << false << 0 << QStringList{};
-        QTest::newRow("Return checks the typed word")
-            << 80 << "t:GRÜN RET" << "" << "" << false << 1 << QStringList{"GRUEN"};
+            << 80 << "t:grün"
+            << "10 11 12 13 14 "
+            << "GRÜN" << false << 0 << QStringList{};
+        QTest::newRow("Return checks the typed word") << 80 << "t:GRÜN RET"
+                                                      << ""
+                                                      << "" << false << 1 << QStringList{"GRUEN"};
         QTest::newRow("ß typed, checked in board spelling")
-            << 80 << "t:maße RET" << "" << "" << false << 1 << QStringList{"MASSE"};
-        QTest::newRow("typed wrong word") << 80 << "t:GRU RET" << "" << "" << false << 2
-                                          << QStringList{};
+            << 80 << "t:maße RET"
+            << ""
+            << "" << false << 1 << QStringList{"MASSE"};
+        QTest::newRow("typed wrong word") << 80 << "t:GRU RET"
+                                          << ""
+                                          << "" << false << 2 << QStringList{};
         QTest::newRow("same typed chain twice is a repeat")
-            << 80 << "t:TOT RET t:TOT RET" << "" << "" << false << 3 << QStringList{"TOT"};
+            << 80 << "t:TOT RET t:TOT RET"
+            << ""
+            << "" << false << 3 << QStringList{"TOT"};
         QTest::newRow("the other chain by Tab scores again")
-            << 80 << "t:TOT RET t:TO TAB t:T RET" << "" << "" << false << 1
-            << QStringList{"TOT", "TOT"};
+            << 80 << "t:TOT RET t:TO TAB t:T RET"
+            << ""
+            << "" << false << 1 << QStringList{"TOT", "TOT"};
         QTest::newRow("not on the board: shown gently, nothing selected")
-            << 80 << "t:GRX" << "" << "GRX" << true << 0 << QStringList{};
+            << 80 << "t:GRX"
+            << ""
+            << "GRX" << true << 0 << QStringList{};
         QTest::newRow("Return on a text not on the board changes nothing")
-            << 80 << "t:GRX RET" << "" << "GRX" << true << 0 << QStringList{};
-        QTest::newRow("Backspace over Ü") << 80 << "t:GRÜ BS" << "10 11 " << "GR" << false << 0
-                                          << QStringList{};
-        QTest::newRow("P with nothing selected is typed")
-            << 80 << "t:P" << "" << "P" << true << 0 << QStringList{};
-        QTest::newRow("P after clicks checks")
-            << 80 << "c10 c11 c12 c13 c14 t:P" << "" << "" << false << 1 << QStringList{"GRUEN"};
-        QTest::newRow("L while typing is typed")
-            << 80 << "t:OE t:L" << "90 91 92 " << "OEL" << false << 0 << QStringList{};
-        QTest::newRow("L after clicks clears")
-            << 80 << "c10 c11 t:L" << "" << "" << false << 0 << QStringList{};
-        QTest::newRow("Ctrl+P while typing checks")
-            << 80 << "t:öl ^P" << "" << "" << false << 1 << QStringList{"OEL"};
-        QTest::newRow("Ctrl+L while typing clears")
-            << 80 << "t:GR ^L" << "" << "" << false << 0 << QStringList{};
+            << 80 << "t:GRX RET"
+            << ""
+            << "GRX" << true << 0 << QStringList{};
+        QTest::newRow("Backspace over Ü") << 80 << "t:GRÜ BS"
+                                          << "10 11 "
+                                          << "GR" << false << 0 << QStringList{};
+        QTest::newRow("P with nothing selected is typed") << 80 << "t:P"
+                                                          << ""
+                                                          << "P" << true << 0 << QStringList{};
+        QTest::newRow("P after clicks checks") << 80 << "c10 c11 c12 c13 c14 t:P"
+                                               << ""
+                                               << "" << false << 1 << QStringList{"GRUEN"};
+        QTest::newRow("L while typing is typed") << 80 << "t:OE t:L"
+                                                 << "90 91 92 "
+                                                 << "OEL" << false << 0 << QStringList{};
+        QTest::newRow("L after clicks clears") << 80 << "c10 c11 t:L"
+                                               << ""
+                                               << "" << false << 0 << QStringList{};
+        QTest::newRow("Ctrl+P while typing checks") << 80 << "t:öl ^P"
+                                                    << ""
+                                                    << "" << false << 1 << QStringList{"OEL"};
+        QTest::newRow("Ctrl+L while typing clears") << 80 << "t:GR ^L"
+                                                    << ""
+                                                    << "" << false << 0 << QStringList{};
         QTest::newRow("a check key that is no letter acts while typing")
-            << 112 << "t:GRÜN F1" << "" << "" << false << 1 << QStringList{"GRUEN"};
+            << 112 << "t:GRÜN F1"
+            << ""
+            << "" << false << 1 << QStringList{"GRUEN"};
         QTest::newRow("a letter after clicks extends the clicked chain")
-            << 80 << "c10 c11 t:ÜN RET" << "" << "" << false << 1 << QStringList{"GRUEN"};
+            << 80 << "c10 c11 t:ÜN RET"
+            << ""
+            << "" << false << 1 << QStringList{"GRUEN"};
         QTest::newRow("a click ends typing and acts on the typed chain")
-            << 80 << "t:GR c12" << "10 11 12 " << "GRU" << false << 0 << QStringList{};
+            << 80 << "t:GR c12"
+            << "10 11 12 "
+            << "GRU" << false << 0 << QStringList{};
         QTest::newRow("Backspace after clicks takes back the last cell")
-            << 80 << "c10 c11 BS" << "10 " << "G" << false << 0 << QStringList{};
-        QTest::newRow("Escape clears the typing")
-            << 80 << "t:GR ESC" << "" << "" << false << 0 << QStringList{};
+            << 80 << "c10 c11 BS"
+            << "10 "
+            << "G" << false << 0 << QStringList{};
+        QTest::newRow("Escape clears the typing") << 80 << "t:GR ESC"
+                                                  << ""
+                                                  << "" << false << 0 << QStringList{};
         QTest::newRow("Return with nothing selected does nothing")
-            << 80 << "RET" << "" << "" << false << 0 << QStringList{};
+            << 80 << "RET"
+            << ""
+            << "" << false << 0 << QStringList{};
     }
     void keys() {
         QFETCH(int, checkKey);
