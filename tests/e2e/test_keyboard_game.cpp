@@ -114,10 +114,18 @@ class KeyboardGameTest : public QObject {
                          .withDictionary(QStringLiteral("deutsch"), {"ROT", "ROTO", "TO", "TOR"})
                          .withHighscore({}));
         Keyboard k(d);
+        QStringList perScreen;
+        int counted = 0;
+        auto screenDone = [&](const char* name) {
+            perScreen.append(
+                QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(k.count - counted));
+            counted = k.count;
+        };
         const ScreenId menu = ScreenId::frm_anleitung;
         k.key(menu, Qt::Key_Escape);  // the intro ends
         QVERIFY(k.tabTo(menu, QStringLiteral("txt_start")));
         k.key(menu, Qt::Key_Return);
+        screenDone("menu");
         const ScreenId settings = ScreenId::frm_einstellungen;
         QVERIFY(d.screen(settings) && d.screen(settings)->isVisible());
 
@@ -126,12 +134,14 @@ class KeyboardGameTest : public QObject {
         QVERIFY(k.tabTo(settings, QStringLiteral("cmd_start")));
         k.key(settings, Qt::Key_Return);
         QCOMPARE(d.state().spieler[1].name, QStringLiteral("Anna"));
+        screenDone("settings");
 
         const ScreenId companions = ScreenId::frm_spielerauswahl;
         QVERIFY(d.screen(companions));
         QVERIFY(k.tabTo(companions, QStringLiteral("pct_spieler_2")));
         k.key(companions, Qt::Key_Space);
         QCOMPARE(d.state().spieler[1].bild, QStringLiteral("2.jpg"));
+        screenDone("companion");
 
         auto* board = qobject_cast<frm_main*>(d.screen(ScreenId::frm_main));
         QVERIFY(board);
@@ -147,26 +157,31 @@ class KeyboardGameTest : public QObject {
         QCOMPARE(board->findChild<QLabel*>(QStringLiteral("lbl_punkte"))->text(),
                  QStringLiteral("20"));
         const int turnKeys = k.count - beforeTurn;
+        screenDone("two words on the board");
         for (int tick = 0; tick < 310 && !board->zug_beendet(); ++tick) board->tick_spielzeit();
         QVERIFY(board->zug_beendet());
         // The worksheet is printed by keyboard too.
         QVERIFY(k.tabTo(ScreenId::frm_main, QStringLiteral("cmd_arbeitsblatt")));
         k.key(ScreenId::frm_main, Qt::Key_Return);
         QCOMPARE(d.printing.asked.size(), 1);
+        screenDone("worksheet");
         QVERIFY(k.tabTo(ScreenId::frm_main, QStringLiteral("cmd_nextPlayer")));
         k.key(ScreenId::frm_main, Qt::Key_Return);
+        screenDone("next player");
 
         const ScreenId ceremony = ScreenId::frm_sieger;
         QVERIFY(d.screen(ceremony));
         QVERIFY(k.tabTo(ceremony, QStringLiteral("cmd_zurhigh")));
         k.key(ceremony, Qt::Key_Return);
+        screenDone("ceremony");
         const ScreenId highscore = ScreenId::frm_highscore;
         QVERIFY(d.screen(highscore));
         QVERIFY(k.tabTo(highscore, QStringLiteral("txt_anleitung")));
         k.key(highscore, Qt::Key_Return);
         QVERIFY(d.screen(menu)->isVisible());
-        qInfo("keys for a whole game of one player and one round: %d (of them the turn: %d)",
-              k.count, turnKeys);
+        screenDone("highscore");
+        qInfo("keys for a whole game of one player and one round: %d (of them the turn: %d): %s",
+              k.count, turnKeys, qPrintable(perScreen.join(QStringLiteral(", "))));
     }
 
     // The key capture: opened by Return on "change", the next key pressed becomes the check key;
