@@ -142,19 +142,6 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     // Room to spare: at some scales the text is drawn a little wider than measured here.
     chk_einmal->adjustSize();
     chk_einmal->resize(chk_einmal->width() + 30, chk_einmal->height());
-    chk_grossschrift = new QCheckBox(QStringLiteral("Große Buchstaben / hoher Kontrast"), this);
-    chk_grossschrift->setObjectName(QStringLiteral("chk_grossschrift"));
-    chk_grossschrift->setFont(textFont);
-    makeWhite(chk_grossschrift);
-    dark_style::checkBox(chk_grossschrift);
-    chk_grossschrift->move(560, 418);
-    chk_grossschrift->adjustSize();
-    chk_grossschrift->resize(chk_grossschrift->width() + 30, chk_grossschrift->height());
-    // Kept at once, for every later board and the next start; not part of a game's setup.
-    connect(chk_grossschrift, &QCheckBox::clicked, this, [this](bool on) {
-        ctx.host.preferences().setValue(preference::kLargeLetters, on);
-        ctx.host.savePreferences();
-    });
 
     label("Label2", QStringLiteral("Shortkeytaste Prüfen"), 120, 470);
     lbl_aktkey = label("lbl_aktkey", QStringLiteral("P"), 420, 470);
@@ -187,6 +174,22 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     // handlers.
     combo_spielzeit->setCurrentIndex(-1);
     combo_spielerzahl->setCurrentIndex(-1);
+
+    // Beside "Jedes Wort nur einmal": the board's look for those who need large letters.
+    chk_grossschrift = new QCheckBox(QStringLiteral("Große Buchstaben / hoher Kontrast"), this);
+    chk_grossschrift->setObjectName(QStringLiteral("chk_grossschrift"));
+    chk_grossschrift->setFont(textFont);
+    makeWhite(chk_grossschrift);
+    dark_style::checkBox(chk_grossschrift);
+    chk_grossschrift->move(560, 418);
+    chk_grossschrift->adjustSize();
+    chk_grossschrift->resize(chk_grossschrift->width() + 30, chk_grossschrift->height());
+    setTabOrder(chk_einmal, chk_grossschrift);
+    // Kept at once, for every later board and the next start; not part of a game's setup.
+    connect(chk_grossschrift, &QCheckBox::clicked, this, [this](bool on) {
+        ctx.host.preferences().setValue(preference::kLargeLetters, on);
+        ctx.host.savePreferences();
+    });
 
     connect(combo_spielerzahl, &QComboBox::currentIndexChanged, this,
             &frm_einstellungen::combo_spielerzahl_Click);
