@@ -317,8 +317,12 @@ Turn::Outcome Turn::press(const KeyPress& key, const Lookup& lookup) {
     const bool shortcut =
         key.code != 0 && (key.code == m_state.taste_pruefen || key.code == m_state.taste_loeschen);
     const bool clickedChain = !m_typed.typing() && !m_selection.path().isEmpty();
-    if (shortcut && (!letter || clickedChain))
+    if (shortcut && (!letter || clickedChain)) {
+        // A typed text that is not on the board is not checked, as with Return.
+        if (key.code == m_state.taste_pruefen && m_typed.typing() && !m_typed.onBoard())
+            return {};
         return this->key(key.code, lookup);
+    }
     if (letter)
         return typeLetter(typed);
     if (key.control)

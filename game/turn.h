@@ -140,7 +140,8 @@ class Turn {
     //   - Return checks: the typed chain (checkTyped) or a chain made by clicks. Backspace takes
     //     back the last typed letter, or the last clicked cell. Tab chooses the next chain that
     //     spells the typed text. Escape clears the selection.
-    //   - A shortcut key that is no letter (F2, Return, ...) always acts as its shortcut.
+    //   - A shortcut key that is no letter (F2, Return, ...) always acts as its shortcut; the
+    //     check key leaves a typed text that is not on the board unchecked, as Return does.
     //   - Any other key: nothing. Once the turn is over, nothing at all.
     struct KeyPress {
         int code = 0;  // virtual-key code
