@@ -347,9 +347,12 @@ class TypedTurnTest : public QObject {
             << ""
             << "" << false << 1 << QStringList{"GRUEN"};
         QTest::newRow("a check key that is no letter leaves a text off the board")
-            << 112 << "t:GRX F1" << "" << "GRX" << true << 0 << QStringList{};
-        QTest::newRow("Ctrl+P leaves a text off the board")
-            << 80 << "t:GRX ^P" << "" << "GRX" << true << 0 << QStringList{};
+            << 112 << "t:GRX F1"
+            << ""
+            << "GRX" << true << 0 << QStringList{};
+        QTest::newRow("Ctrl+P leaves a text off the board") << 80 << "t:GRX ^P"
+                                                            << ""
+                                                            << "GRX" << true << 0 << QStringList{};
         QTest::newRow("a letter after clicks extends the clicked chain")
             << 80 << "c10 c11 t:ÜN RET"
             << ""
