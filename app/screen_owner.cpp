@@ -17,6 +17,7 @@
 #include "setup/frm_tasten.h"
 #include "setup/preferences.h"
 #include "state/mdl_variable.h"
+#include "ui/accessible_names.h"
 #include "ui/display_area.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
@@ -158,6 +159,9 @@ Screen* ScreenOwner::load(ScreenId id) {
         m_spareBoard = nullptr;
     m_screens[id] = screen;
     screen->load();
+    // German names for screen readers (what load() built included).
+    if (find(id) == screen)
+        accessibility::applyNames(screen);
     // The board of the next turn is made while this one is played.
     if (id == ScreenId::frm_main)
         QTimer::singleShot(kSpareBoardDelayMs, screen, [this] { prepareSpareBoard(); });

@@ -1,6 +1,8 @@
 #include "game/frm_main.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "game/solutions_widget.h"
 #include "game/word_cache.h"
 #include "game/worksheet.h"
+#include "setup/preferences.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
 #include "ui/dark_style.h"
@@ -117,6 +120,20 @@ frm_main::frm_main(ScreenContext& context)
     design::setFont(this, impactFont(15.75));
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
+    if (ctx.host.preferences().value(preference::kLargeLetters))
+        applyLargeContrast();
+}
+
+void frm_main::applyLargeContrast() {
+    // The desktop's font scaling shows in its logical resolution (96 dpi at the usual size).
+    const QScreen* desktop = QGuiApplication::primaryScreen();
+    const double fontScale = desktop ? qBound(1.0, desktop->logicalDotsPerInch() / 96.0, 2.0) : 1.0;
+    for (int index = board::kFirstCell; index <= board::kLastCell; ++index)
+        cmd_1[static_cast<std::size_t>(index)]->setLargeContrast(fontScale);
+    // The word field holds a third more at most; the list scrolls.
+    txt_ausgabe->setFont(impactFont(15.75 * qMin(1.3 * fontScale, 1.4)));
+    lst_richtigwort->setFont(arialFont(12 * 1.4 * fontScale));
+    ListView1->setFont(arialFont(12 * 1.4 * fontScale));
 }
 
 frm_main::~frm_main() = default;
@@ -130,9 +147,16 @@ void frm_main::buildControls() {
             design::place(cell, twips(kCellLeft + kCellPitch * column,
                                       kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
             connect(cell, &LetterCell::clicked, this, &frm_main::cmd_1_Click);
+            connect(cell, &LetterCell::focused, this, [this](int at) {
+                if (!m_cursorShown || at != m_cursor)
+                    placeCursor(at);
+            });
+            cell->setFocusPolicy(Qt::NoFocus);
             cmd_1[static_cast<std::size_t>(index)] = cell;
         }
     }
+    // Tab reaches the board at the cell under the cursor.
+    cmd_1[static_cast<std::size_t>(m_cursor)]->setFocusPolicy(Qt::TabFocus);
 
     txt_ausgabe = new QLineEdit(this);
     txt_ausgabe->setObjectName(QStringLiteral("txt_ausgabe"));
@@ -413,7 +437,10 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     if (outcome.countdown) {
         lbl_restzeit->setText(outcome.countdown->text);
         setTextColour(lbl_restzeit, outcome.countdown->urgent ? kRed : kWhite);
+        lbl_restzeit->setAccessibleDescription(outcome.countdown->text);
     }
+    if (outcome.minuten && outcome.sekunden)
+        announceRemaining(outcome.minuten->toInt() * 60 + outcome.sekunden->toInt());
     if (outcome.barVisible) {
         lbl_progressbar->setVisible(*outcome.barVisible);
         lbl_restzeit->setVisible(*outcome.barVisible);
@@ -434,8 +461,27 @@ void frm_main::draw(const Turn::Outcome& outcome) {
     }
     if (outcome.worksheetButton)
         cmd_arbeitsblatt->setVisible(*outcome.worksheetButton);
-    if (outcome.word)
+    if (outcome.word) {
         txt_ausgabe->setText(*outcome.word);
+        // Typed letters that no chain spells are shown gently, in the board's grey.
+        QPalette p = txt_ausgabe->palette();
+        p.setColor(QPalette::Text, outcome.wordOffBoard ? board_colours::kNotOnBoard : kWhite);
+        txt_ausgabe->setPalette(p);
+        txt_ausgabe->setAccessibleDescription(
+            outcome.wordOffBoard ? QStringLiteral("Nicht auf dem Brett") : QString());
+    }
+}
+
+void frm_main::announceRemaining(int seconds) {
+    // A screen reader is told the last ten seconds, one by one, by the countdown's name.
+    QString name = QStringLiteral("Restzeit");
+    if (seconds == 1)
+        name = QStringLiteral("Restzeit: noch 1 Sekunde");
+    else if (seconds > 1 && seconds <= 10)
+        name = QStringLiteral("Restzeit: noch %1 Sekunden").arg(seconds);
+    else if (seconds <= 0)
+        name = QStringLiteral("Restzeit: die Zeit ist um");
+    lbl_restzeit->setAccessibleName(name);
 }
 
 // ---- start-up and shuffle show ----
@@ -451,6 +497,8 @@ void frm_main::tick_Timer1() {
     lbl_gefunden->setText(ListView1->solutions().foundText());
     ctx.host.close(ScreenId::frm_lade);
     ctx.host.show(ScreenId::frm_main);
+    // The keyboard plays the board from the start.
+    setFocus(Qt::OtherFocusReason);
     tmr_fakemischen->start();
     tmr_fakemischstop->start();
 }
@@ -479,21 +527,85 @@ void frm_main::cmd_pruefe_Click() {
     draw(m_turn.check([this](const QString& word) { return inDictionary(word); }));
 }
 
-void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
-    draw(m_turn.key(virtualKeyCode(qtKey, modifiers),
-                    [this](const QString& word) { return inDictionary(word); }));
+void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const int code = virtualKeyCode(qtKey, modifiers);
+    const bool shortcut =
+        code != vk::kNone && (code == ctx.state.taste_pruefen || code == ctx.state.taste_loeschen);
+    if (!shortcut && cursorKey(qtKey, modifiers))
+        return;
+    Turn::KeyPress press{code, text, modifiers.testFlag(Qt::ControlModifier)};
+    draw(m_turn.press(press, [this](const QString& word) { return inDictionary(word); }));
+}
+
+bool frm_main::cursorKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (zug_beendet() || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    int row = board::rowOf(m_cursor);
+    int column = board::columnOf(m_cursor);
+    switch (qtKey) {
+        case Qt::Key_Left:
+            --column;
+            break;
+        case Qt::Key_Right:
+            ++column;
+            break;
+        case Qt::Key_Up:
+            --row;
+            break;
+        case Qt::Key_Down:
+            ++row;
+            break;
+        case Qt::Key_Space:
+            if (m_cursorShown)
+                cmd_1_Click(m_cursor);
+            placeCursor(m_cursor);
+            return true;
+        default:
+            return false;
+    }
+    // The first arrow key shows the cursor where it stands; it stops at the board's edges.
+    if (m_cursorShown && board::onBoard(row, column))
+        placeCursor(board::zellindex(row, column));
+    else
+        placeCursor(m_cursor);
+    return true;
+}
+
+void frm_main::placeCursor(int cell) {
+    LetterCell* before = cmd_1[static_cast<std::size_t>(m_cursor)];
+    before->setCursorMark(false);
+    before->setFocusPolicy(Qt::NoFocus);
+    m_cursor = cell;
+    m_cursorShown = true;
+    LetterCell* under = cmd_1[static_cast<std::size_t>(m_cursor)];
+    under->setFocusPolicy(Qt::TabFocus);
+    under->setCursorMark(true);
+    // The cell under the cursor holds the focus, so that a screen reader reads it; its keys
+    // still reach the board.
+    under->setFocus(Qt::OtherFocusReason);
+}
+
+bool frm_main::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    const bool onBoard = !focused || focused == this || qobject_cast<LetterCell*>(focused);
+    if (next && onBoard && m_turn.typed().chainCount() > 1) {
+        draw(m_turn.cycleChain());
+        return true;
+    }
+    return Screen::focusNextPrevChild(next);
 }
 
 void frm_main::keyPressEvent(QKeyEvent* event) {
-    Form_KeyDown(event->key(), event->modifiers());
+    Form_KeyDown(event->key(), event->modifiers(), event->text());
     event->accept();
 }
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event) {
-    // The board sees key presses before the control that has the focus.
-    if (event->type() == QEvent::KeyPress) {
+    // The board sees key presses before the control that has the focus; once the turn is over
+    // the solutions list takes its own keys.
+    if (event->type() == QEvent::KeyPress && !(watched == ListView1 && zug_beendet())) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Form_KeyDown(key->key(), key->modifiers());
+        Form_KeyDown(key->key(), key->modifiers(), key->text());
         return true;
     }
     return Screen::eventFilter(watched, event);

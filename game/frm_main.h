@@ -67,9 +67,15 @@ class frm_main : public Screen {
     void txt_suche_Change();            // the solutions' search text changed
     void cmd_sortierung_Click();        // alphabetical / longest first
     void cmd_arbeitsblatt_Click();      // "Arbeitsblatt drucken"
-    // A key press seen by the board before the focused control: its virtual-key code alone
-    // decides (Shift, Ctrl and Alt do not change it).
-    void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A key press seen by the board before the focused control. The shortcut keys act by their
+    // virtual-key code alone (Shift, Ctrl and Alt do not change it); besides them the board is
+    // played by typing (Turn::press: letters, Return, Backspace, Tab, Escape) and by the cell
+    // cursor: the arrow keys move it (the first press shows it), Space selects or takes back the
+    // cell under it as a click does. text is what the key types.
+    void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      const QString& text = QString());
+    // The cell under the keyboard's cursor, or -1 while the cursor is not shown.
+    int cellCursor() const { return m_cursorShown ? m_cursor : -1; }
 
     bool zug_beendet() const { return m_turn.zug_beendet(); }
     bool spiel_vorbei() const { return m_turn.spiel_vorbei(); }
@@ -78,6 +84,8 @@ class frm_main : public Screen {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab while a typed text is spelt by several chains chooses the next chain.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void buildControls();
@@ -85,6 +93,14 @@ class frm_main : public Screen {
     void draw(const Turn::Outcome& outcome);
     void dictionaryFailed(const QString& reason);
     bool inDictionary(const QString& word);
+    // Arrow keys and Space on the board: true when the key moved or used the cell cursor.
+    bool cursorKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    void placeCursor(int cell);
+    // The countdown's accessible name: "Restzeit", and in the last ten seconds the seconds left.
+    void announceRemaining(int seconds);
+    // "Große Buchstaben / hoher Kontrast": larger letters on the board, in the word field and the
+    // found words, grown further with the desktop's font scaling, and the high-contrast palette.
+    void applyLargeContrast();
 
     // The dictionary of the chosen language as the board uses it (in place of a row set).
     std::shared_ptr<const SolverIndex> m_adodc1;
@@ -92,6 +108,8 @@ class frm_main : public Screen {
     SolutionList m_solutions;
     bool m_started = false;
     bool m_failed = false;
+    int m_cursor = board::kFirstCell;
+    bool m_cursorShown = false;
 
     std::array<LetterCell*, 100> cmd_1{};
     QLineEdit* txt_ausgabe = nullptr;

@@ -1,8 +1,10 @@
 #include "game/letter_cell_widget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStaticText>
 
@@ -40,7 +42,64 @@ const LaidOutLetter& laidOut(const QString& text, const QFont& font,
     return *it;
 }
 
+// A cell for screen readers: a button named by its row, column and letter; a selected cell is
+// checked, a hinted one says so in its description; the press action clicks it.
+class CellInterface : public QAccessibleWidget {
+  public:
+    explicit CellInterface(LetterCell* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+
+    LetterCell* cell() const { return static_cast<LetterCell*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return cell()->accessibleText();
+        if (t == QAccessible::Description) {
+            switch (cell()->look()) {
+                case CellLook::Selected:
+                    return QStringLiteral("ausgewählt");
+                case CellLook::Hint:
+                    return QStringLiteral("kann als Nächstes gewählt werden");
+                case CellLook::Free:
+                    break;
+            }
+            return QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = cell()->look() == CellLook::Selected;
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            cell()->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("LetterCell") && object)
+        return new CellInterface(static_cast<LetterCell*>(object));
+    return nullptr;
+}
+
 }  // namespace
+
+QString LetterCell::accessibleText() const {
+    return QStringLiteral("Zeile %1, Spalte %2: %3")
+        .arg(m_index / 10)
+        .arg(m_index % 10 + 1)
+        .arg(m_text);
+}
 
 LetterCell::LetterCell(int index, QWidget* parent)
     : QWidget(parent), m_index(index), m_metrics(font()) {
@@ -53,6 +112,11 @@ LetterCell::LetterCell(int index, QWidget* parent)
     // the screen's background.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = [] {
+        QAccessible::installFactory(cellFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 void LetterCell::setText(const QString& text) {
@@ -65,16 +129,52 @@ void LetterCell::setText(const QString& text) {
 void LetterCell::setLook(CellLook look) {
     if (look == m_look)
         return;
+    const bool selectedBefore = m_look == CellLook::Selected;
     m_look = look;
+    update();
+    if (selectedBefore != (look == CellLook::Selected)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void LetterCell::setCursorMark(bool on) {
+    if (on == m_cursorMark)
+        return;
+    m_cursorMark = on;
+    update();
+}
+
+void LetterCell::setLargeContrast(double fontScale) {
+    m_largeContrast = true;
+    QFont large = font();
+    large.setPixelSize(
+        qBound(kLargeLetterPixels, qRound(kLargeLetterPixels * fontScale), kMaxLetterPixels));
+    setFont(large);
     update();
 }
 
 QColor LetterCell::backgroundColour() const {
-    return m_look == CellLook::Selected ? board_colours::kSelectedBackground
-                                        : board_colours::kRestBackground;
+    if (m_look == CellLook::Selected)
+        return m_largeContrast ? board_colours::kContrastSelectedBackground
+                               : board_colours::kSelectedBackground;
+    return board_colours::kRestBackground;
 }
 
 QColor LetterCell::letterColour() const {
+    if (m_largeContrast) {
+        switch (m_look) {
+            case CellLook::Selected:
+                return board_colours::kContrastSelectedLetter;
+            case CellLook::Hint:
+                return board_colours::kContrastHintLetter;
+            case CellLook::Free:
+                break;
+        }
+        return board_colours::kContrastRestLetter;
+    }
     switch (m_look) {
         case CellLook::Selected:
             return board_colours::kSelectedLetter;
@@ -89,8 +189,16 @@ QColor LetterCell::letterColour() const {
 void LetterCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColour());
-    painter.setPen(board_colours::kBorder);
+    painter.setPen(m_largeContrast ? board_colours::kContrastBorder : board_colours::kBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_cursorMark) {
+        const int thick = qMax(2, width() / 14);
+        QPen pen(m_largeContrast ? board_colours::kContrastCursor : board_colours::kCursor, thick);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(thick / 2.0 + 1, thick / 2.0 + 1, -thick / 2.0 - 1,
+                                                 -thick / 2.0 - 1));
+    }
     painter.setPen(letterColour());
     const LaidOutLetter& letter = laidOut(m_text, font(), m_metrics);
     // Centred on the capital height: the baseline sits half a capital below the middle.
@@ -103,6 +211,12 @@ void LetterCell::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         m_metrics = QFontMetricsF(font());
     QWidget::changeEvent(event);
+}
+
+void LetterCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        emit focused(m_index);
 }
 
 void LetterCell::mousePressEvent(QMouseEvent* event) {

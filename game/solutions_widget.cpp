@@ -1,5 +1,7 @@
 #include "game/solutions_widget.h"
 
+#include <QKeyEvent>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -66,4 +68,15 @@ void SolutionsView::mousePressEvent(QMouseEvent* event) {
         return;
     setCurrentIndex(at);
     emit rowPressed(at.row());
+}
+
+void SolutionsView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        currentIndex().isValid()) {
+        event->accept();
+        emit rowPressed(currentIndex().row());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }

@@ -21,6 +21,9 @@ class SolutionsView : public QTreeView {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Return, Enter or Space on the current row reports it as a press does; the arrow keys move
+    // the current row.
+    void keyPressEvent(QKeyEvent* event) override;
     // The column keeps its width at the screen's scale.
     bool event(QEvent* event) override;
 

@@ -108,6 +108,9 @@ Turn::Outcome Turn::clickCell(int cell) {
         return outcome;
     // The word is built from the board's real letters: during the shuffle show the captions
     // flicker, but the board the player plays (and the solver analysed) is the dealt one.
+    // A click ends the typing; it acts on the selection as it stands.
+    if (!m_selection.locked())
+        m_typed.clear();
     const Selection::Click result = m_selection.click(cell, QString(QLatin1Char(letter(cell))));
     if (result == Selection::Click::Ignored || result == Selection::Click::InPath)
         return outcome;
@@ -118,6 +121,7 @@ Turn::Outcome Turn::clickCell(int cell) {
 
 void Turn::clear(Outcome& outcome) {
     m_selection.clear();
+    m_typed.clear();
     outcome.word = m_selection.word();
     outcome.looks = true;
 }
@@ -251,4 +255,92 @@ Turn::Outcome Turn::revealTick() {
     m_selection.setLook(*cell, CellLook::Selected);
     outcome.looks = true;
     return outcome;
+}
+
+// ---- typed entry ----
+
+namespace {
+// Virtual-key codes of the keys typing uses.
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kReturn = 13;
+constexpr int kEscape = 27;
+}  // namespace
+
+void Turn::showTyped(Outcome& outcome) {
+    m_selection.clear();
+    for (int cell : m_typed.chain()) m_selection.click(cell, QString(QLatin1Char(letter(cell))));
+    outcome.looks = true;
+    outcome.word = m_typed.text();
+    outcome.wordOffBoard = m_typed.typing() && !m_typed.onBoard();
+}
+
+Turn::Outcome Turn::typeLetter(QChar typed) {
+    Outcome outcome;
+    if (zug_beendet() || TypedEntry::boardSpelling(typed).isEmpty())
+        return outcome;
+    // Typing on after clicks extends the clicked chain.
+    if (!m_typed.typing() && !m_selection.path().isEmpty())
+        m_typed.startFrom(board::splitPath(m_selection.path()));
+    m_typed.type(typed);
+    showTyped(outcome);
+    return outcome;
+}
+
+Turn::Outcome Turn::takeBackTyped() {
+    Outcome outcome;
+    if (zug_beendet() || !m_typed.takeBack())
+        return outcome;
+    showTyped(outcome);
+    return outcome;
+}
+
+Turn::Outcome Turn::cycleChain() {
+    Outcome outcome;
+    if (zug_beendet() || !m_typed.cycle())
+        return outcome;
+    showTyped(outcome);
+    return outcome;
+}
+
+Turn::Outcome Turn::checkTyped(const Lookup& lookup) {
+    if (zug_beendet() || !m_typed.onBoard())
+        return {};
+    return check(lookup);
+}
+
+Turn::Outcome Turn::press(const KeyPress& key, const Lookup& lookup) {
+    if (zug_beendet())
+        return {};
+    const QChar typed = key.text.size() == 1 ? key.text.at(0) : QChar();
+    const bool letter = !key.control && !TypedEntry::boardSpelling(typed).isEmpty();
+    const bool shortcut =
+        key.code != 0 && (key.code == m_state.taste_pruefen || key.code == m_state.taste_loeschen);
+    const bool clickedChain = !m_typed.typing() && !m_selection.path().isEmpty();
+    if (shortcut && (!letter || clickedChain)) {
+        // A typed text that is not on the board is not checked, as with Return.
+        if (key.code == m_state.taste_pruefen && m_typed.typing() && !m_typed.onBoard())
+            return {};
+        return this->key(key.code, lookup);
+    }
+    if (letter)
+        return typeLetter(typed);
+    if (key.control)
+        return this->key(key.code, lookup);
+    switch (key.code) {
+        case kReturn:
+            if (m_typed.typing())
+                return checkTyped(lookup);
+            return m_selection.path().isEmpty() ? Outcome{} : check(lookup);
+        case kBackspace:
+            if (m_typed.typing())
+                return takeBackTyped();
+            return m_selection.lastCell() < 0 ? Outcome{} : clickCell(m_selection.lastCell());
+        case kTab:
+            return cycleChain();
+        case kEscape:
+            return m_typed.typing() || !m_selection.path().isEmpty() ? clearSelection() : Outcome{};
+        default:
+            return this->key(key.code, lookup);
+    }
 }

@@ -10,6 +10,7 @@
 #include "game/reveal.h"
 #include "game/selection.h"
 #include "game/turn_clock.h"
+#include "game/typed_entry.h"
 #include "game/word_check.h"
 #include "state/mdl_variable.h"
 
@@ -66,6 +67,9 @@ class Turn {
         bool letters = false;                    // every cell's caption: see shownLetter()
         bool looks = false;                      // every cell's look: see look()
         std::optional<QString> word;             // the word field
+        // With word: the typed text is spelt by no chain of the board (shown in the "not on
+        // the board" colour). False for every other word.
+        bool wordOffBoard = false;
         std::optional<QString> foundWord;        // appended to the found words
         std::vector<int> markFound;              // solution items (1-based) to show as found
         std::optional<QString> points;           // the score shown
@@ -126,6 +130,40 @@ class Turn {
     // One second of the feedback display; the fifth clears the message.
     Outcome feedbackTick();
 
+    // A key press on the board as the keyboard reports it: its virtual-key code, the text it
+    // types and whether Ctrl is held. Besides the shortcut keys (key()) the board can be played
+    // by typing:
+    //   - A letter (A..Z, Ä, Ö, Ü, ß in either case) is typed (typeLetter). The check and clear
+    //     keys are letters too (P and L by default); such a letter is typed while typing goes on
+    //     or while nothing is selected, and acts as its shortcut while a chain made by clicks is
+    //     selected. With Ctrl held a shortcut always acts as the shortcut, and nothing is typed.
+    //   - Return checks: the typed chain (checkTyped) or a chain made by clicks. Backspace takes
+    //     back the last typed letter, or the last clicked cell. Tab chooses the next chain that
+    //     spells the typed text. Escape clears the selection.
+    //   - A shortcut key that is no letter (F2, Return, ...) always acts as its shortcut; the
+    //     check key leaves a typed text that is not on the board unchecked, as Return does.
+    //   - Any other key: nothing. Once the turn is over, nothing at all.
+    struct KeyPress {
+        int code = 0;  // virtual-key code
+        QString text;  // what the key types; empty for keys that type nothing
+        bool control = false;
+    };
+    Outcome press(const KeyPress& key, const Lookup& lookup);
+
+    // Typed entry. The typed text is shown in the word field and its chosen chain as the
+    // selection, built cell by cell as clicks build it, so that a check judges it exactly as it
+    // judges clicked chains. A text that no chain spells leaves nothing selected and is shown in
+    // the "not on the board" colour, without any message or sound. A click on a cell, a check
+    // and a clearing end the typing.
+    Outcome typeLetter(QChar letter);
+    Outcome takeBackTyped();
+    Outcome cycleChain();
+    // Checks the typed chain; a typed text that is not on the board is not checked (nothing
+    // changes, so it can be corrected).
+    Outcome checkTyped(const Lookup& lookup);
+    bool typing() const { return m_typed.typing(); }
+    const TypedEntry& typed() const { return m_typed; }
+
     // One tenth of a second of the clock; time-up ends the turn (points stored, next player).
     // Nothing before open(), in "Freeplay!" mode or once the turn is over.
     Outcome clockTick();
@@ -160,6 +198,8 @@ class Turn {
     void zug_beenden(Outcome& outcome);
     void startFeedback(Outcome& outcome, int art);
     void clear(Outcome& outcome);
+    // Draws the typed entry's chosen chain as the selection and its text in the word field.
+    void showTyped(Outcome& outcome);
 
     mdl_variable& m_state;
     RandomSource& m_random;
@@ -167,6 +207,7 @@ class Turn {
     board::Letters m_letters{};
     board::Letters m_shown{};
     Selection m_selection;
+    TypedEntry m_typed{m_letters};
     Reveal m_reveal;
     FeedbackPeriod m_feedback;
     std::optional<WordCheck> m_check;

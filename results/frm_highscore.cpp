@@ -61,7 +61,8 @@ frm_highscore::frm_highscore(ScreenContext& context)
     design::setRowHeight(DataGrid1, tw(kRowHeight));
     // A list to read, not to pick from.
     DataGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    DataGrid1->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab so that a screen reader can read it row by row.
+    DataGrid1->setFocusPolicy(Qt::TabFocus);
     dark_style::darkGrid(DataGrid1);
     // The background's panel frames the list already.
     DataGrid1->setFrameShape(QFrame::NoFrame);

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "game/board_number.h"
+#include "setup/preferences.h"
 #include "setup/rounds_rules.h"
 #include "setup/settings_memory.h"
 #include "setup/virtual_keys.h"
@@ -171,6 +172,22 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     combo_spielzeit->setCurrentIndex(-1);
     combo_spielerzahl->setCurrentIndex(-1);
 
+    // Beside "Jedes Wort nur einmal": the board's look for those who need large letters.
+    chk_grossschrift = new QCheckBox(QStringLiteral("Große Buchstaben / hoher Kontrast"), this);
+    chk_grossschrift->setObjectName(QStringLiteral("chk_grossschrift"));
+    chk_grossschrift->setFont(textFont);
+    makeWhite(chk_grossschrift);
+    dark_style::checkBox(chk_grossschrift);
+    chk_grossschrift->move(560, 418);
+    chk_grossschrift->adjustSize();
+    chk_grossschrift->resize(chk_grossschrift->width() + 30, chk_grossschrift->height());
+    setTabOrder(chk_einmal, chk_grossschrift);
+    // Kept at once, for every later board and the next start; not part of a game's setup.
+    connect(chk_grossschrift, &QCheckBox::clicked, this, [this](bool on) {
+        ctx.host.preferences().setValue(preference::kLargeLetters, on);
+        ctx.host.savePreferences();
+    });
+
     connect(combo_spielerzahl, &QComboBox::currentIndexChanged, this,
             &frm_einstellungen::combo_spielerzahl_Click);
     connect(combo_spielzeit, &QComboBox::currentIndexChanged, this,
@@ -209,6 +226,7 @@ void frm_einstellungen::load() {
     // the player count and the language follow the remembered setup through their handlers.
     ctx.state.settingsLoaded();
     einstellungen_anzeigen();
+    chk_grossschrift->setChecked(ctx.host.preferences().value(preference::kLargeLetters));
 }
 
 void frm_einstellungen::einstellungen_anzeigen() {

@@ -75,6 +75,8 @@ class frm_einstellungen : public Screen {
     QRadioButton* op_english = nullptr;
     QLineEdit* txt_brettnr = nullptr;  // digits only; empty: a new random board each turn
     QCheckBox* chk_einmal = nullptr;   // "Jedes Wort nur einmal"
+    // "Große Buchstaben / hoher Kontrast" for the board, remembered in the preferences.
+    QCheckBox* chk_grossschrift = nullptr;
     QLabel* lbl_aktkey = nullptr;
     QLabel* lbl_aktloeschkey = nullptr;
     LabelButton* lbl_tasten = nullptr;

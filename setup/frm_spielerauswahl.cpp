@@ -2,13 +2,16 @@
 
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
 #include "state/mdl_variable.h"
+#include "ui/accessible_names.h"
 #include "ui/fonts.h"
+#include "ui/label_button.h"
 #include "ui/media_names.h"
 #include "ui/message_boxes.h"
 #include "ui/plain_label.h"
@@ -42,6 +45,11 @@ class CompanionPicture : public PlainLabel {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (isEnabled()) {
             painter.drawPixmap(rect(), picture);
+            // The keyboard's focus: a frame as on the label-buttons.
+            if (hasFocus() && m_keyboardFocus) {
+                painter.setPen(QPen(LabelButton::kFocusFrame, 4));
+                painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+            }
             return;
         }
         // Drawn anew when the picture is (at another scale).
@@ -50,6 +58,20 @@ class CompanionPicture : public PlainLabel {
             m_dimmedFrom = picture.cacheKey();
         }
         painter.drawPixmap(rect(), m_dimmed);
+    }
+
+    // The frame shows while the keyboard brought the focus here, not when the window merely
+    // handed its focus to its first control.
+    void focusInEvent(QFocusEvent* event) override {
+        m_keyboardFocus =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        m_keyboardFocus = false;
+        QLabel::focusOutEvent(event);
+        update();
     }
 
   private:
@@ -73,6 +95,7 @@ class CompanionPicture : public PlainLabel {
 
     QPixmap m_dimmed;
     qint64 m_dimmedFrom = 0;
+    bool m_keyboardFocus = false;
 };
 
 void makeWhite(QLabel* label) {
@@ -110,6 +133,10 @@ frm_spielerauswahl::frm_spielerauswahl(ScreenContext& context)
         showPicture(picture, companions::pictureFile(index));
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this);
+        // Chosen by Tab and Return or Space too; a screen reader reads it as a button.
+        picture->setFocusPolicy(Qt::TabFocus);
+        picture->setProperty(accessibility::kKeyButton, true);
+        picture->setAccessibleName(QStringLiteral("Begleiter ") + companions::companionName(index));
         pct_spieler[index] = picture;
 
         auto* name = new PlainLabel(companions::companionName(index), this);
@@ -130,6 +157,18 @@ void frm_spielerauswahl::load() {
 }
 
 bool frm_spielerauswahl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool choose = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                            key->key() == Qt::Key_Space;
+        for (int index = 0; choose && index < companions::kCount; ++index) {
+            if (watched == pct_spieler[index]) {
+                if (!key->isAutoRepeat())
+                    pct_spieler_Click(index);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         for (int index = 0; index < companions::kCount; ++index) {

@@ -16,6 +16,9 @@ struct PreferenceKey {
 namespace preference {
 // Every screen full screen (F11 or the main menu's entry).
 inline const PreferenceKey<bool> kFullScreen{QLatin1String("fullscreen"), false};
+// The board with large letters and a high-contrast palette (the settings' "Große Buchstaben /
+// hoher Kontrast").
+inline const PreferenceKey<bool> kLargeLetters{QLatin1String("board.large_letters"), false};
 }  // namespace preference
 
 // The player's choices that outlive a run, kept in a small file of the user's own settings folder

@@ -115,7 +115,7 @@ void moveOver(QWidget* widget, QPoint pos) {
 }
 
 // Runs a little script on the board: "c10" clicks cell 10, "B" the check button, "R" the reset
-// button, "P"/"L"/"Q" press that key, "SL" presses Shift+L.
+// button, "P"/"L"/"Q" press that key, "SL" presses Shift+L, "F5" presses F5.
 void runScript(BoardDriver& d, const QString& script) {
     for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step.startsWith(u'c')) {
@@ -126,6 +126,8 @@ void runScript(BoardDriver& d, const QString& script) {
             d.click(QStringLiteral("txt_reset"));
         } else if (step == u"SL") {
             d.key(Qt::Key_L, Qt::ShiftModifier);
+        } else if (step == u"F5") {
+            d.key(Qt::Key_F5);
         } else if (step.size() == 1) {
             d.key(Qt::Key_A + (step.at(0).unicode() - u'A'));
         } else {
@@ -357,10 +359,15 @@ class BoardTest : public QObject {
                                               << ""
                                               << ""
                                               << "";
-        QTest::newRow("other key") << "c10 c11 Q" << 0 << QStringList{} << "40"
+        QTest::newRow("other key") << "c10 c11 F5" << 0 << QStringList{} << "40"
                                    << ""
                                    << "TO"
                                    << "10 11 ";
+        QTest::newRow("a letter after clicks extends the chain")
+            << "c10 c11 Q" << 0 << QStringList{} << "40"
+            << ""
+            << "TOQ"
+            << "10 11 21 ";
         QTest::newRow("reset button") << "c10 c11 R" << 0 << QStringList{} << "40"
                                       << ""
                                       << ""
@@ -435,8 +442,9 @@ class BoardTest : public QObject {
             << 80 << 76 << int(Qt::Key_P) << int(Qt::ControlModifier) << "" << 1;
         QTest::newRow("Shift+1 is the key 1")
             << 80 << 49 << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "" << 0;
-        QTest::newRow("P after reassignment does nothing")
-            << 112 << 76 << int(Qt::Key_P) << 0 << "10 11 " << 0;
+        // P is then a letter like any other, typed after T O; no chain spells TOP.
+        QTest::newRow("P after reassignment is typed")
+            << 112 << 76 << int(Qt::Key_P) << 0 << "" << 0;
     }
     void capturedShortcuts() {
         QFETCH(int, pruefen);
