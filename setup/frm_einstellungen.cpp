@@ -175,12 +175,10 @@ frm_einstellungen::frm_einstellungen(ScreenContext& context)
     // Beside "Jedes Wort nur einmal": the board's look for those who need large letters.
     chk_grossschrift = new QCheckBox(QStringLiteral("Große Buchstaben / hoher Kontrast"), this);
     chk_grossschrift->setObjectName(QStringLiteral("chk_grossschrift"));
-    chk_grossschrift->setFont(textFont);
+    design::setFont(chk_grossschrift, textFont);
     makeWhite(chk_grossschrift);
     dark_style::checkBox(chk_grossschrift);
-    chk_grossschrift->move(560, 418);
-    chk_grossschrift->adjustSize();
-    chk_grossschrift->resize(chk_grossschrift->width() + 30, chk_grossschrift->height());
+    design::placeFitted(chk_grossschrift, QPoint(560, 418));
     setTabOrder(chk_einmal, chk_grossschrift);
     // Kept at once, for every later board and the next start; not part of a game's setup.
     connect(chk_grossschrift, &QCheckBox::clicked, this, [this](bool on) {
