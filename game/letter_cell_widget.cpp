@@ -149,10 +149,12 @@ void LetterCell::setCursorMark(bool on) {
 
 void LetterCell::setLargeContrast(double fontScale) {
     m_largeContrast = true;
-    QFont large = font();
+    // Stated in design pixels, like the cell's usual letters, so that the scale applies to it.
+    QFont large = impactFont(20.25);
     large.setPixelSize(
         qBound(kLargeLetterPixels, qRound(kLargeLetterPixels * fontScale), kMaxLetterPixels));
-    setFont(large);
+    large.setHintingPreference(QFont::PreferFullHinting);
+    design::setFont(this, large);
     update();
 }
 

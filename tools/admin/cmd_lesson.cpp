@@ -20,22 +20,24 @@
 namespace {
 
 constexpr const char* kHostUsage =
-    "lesson-host [--language deutsch|english] [--seconds N] [--rounds N] [--board NUMBER] "
-    "[--once] [--start-after N] [--pause SECONDS] [--grace SECONDS] [--results FILE] "
-    "[--csv FILE] [--code CODE] [--loopback] [--runtime DIR] [--school-broker | --broker HOST:PORT "
-    "--broker-login FILE] "
-    "[--max-minutes N]   (hosts a lesson headless: prints code, computer and port, starts the "
-    "first turn once N pupils joined, the next ones SECONDS after each turn's results; a broker "
-    "of the school from /etc/pelunar/pelunar.conf or given, its login file holding user and "
-    "password on two lines)";
+    "lesson-host [--language deutsch|english] [--seconds N] [--rounds N] [--board NUMMER] "
+    "[--once] [--start-after N] [--pause SEKUNDEN] [--grace SEKUNDEN] [--results DATEI] "
+    "[--csv DATEI] [--code CODE] [--loopback] [--runtime ORDNER] [--school-broker | --broker "
+    "RECHNER:PORT --broker-login DATEI] "
+    "[--max-minutes N]   (leitet ein Klassenspiel ohne Bildschirm: nennt Code, Rechner und Port, "
+    "beginnt den ersten Zug, sobald N Schüler beigetreten sind, die nächsten SEKUNDEN nach den "
+    "Ergebnissen jedes Zugs; mit dem Broker der Schule aus /etc/pelunar/pelunar.conf oder dem "
+    "genannten, dessen Anmeldedatei Benutzer und Kennwort in zwei Zeilen hält)";
 constexpr const char* kResultsUsage =
-    "lesson-results FILE [--lesson ID] [--csv OUT]   (the last (or given) lesson of a results "
-    "file: ranking and recount; with --csv the export, one row per pupil and round)";
+    "lesson-results DATEI [--lesson ID] [--csv AUSGABE]   (das letzte (oder genannte) "
+    "Klassenspiel einer Ergebnisdatei: Rangliste und Nachzählung; mit --csv die Ausgabe, eine "
+    "Zeile je Schüler und Runde)";
 
 constexpr const char* kJoinUsage =
-    "lesson-join HOST:PORT CODE NAME [--token-file FILE] [--login FILE] [--submit PATH]... "
-    "[--max-seconds N]   (joins a lesson as a pupil without a screen, with the token kept in "
-    "FILE; sends each PATH (\"11 12 13 \") once the turn runs and prints the host's answers)";
+    "lesson-join RECHNER:PORT CODE NAME [--token-file DATEI] [--login DATEI] [--submit PFAD]... "
+    "[--max-seconds N]   (tritt einem Klassenspiel als Schüler ohne Bildschirm bei, mit dem "
+    "Schlüssel in DATEI; schickt jeden PFAD (\"11 12 13 \") sobald der Zug läuft und gibt die "
+    "Antworten der Lehrkraft aus)";
 
 std::atomic<bool> g_stop{false};
 void onSignal(int) {
