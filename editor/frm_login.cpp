@@ -77,9 +77,9 @@ frm_login::frm_login(ScreenContext& context)
 
     lbl_zurueck = new LabelButton(QStringLiteral("Zurück"), this);
     lbl_zurueck->setObjectName(QStringLiteral("lbl_zurueck"));
-    lbl_zurueck->setFont(impactFont(24));
+    design::setFont(lbl_zurueck, impactFont(24));
     lbl_zurueck->setAlignment(Qt::AlignCenter);
-    lbl_zurueck->setGeometry(tw(8845), tw(6000), tw(1700), tw(700));
+    design::place(lbl_zurueck, tw(8845), tw(6000), tw(1700), tw(700));
     connect(lbl_zurueck, &LabelButton::clicked, this, &frm_login::back);
 
     lbl_meldung = new PlainLabel(QString(), this);
@@ -87,10 +87,10 @@ frm_login::frm_login(ScreenContext& context)
     lbl_meldung->setTextFormat(Qt::PlainText);
     lbl_meldung->setWordWrap(true);
     lbl_meldung->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lbl_meldung->setFont(impactFont(16));
+    design::setFont(lbl_meldung, impactFont(16));
     // Where the record's notice would be: the two never show together (without a record nothing
     // is checked, so nothing is wrong and nobody waits).
-    lbl_meldung->setGeometry(tw(3000), tw(7700), tw(9345), tw(2000));
+    design::place(lbl_meldung, tw(3000), tw(7700), tw(9345), tw(2000));
     QPalette warning = lbl_meldung->palette();
     warning.setColor(QPalette::WindowText, QColor(255, 200, 0));
     lbl_meldung->setPalette(warning);

@@ -131,9 +131,9 @@ void frm_main::applyLargeContrast() {
     for (int index = board::kFirstCell; index <= board::kLastCell; ++index)
         cmd_1[static_cast<std::size_t>(index)]->setLargeContrast(fontScale);
     // The word field holds a third more at most; the list scrolls.
-    txt_ausgabe->setFont(impactFont(15.75 * qMin(1.3 * fontScale, 1.4)));
-    lst_richtigwort->setFont(arialFont(12 * 1.4 * fontScale));
-    ListView1->setFont(arialFont(12 * 1.4 * fontScale));
+    design::setFont(txt_ausgabe, impactFont(15.75 * qMin(1.3 * fontScale, 1.4)));
+    design::setFont(lst_richtigwort, arialFont(12 * 1.4 * fontScale));
+    design::setFont(ListView1, arialFont(12 * 1.4 * fontScale));
 }
 
 frm_main::~frm_main() = default;
