@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "lesson/broker_address.h"
+#include "lesson/lesson_readiness.h"
 
 using lesson::readSchoolBroker;
 using lesson::SchoolBroker;
@@ -15,6 +16,11 @@ class TestSchoolBroker : public QObject {
     void entries_data();
     void entries();
     void missingFileMeansOwnBroker();
+    // Guards against the menu offering to lead a lesson that cannot start, hiding a broken
+    // school entry behind a working mosquitto, or telling a teacher to install mosquitto when
+    // the school's broker is there.
+    void readiness_data();
+    void readiness();
 };
 
 void TestSchoolBroker::entries_data() {
@@ -78,6 +84,48 @@ void TestSchoolBroker::missingFileMeansOwnBroker() {
     QString why;
     QVERIFY(!readSchoolBroker("/no/such/pelunar.conf", broker, why));
     QVERIFY(why.isEmpty());
+}
+
+void TestSchoolBroker::readiness_data() {
+    QTest::addColumn<QString>("conf");  // empty: no configuration file
+    QTest::addColumn<QString>("mosquitto");
+    QTest::addColumn<bool>("canLead");
+    QTest::addColumn<bool>("school");
+    QTest::addColumn<QStringList>("explained");  // texts the explanation must hold
+    const QString good = "[Klassenspiel]\nhost=mqtt.schule\n";
+    const QString broken = "[Klassenspiel]\nhost=h\nport=abc\n";
+    const QString prog = "/usr/sbin/mosquitto";
+    QTest::newRow("own broker") << "" << prog << true << false << QStringList{};
+    QTest::newRow("school broker, no mosquitto") << good << "" << true << true << QStringList{};
+    QTest::newRow("nothing") << "" << "" << false << false
+                             << QStringList{"mosquitto", "sudo apt install mosquitto"};
+    QTest::newRow("broken entry, mosquitto")
+        << broken << prog << true << false << QStringList{"Server der Schule", "Port"};
+    QTest::newRow("broken entry, no mosquitto")
+        << broken << "" << false << false
+        << QStringList{"Server der Schule", "sudo apt install mosquitto"};
+}
+
+void TestSchoolBroker::readiness() {
+    QFETCH(QString, conf);
+    QFETCH(QString, mosquitto);
+    QFETCH(bool, canLead);
+    QFETCH(bool, school);
+    QFETCH(QStringList, explained);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pelunar.conf");
+    if (!conf.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(conf.toUtf8());
+    }
+    const lesson::LessonReadiness r = lesson::lessonReadiness(mosquitto, path);
+    QCOMPARE(r.canLead, canLead);
+    QCOMPARE(r.schoolBroker, school);
+    QVERIFY(r.canJoin);
+    QCOMPARE(r.explanation.isEmpty(), explained.isEmpty());
+    for (const QString& text : explained)
+        QVERIFY2(r.explanation.contains(text), qPrintable(r.explanation));
 }
 
 QTEST_GUILESS_MAIN(TestSchoolBroker)
