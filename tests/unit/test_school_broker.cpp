@@ -21,6 +21,10 @@ class TestSchoolBroker : public QObject {
     // the school's broker is there.
     void readiness_data();
     void readiness();
+    // Guards against a pupil's typed address being split wrongly (an IPv6 address, a missing or
+    // impossible port) and connecting somewhere else than the projector says.
+    void typedAddress_data();
+    void typedAddress();
 };
 
 void TestSchoolBroker::entries_data() {
@@ -126,6 +130,42 @@ void TestSchoolBroker::readiness() {
     QCOMPARE(r.explanation.isEmpty(), explained.isEmpty());
     for (const QString& text : explained)
         QVERIFY2(r.explanation.contains(text), qPrintable(r.explanation));
+}
+
+void TestSchoolBroker::typedAddress_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("name") << " raum12:40231 " << true << "raum12" << 40231;
+    QTest::newRow("ipv4") << "10.0.0.5:1883" << true << "10.0.0.5" << 1883;
+    QTest::newRow("ipv6") << "[fd00::5]:40231" << true << "fd00::5" << 40231;
+    QTest::newRow("ipv6 without brackets") << "fd00::5:40231" << false << "" << 0;
+    QTest::newRow("no port") << "raum12" << false << "" << 0;
+    QTest::newRow("empty port") << "raum12:" << false << "" << 0;
+    QTest::newRow("port zero") << "raum12:0" << false << "" << 0;
+    QTest::newRow("port too large") << "raum12:65536" << false << "" << 0;
+    QTest::newRow("no name") << ":1883" << false << "" << 0;
+    QTest::newRow("space in name") << "raum 12:1883" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+}
+
+void TestSchoolBroker::typedAddress() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QString gotHost = QStringLiteral("unchanged");
+    int gotPort = -1;
+    QString problem;
+    QCOMPARE(lesson::readHostAddress(text, gotHost, gotPort, problem), ok);
+    QCOMPARE(problem.isEmpty(), ok);
+    if (ok) {
+        QCOMPARE(gotHost, host);
+        QCOMPARE(gotPort, port);
+    } else {
+        QCOMPARE(gotHost, QStringLiteral("unchanged"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchoolBroker)
