@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "classgame/frm_klassenspiel.h"
 #include "editor/kennwort.h"
 #include "state/mdl_variable.h"
 #include "ui/dark_style.h"
@@ -18,6 +19,7 @@
 #include "ui/intro_widget.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/message_boxes.h"
 #include "ui/plain_label.h"
 #include "ui/rtf_reader.h"
 #include "ui/screen_host.h"
@@ -66,13 +68,14 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     txt_start = entry("txt_start", QStringLiteral("Spiel starten"));
     cmd_high = entry("cmd_high", QStringLiteral("Highscore"));
     cmd_db = entry("cmd_db", QStringLiteral("Creator-Mode"));
+    cmd_klasse = entry("cmd_klasse", QStringLiteral("Klassenspiel"));
     txt_ende = entry("txt_ende", QStringLiteral("Spiel beenden"));
 
     // For the projector: full screen on every screen, as F11 does anywhere.
     cmd_vollbild = new LabelButton(QStringLiteral("Vollbild an/aus (F11)"), this);
     cmd_vollbild->setObjectName(QStringLiteral("cmd_vollbild"));
     design::setFont(cmd_vollbild, impactFont(15.75));
-    design::placeFitted(cmd_vollbild, QPoint(tw(kMenuLeft), tw(kMenuTop + 4 * kMenuStep + 150)));
+    design::placeFitted(cmd_vollbild, QPoint(tw(kMenuLeft), tw(kMenuTop + 5 * kMenuStep + 150)));
 
     rtbAnleitung = new QTextBrowser(this);
     rtbAnleitung->setObjectName(QStringLiteral("rtbAnleitung"));
@@ -128,6 +131,7 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     connect(txt_start, &LabelButton::clicked, this, &frm_anleitung::txt_start_Click);
     connect(cmd_high, &LabelButton::clicked, this, &frm_anleitung::cmd_high_Click);
     connect(cmd_db, &LabelButton::clicked, this, &frm_anleitung::cmd_db_Click);
+    connect(cmd_klasse, &LabelButton::clicked, this, &frm_anleitung::cmd_klasse_Click);
     connect(txt_ende, &LabelButton::clicked, this, &frm_anleitung::txt_ende_Click);
     connect(cmd_vollbild, &LabelButton::clicked, this, &frm_anleitung::cmd_vollbild_Click);
 }
@@ -152,6 +156,21 @@ void frm_anleitung::cmd_db_Click() {
     openFromMenu(ScreenId::frm_login);
 }
 
+void frm_anleitung::cmd_klasse_Click() {
+    // Nothing of the class lesson works on this computer: say what is missing instead of
+    // offering a choice that cannot work.
+    const lesson::LessonReadiness ready = frm_klassenspiel::readinessOf(ctx);
+    if (!ready.canLead && !ready.canJoin) {
+        MsgRequest request;
+        request.title = QStringLiteral("Klassenspiel");
+        request.text = ready.explanation;
+        request.icon = MsgIcon::Information;
+        ctx.messages.ask(this, request);
+        return;
+    }
+    openFromMenu(ScreenId::frm_klassenspiel);
+}
+
 void frm_anleitung::txt_ende_Click() {
     ctx.host.quit();
 }
@@ -161,7 +180,7 @@ void frm_anleitung::cmd_vollbild_Click() {
 }
 
 void frm_anleitung::load() {
-    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, txt_ende, cmd_vollbild})
+    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, cmd_klasse, txt_ende, cmd_vollbild})
         entry->setTextColour(QColor(255, 255, 255));
 
     m_lunteBreite = static_cast<int>(m_lunteWidth);

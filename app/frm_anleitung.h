@@ -34,6 +34,7 @@ class frm_anleitung : public Screen {
     void txt_start_Click();     // "Spiel starten"
     void cmd_high_Click();      // "Highscore"
     void cmd_db_Click();        // "Creator-Mode"
+    void cmd_klasse_Click();    // "Klassenspiel"
     void txt_ende_Click();      // "Spiel beenden"
     void cmd_vollbild_Click();  // full screen on or off
     void RichTextBox1_Click();  // "SKIP INTRO", or a click anywhere on the intro
@@ -62,6 +63,7 @@ class frm_anleitung : public Screen {
     LabelButton* txt_start = nullptr;
     LabelButton* cmd_high = nullptr;
     LabelButton* cmd_db = nullptr;
+    LabelButton* cmd_klasse = nullptr;
     LabelButton* txt_ende = nullptr;
     LabelButton* cmd_vollbild = nullptr;  // full screen on and off, as F11
     QTextBrowser* rtbAnleitung = nullptr;

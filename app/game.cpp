@@ -11,6 +11,10 @@
 #include "editor/password_check.h"
 #include "game/board_dealer.h"
 #include "game/word_cache.h"
+#include "lesson/lesson_network.h"
+#ifdef PELUNAR_LESSON_NET
+#include "lesson/mqtt_lesson_network.h"
+#endif
 #include "setup/preferences.h"
 #include "setup/settings_memory.h"
 #include "state/clock.h"
@@ -98,6 +102,17 @@ Game::Game(GameOptions options)
         *options.clock,
         m_context->settingsFolder + QLatin1Char('/') + QLatin1String(kLoginThrottleFile));
     m_context->loginThrottle = m_loginThrottle.get();
+#ifdef PELUNAR_LESSON_NET
+    if (!options.lessons) {
+        // The teacher's results stay with the teacher's own settings, never in a folder the
+        // class shares.
+        m_ownLessons = std::make_unique<lesson::MqttLessonNetwork>(
+            data::dataFolderInputs(QCoreApplication::applicationDirPath()).configFile,
+            m_context->settingsFolder + QStringLiteral("/klassenspiel.sqlite"));
+        options.lessons = m_ownLessons.get();
+    }
+#endif
+    m_context->lessons = options.lessons;
     m_screens->setContext(*m_context);
     // The settings screen offers what this user last left it with.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));

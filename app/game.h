@@ -21,6 +21,9 @@ class WordCache;
 namespace data {
 class DataFiles;
 }
+namespace lesson {
+class LessonNetwork;
+}
 
 // How a Game is set up. Seams left empty get their real implementations.
 struct GameOptions {
@@ -47,6 +50,9 @@ struct GameOptions {
     // What start() tells the player once about the data folder (a class folder not used and
     // why, a file missing or not writable); filled in when the folders are found here.
     QString folderNotice;
+    // Leading and joining class lessons; default: over the school's broker or the lesson's own
+    // mosquitto (nothing when the game was built without them).
+    lesson::LessonNetwork* lessons = nullptr;
 };
 
 // The whole program without its event loop: the shared state, the seams and the owner of the
@@ -79,6 +85,7 @@ class Game {
     std::unique_ptr<data::DataFiles> m_data;
     std::unique_ptr<WordCache> m_words;
     std::unique_ptr<LoginThrottle> m_loginThrottle;
+    std::unique_ptr<lesson::LessonNetwork> m_ownLessons;
     std::unique_ptr<ScreenContext> m_context;
     std::unique_ptr<ScreenOwner> m_screens;
     MessageBoxes* m_messages = nullptr;

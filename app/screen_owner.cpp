@@ -5,6 +5,9 @@
 #include <QTimer>
 
 #include "app/frm_anleitung.h"
+#include "classgame/frm_klassenspiel.h"
+#include "classgame/frm_lehrer.h"
+#include "classgame/frm_schueler.h"
 #include "editor/frm_db.h"
 #include "editor/frm_login.h"
 #include "game/frm_lade.h"
@@ -142,6 +145,12 @@ Screen* ScreenOwner::create(ScreenId id) {
             return new frm_login(*m_context);
         case ScreenId::frm_db:
             return new frm_db(*m_context);
+        case ScreenId::frm_klassenspiel:
+            return new frm_klassenspiel(*m_context);
+        case ScreenId::frm_lehrer:
+            return new frm_lehrer(*m_context);
+        case ScreenId::frm_schueler:
+            return new frm_schueler(*m_context);
     }
     return nullptr;
 }

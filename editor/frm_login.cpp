@@ -205,7 +205,7 @@ void frm_login::finish(bool accepted) {
         if (ctx.loginThrottle)
             ctx.loginThrottle->recordSuccess();
         emit passwordChecked(true);
-        ctx.host.show(ScreenId::frm_db);
+        ctx.host.show(m_next);
         ctx.host.close(ScreenId::frm_login);
         return;
     }

@@ -27,6 +27,9 @@ class frm_login : public Screen {
     ~frm_login() override;
     void load() override;
 
+    // The screen the right password opens (the editor unless set otherwise).
+    void setNextScreen(ScreenId id) { m_next = id; }
+
     // True from a submission until its result is back.
     bool checking() const { return m_checking; }
 
@@ -58,6 +61,7 @@ class frm_login : public Screen {
     QLabel* lbl_meldung = nullptr;  // "Das Kennwort ist falsch." and the wait
     QLabel* m_recordNotice = nullptr;
     QTimer* m_waitTimer = nullptr;
+    ScreenId m_next = ScreenId::frm_db;
     bool m_submitted = false;
     bool m_checking = false;
     bool m_waitCursor = false;

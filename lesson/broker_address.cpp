@@ -1,6 +1,7 @@
 #include "lesson/broker_address.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace lesson {
@@ -36,6 +37,33 @@ bool readSchoolBroker(const QString& configFile, SchoolBroker& broker, QString& 
     address.user = config.value(QStringLiteral("Klassenspiel/user")).toString();
     address.password = config.value(QStringLiteral("Klassenspiel/password")).toString();
     broker.address = address;
+    return true;
+}
+
+bool readHostAddress(const QString& text, QString& host, int& port, QString& problem) {
+    const QString t = text.trimmed();
+    const auto fail = [&problem] {
+        problem = QStringLiteral(
+            "Bitte den Rechner so eingeben, wie er an der Tafel steht: Name und Port, "
+            "zum Beispiel „raum12:40231“.");
+        return false;
+    };
+    const int colon = t.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return fail();
+    QString name = t.left(colon);
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    else if (name.contains(QLatin1Char(':')))
+        return fail();  // an IPv6 address needs its brackets
+    bool ok = false;
+    const int number = t.mid(colon + 1).toInt(&ok);
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9.:_-]+$"));
+    if (!ok || number <= 0 || number > 65535 || name.isEmpty() || !allowed.match(name).hasMatch())
+        return fail();
+    host = name;
+    port = number;
+    problem.clear();
     return true;
 }
 

@@ -25,4 +25,8 @@ struct SchoolBroker {
 };
 bool readSchoolBroker(const QString& configFile, SchoolBroker& broker, QString& problem);
 
+// The teacher's computer as a pupil types it from the projector: "name:port", "10.0.0.5:port" or
+// "[fd00::5]:port". False, with a German reason, when it is not such an address.
+bool readHostAddress(const QString& text, QString& host, int& port, QString& problem);
+
 }  // namespace lesson

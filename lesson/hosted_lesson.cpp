@@ -54,7 +54,7 @@ HostedLesson::~HostedLesson() {
 }
 
 data::Status HostedLesson::start(const Options& options, std::shared_ptr<const SolverIndex> index,
-                                 Clock& clock) {
+                                 const Clock& clock) {
     stop();
     m_code = options.code.isEmpty() ? newLessonCode() : options.code;
     if (!isLessonCode(m_code))

@@ -41,7 +41,7 @@ class HostedLesson {
     HostedLesson& operator=(const HostedLesson&) = delete;
 
     data::Status start(const Options& options, std::shared_ptr<const SolverIndex> index,
-                       Clock& clock);
+                       const Clock& clock);
     // Ends the lesson (the state says so), disconnects and stops the own broker.
     void stop();
 

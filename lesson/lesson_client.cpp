@@ -7,7 +7,7 @@
 
 namespace lesson {
 
-LessonClient::LessonClient(LessonTransport& transport, Clock& clock, QString code, QString name,
+LessonClient::LessonClient(LessonTransport& transport, const Clock& clock, QString code, QString name,
                            QString token)
     : m_transport(transport),
       m_clock(clock),

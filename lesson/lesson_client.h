@@ -61,7 +61,7 @@ class LessonClient {
   public:
     // The transport must be made for clientIdForToken(token) and must outlive this client;
     // attach() sets its handlers, will and subscriptions before it starts.
-    LessonClient(LessonTransport& transport, Clock& clock, QString code, QString name,
+    LessonClient(LessonTransport& transport, const Clock& clock, QString code, QString name,
                  QString token);
     void attach();
 
@@ -88,7 +88,7 @@ class LessonClient {
     void applyTiming(const QJsonObject& message, qint64 now);
 
     LessonTransport& m_transport;
-    Clock& m_clock;
+    const Clock& m_clock;
     Topics m_topics;
     QString m_name;
     QString m_token;

@@ -87,7 +87,7 @@ QJsonArray rankingJson(const std::vector<RankRow>& rows, std::size_t limit) {
 
 LessonHost::LessonHost(LessonSettings settings, QString code,
                        std::shared_ptr<const SolverIndex> index, LessonTransport& transport,
-                       LessonStore* store, Clock& clock)
+                       LessonStore* store, const Clock& clock)
     : m_settings(settings),
       m_code(std::move(code)),
       m_topics{m_code},

@@ -99,7 +99,7 @@ class LessonHost {
   public:
     // index: the host's dictionary; store: the results file (may be null: nothing written).
     LessonHost(LessonSettings settings, QString code, std::shared_ptr<const SolverIndex> index,
-               LessonTransport& transport, LessonStore* store, Clock& clock);
+               LessonTransport& transport, LessonStore* store, const Clock& clock);
     ~LessonHost();
 
     // Records the lesson in the results file, subscribes and publishes the waiting state.
@@ -164,7 +164,7 @@ class LessonHost {
     std::shared_ptr<const SolverIndex> m_index;
     LessonTransport& m_transport;
     LessonStore* m_store;
-    Clock& m_clock;
+    const Clock& m_clock;
     LessonInfo m_info;
 
     Phase m_phase = Phase::Waiting;

@@ -17,6 +17,9 @@ struct mdl_variable;
 namespace data {
 class DataFiles;
 }
+namespace lesson {
+class LessonNetwork;
+}
 
 // What every screen is handed: the shared state, the owner of the screens and the seams to the
 // outside world (message boxes, sound, chance and the boards it deals, the clock, the database
@@ -44,6 +47,8 @@ struct ScreenContext {
     QString settingsFolder;
     // Wrong editor passwords in a row and the wait they cost; lives as long as the game.
     LoginThrottle* loginThrottle = nullptr;
+    // Leading and joining class lessons; null when the game was built without them.
+    lesson::LessonNetwork* lessons = nullptr;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }

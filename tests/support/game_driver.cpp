@@ -44,6 +44,7 @@ GameDriver::GameDriver(GameDriverOptions options)
         game.passwordChecks = &passwordChecks;
     game.seed = options.seed;
     game.folderNotice = options.folderNotice;
+    game.lessons = options.lessons;
     m_game = std::make_unique<Game>(game);
     m_game->screens().setDisplay(display);
     if (options.start)

@@ -59,6 +59,8 @@ struct GameDriverOptions {
     QRect workArea{QPoint(0, 0), kScreenDesignSize};
     QRect monitorArea{QPoint(0, 0), kScreenDesignSize};
     QMargins frame;
+    // Leading and joining class lessons (the game's own when null).
+    lesson::LessonNetwork* lessons = nullptr;
 
     GameDriverOptions& withSeed(std::uint32_t value) {
         seed = value;
@@ -86,6 +88,10 @@ struct GameDriverOptions {
     }
     GameDriverOptions& preparing(std::function<void(const QString& folder)> write) {
         prepare = std::move(write);
+        return *this;
+    }
+    GameDriverOptions& withLessons(lesson::LessonNetwork& network) {
+        lessons = &network;
         return *this;
     }
     GameDriverOptions& notStarted() {

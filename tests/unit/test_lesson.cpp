@@ -12,6 +12,7 @@
 #include "lesson/lesson_client.h"
 #include "lesson/lesson_host.h"
 #include "lesson/lesson_store.h"
+#include "lesson/lesson_text.h"
 #include "lesson/memory_transport.h"
 #include "lesson/protocol.h"
 #include "lesson/token_store.h"
@@ -152,6 +153,9 @@ class TestLesson : public QObject {
     // of the note.
     void solutionsWithClassmates_data();
     void solutionsWithClassmates();
+    // Guards against the projector cutting the top ten wrongly, hiding a shared rank, calling a
+    // word found by two "only Anna's", or the countdown showing 0:00 while time is left.
+    void screenLines();
 };
 
 void TestLesson::pupilMessages_data() {
@@ -677,6 +681,38 @@ void TestLesson::solutionsWithClassmates() {
     QCOMPARE(rows[0].note, note);
     QCOMPARE(rows[0].onlyBy,
              count == 1 ? (mine ? QStringLiteral("Anna") : QStringLiteral("Ben")) : QString());
+}
+
+void TestLesson::screenLines() {
+    using lesson::RankRow;
+    using lesson::WordTally;
+    const std::vector<RankRow> rows{
+        {1, 1, "Anna", 50}, {1, 2, "Ben", 50}, {3, 3, "Cem", 1}, {4, 4, "Dora", 0}};
+    QCOMPARE(lesson::rankingLines(rows, 3),
+             (QStringList{"1. Anna – 50 Punkte", "1. Ben – 50 Punkte", "3. Cem – 1 Punkt"}));
+    QCOMPARE(lesson::rankingLines(rows).size(), 4);
+    QCOMPARE(lesson::playingLine(1), QStringLiteral("1 Schülerin oder Schüler spielt mit."));
+    QCOMPARE(lesson::playingLine(12),
+             QStringLiteral("12 Schülerinnen und Schüler spielen mit."));
+
+    const std::vector<WordTally> words{
+        {"HAUS", 2, {"Anna", "Ben"}}, {"MAUS", 1, {"Cem"}}, {"LAUS", 0, {}}};
+    QCOMPARE(lesson::tallyLines(words),
+             (QStringList{"HAUS – von 2 gefunden", "MAUS – von 1 gefunden",
+                          "LAUS – von niemandem gefunden"}));
+    QCOMPARE(lesson::onlyOneLines(words), QStringList{"MAUS – nur Cem"});
+
+    const std::vector<std::pair<long long, QString>> clock{
+        {-5, "0:00"}, {0, "0:00"}, {1, "0:01"}, {999, "0:01"}, {1000, "0:01"},
+        {59001, "1:00"}, {65000, "1:05"}, {600000, "10:00"}};
+    for (const auto& [ms, text] : clock)
+        QCOMPARE(lesson::countdownText(ms), text);
+
+    lesson::SolutionRow mine{"HAUS", true, 1, "von 1 Mitschüler gefunden", {}};
+    lesson::SolutionRow other{"MAUS", false, 0, "von keinem Mitschüler gefunden", {}};
+    QCOMPARE(lesson::solutionLines({mine, other}),
+             (QStringList{"✔ HAUS – von 1 Mitschüler gefunden",
+                          "   MAUS – von keinem Mitschüler gefunden"}));
 }
 
 QTEST_GUILESS_MAIN(TestLesson)

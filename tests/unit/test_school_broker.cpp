@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "lesson/broker_address.h"
+#include "lesson/lesson_readiness.h"
 
 using lesson::readSchoolBroker;
 using lesson::SchoolBroker;
@@ -15,6 +16,15 @@ class TestSchoolBroker : public QObject {
     void entries_data();
     void entries();
     void missingFileMeansOwnBroker();
+    // Guards against the menu offering to lead a lesson that cannot start, hiding a broken
+    // school entry behind a working mosquitto, or telling a teacher to install mosquitto when
+    // the school's broker is there.
+    void readiness_data();
+    void readiness();
+    // Guards against a pupil's typed address being split wrongly (an IPv6 address, a missing or
+    // impossible port) and connecting somewhere else than the projector says.
+    void typedAddress_data();
+    void typedAddress();
 };
 
 void TestSchoolBroker::entries_data() {
@@ -78,6 +88,84 @@ void TestSchoolBroker::missingFileMeansOwnBroker() {
     QString why;
     QVERIFY(!readSchoolBroker("/no/such/pelunar.conf", broker, why));
     QVERIFY(why.isEmpty());
+}
+
+void TestSchoolBroker::readiness_data() {
+    QTest::addColumn<QString>("conf");  // empty: no configuration file
+    QTest::addColumn<QString>("mosquitto");
+    QTest::addColumn<bool>("canLead");
+    QTest::addColumn<bool>("school");
+    QTest::addColumn<QStringList>("explained");  // texts the explanation must hold
+    const QString good = "[Klassenspiel]\nhost=mqtt.schule\n";
+    const QString broken = "[Klassenspiel]\nhost=h\nport=abc\n";
+    const QString prog = "/usr/sbin/mosquitto";
+    QTest::newRow("own broker") << "" << prog << true << false << QStringList{};
+    QTest::newRow("school broker, no mosquitto") << good << "" << true << true << QStringList{};
+    QTest::newRow("nothing") << "" << "" << false << false
+                             << QStringList{"mosquitto", "sudo apt install mosquitto"};
+    QTest::newRow("broken entry, mosquitto")
+        << broken << prog << true << false << QStringList{"Server der Schule", "Port"};
+    QTest::newRow("broken entry, no mosquitto")
+        << broken << "" << false << false
+        << QStringList{"Server der Schule", "sudo apt install mosquitto"};
+}
+
+void TestSchoolBroker::readiness() {
+    QFETCH(QString, conf);
+    QFETCH(QString, mosquitto);
+    QFETCH(bool, canLead);
+    QFETCH(bool, school);
+    QFETCH(QStringList, explained);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pelunar.conf");
+    if (!conf.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(conf.toUtf8());
+    }
+    const lesson::LessonReadiness r = lesson::lessonReadiness(mosquitto, path);
+    QCOMPARE(r.canLead, canLead);
+    QCOMPARE(r.schoolBroker, school);
+    QVERIFY(r.canJoin);
+    QCOMPARE(r.explanation.isEmpty(), explained.isEmpty());
+    for (const QString& text : explained)
+        QVERIFY2(r.explanation.contains(text), qPrintable(r.explanation));
+}
+
+void TestSchoolBroker::typedAddress_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("name") << " raum12:40231 " << true << "raum12" << 40231;
+    QTest::newRow("ipv4") << "10.0.0.5:1883" << true << "10.0.0.5" << 1883;
+    QTest::newRow("ipv6") << "[fd00::5]:40231" << true << "fd00::5" << 40231;
+    QTest::newRow("ipv6 without brackets") << "fd00::5:40231" << false << "" << 0;
+    QTest::newRow("no port") << "raum12" << false << "" << 0;
+    QTest::newRow("empty port") << "raum12:" << false << "" << 0;
+    QTest::newRow("port zero") << "raum12:0" << false << "" << 0;
+    QTest::newRow("port too large") << "raum12:65536" << false << "" << 0;
+    QTest::newRow("no name") << ":1883" << false << "" << 0;
+    QTest::newRow("space in name") << "raum 12:1883" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+}
+
+void TestSchoolBroker::typedAddress() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QString gotHost = QStringLiteral("unchanged");
+    int gotPort = -1;
+    QString problem;
+    QCOMPARE(lesson::readHostAddress(text, gotHost, gotPort, problem), ok);
+    QCOMPARE(problem.isEmpty(), ok);
+    if (ok) {
+        QCOMPARE(gotHost, host);
+        QCOMPARE(gotPort, port);
+    } else {
+        QCOMPARE(gotHost, QStringLiteral("unchanged"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchoolBroker)

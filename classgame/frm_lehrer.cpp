@@ -1,0 +1,430 @@
+#include "classgame/frm_lehrer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "classgame/lesson_widgets.h"
+#include "game/board.h"
+#include "game/board_number.h"
+#include "game/letter_cell_widget.h"
+#include "game/word_cache.h"
+#include "lesson/lesson_network.h"
+#include "lesson/lesson_text.h"
+#include "state/mdl_variable.h"
+#include "ui/file_dialogs.h"
+#include "ui/fonts.h"
+#include "ui/label_button.h"
+#include "ui/media_names.h"
+#include "ui/message_boxes.h"
+#include "ui/screen_host.h"
+#include "ui/screen_scaler.h"
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr int kTopTen = 10;
+// The time per turn the setup offers, in seconds.
+constexpr std::array<int, 6> kSeconds{30, 60, 90, 120, 180, 300};
+
+QString secondsText(int seconds) {
+    return seconds < 60 ? QStringLiteral("%1 Sekunden").arg(seconds)
+                        : QStringLiteral("%1:%2 Minuten")
+                              .arg(seconds / 60)
+                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+template <class T>
+T* named(T* widget, const char* name, QWidget* parent, const QRect& rect, double points) {
+    widget->setParent(parent);
+    widget->setObjectName(QLatin1String(name));
+    design::setFont(widget, arialFont(points));
+    design::place(widget, rect);
+    return widget;
+}
+
+}  // namespace
+
+frm_lehrer::frm_lehrer(ScreenContext& context)
+    : Screen(context, ScreenId::frm_lehrer, QStringLiteral("Pelunar - Klassenspiel leiten")) {
+    setObjectName(QStringLiteral("frm_lehrer"));
+    setClientSizeTwips(15345, 11490);
+    setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
+    using namespace lesson_widgets;
+
+    // Setup.
+    lbl_titel = label(this, "lbl_titel", 36, QRect(60, 40, 900, 90));
+    lbl_titel->setText(QStringLiteral("Klassenspiel leiten"));
+    lbl_sprache = label(this, "lbl_sprache", 16, QRect(160, 170, 280, 40));
+    lbl_sprache->setText(QStringLiteral("Sprache:"));
+    op_deutsch = named(new QRadioButton(QStringLiteral("Deutsch")), "op_deutsch", this,
+                       QRect(450, 170, 160, 40), 14);
+    op_english = named(new QRadioButton(QStringLiteral("Englisch")), "op_english", this,
+                       QRect(620, 170, 160, 40), 14);
+    op_deutsch->setChecked(true);
+    lbl_zeit_wahl = label(this, "lbl_zeit_wahl", 16, QRect(160, 230, 280, 40));
+    lbl_zeit_wahl->setText(QStringLiteral("Zeit pro Runde:"));
+    combo_zeit = named(new QComboBox, "combo_zeit", this, QRect(450, 230, 240, 40), 14);
+    for (int s : kSeconds) combo_zeit->addItem(secondsText(s), s);
+    combo_zeit->setCurrentIndex(2);
+    lbl_runden = label(this, "lbl_runden", 16, QRect(160, 290, 280, 40));
+    lbl_runden->setText(QStringLiteral("Runden:"));
+    txt_runden = named(new QSpinBox, "txt_runden", this, QRect(450, 290, 120, 40), 14);
+    txt_runden->setRange(1, 20);
+    txt_runden->setValue(3);
+    lbl_brettnr = label(this, "lbl_brettnr", 16, QRect(160, 350, 280, 60));
+    lbl_brettnr->setText(QStringLiteral("Brett-Nr. (leer: neue Nummer):"));
+    txt_brettnr = named(new QLineEdit, "txt_brettnr", this, QRect(450, 350, 200, 40), 14);
+    chk_einmal = named(new QCheckBox(QStringLiteral("Jedes Wort nur einmal")), "chk_einmal",
+                       this, QRect(450, 420, 400, 40), 14);
+    cmd_eroeffnen = button(this, "cmd_eroeffnen", QStringLiteral("Stunde eröffnen"), 24,
+                           QRect(450, 490, 330, 60));
+    cmd_zurueck = button(this, "cmd_zurueck", QStringLiteral("Zurück"), 24,
+                         QRect(800, 490, 180, 60));
+    lbl_meldung = label(this, "lbl_meldung", 13, QRect(160, 570, 800, 170), QColor(255, 200, 0));
+    for (QWidget* white : {static_cast<QWidget*>(op_deutsch), static_cast<QWidget*>(op_english),
+                           static_cast<QWidget*>(chk_einmal)}) {
+        QPalette p = white->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        white->setPalette(p);
+    }
+    m_setup = {lbl_titel,  lbl_sprache, op_deutsch,  op_english, lbl_zeit_wahl,
+               combo_zeit, lbl_runden,  txt_runden,  lbl_brettnr, txt_brettnr,
+               chk_einmal, cmd_eroeffnen, cmd_zurueck};
+
+    // Projector: large, to be read from the back of the room.
+    lbl_code = label(this, "lbl_code", 40, QRect(20, 5, 520, 80));
+    lbl_rechner = label(this, "lbl_rechner", 14, QRect(20, 85, 640, 60));
+    lbl_phase = label(this, "lbl_phase", 20, QRect(560, 5, 450, 70));
+    lbl_zeit = label(this, "lbl_zeit", 40, QRect(820, 70, 190, 75), QColor(255, 200, 0));
+    lbl_schueler = label(this, "lbl_schueler", 16, QRect(20, 150, 500, 35));
+    lst_schueler = list(this, "lst_schueler", 18, QRect(20, 190, 500, 480));
+    cmd_entfernen = button(this, "cmd_entfernen", QStringLiteral("Ausgewählten Schüler entfernen"),
+                           18, QRect(540, 190, 470, 50));
+    cmd_runde = button(this, "cmd_runde", QStringLiteral("Runde starten"), 24,
+                       QRect(540, 690, 290, 60));
+    cmd_beenden = button(this, "cmd_beenden", QStringLiteral("Stunde beenden"), 20,
+                         QRect(840, 690, 180, 60));
+    cmd_csv = button(this, "cmd_csv", QStringLiteral("Ergebnisse speichern (CSV)"), 20,
+                     QRect(20, 690, 500, 60));
+    for (int row = 1; row <= board::kRows; ++row) {
+        for (int column = 0; column < board::kColumns; ++column) {
+            const int index = board::zellindex(row, column);
+            auto* c = new LetterCell(index, this);
+            c->setObjectName(QStringLiteral("cell_%1").arg(index));
+            c->setFocusPolicy(Qt::NoFocus);
+            design::place(c, QRect(20 + 48 * column, 160 + 56 * (row - 1), 46, 54));
+            cell[static_cast<std::size_t>(index)] = c;
+            m_projector.push_back(c);
+        }
+    }
+    lbl_spielen = label(this, "lbl_spielen", 16, QRect(530, 150, 480, 40));
+    lbl_woerter = label(this, "lbl_woerter", 16, QRect(20, 150, 320, 35));
+    lbl_woerter->setText(QStringLiteral("Wörter der Runde"));
+    lst_woerter = list(this, "lst_woerter", 14, QRect(20, 190, 320, 490));
+    lbl_allein = label(this, "lbl_allein", 16, QRect(350, 150, 320, 35));
+    lbl_allein->setText(QStringLiteral("Nur einer hat gefunden"));
+    lst_allein = list(this, "lst_allein", 14, QRect(350, 190, 320, 490));
+    lbl_runde = label(this, "lbl_runde", 16, QRect(680, 150, 330, 35));
+    lst_rangliste = list(this, "lst_rangliste", 16, QRect(680, 190, 330, 230));
+    lbl_gesamt = label(this, "lbl_gesamt", 16, QRect(680, 425, 330, 35));
+    lbl_gesamt->setText(QStringLiteral("Rangliste der Stunde"));
+    lst_stunde = list(this, "lst_stunde", 16, QRect(680, 460, 330, 220));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lbl_code, lbl_rechner, lbl_phase, lbl_zeit, lbl_schueler, lst_schueler,
+             cmd_entfernen, cmd_runde, cmd_beenden, cmd_csv, lbl_spielen, lbl_woerter,
+             lst_woerter, lbl_allein, lst_allein, lbl_runde, lst_rangliste, lbl_gesamt,
+             lst_stunde})
+        m_projector.push_back(w);
+
+    tmr_stunde = new QTimer(this);
+    tmr_stunde->setObjectName(QStringLiteral("tmr_stunde"));
+    tmr_stunde->setInterval(kTickMs);
+    connect(tmr_stunde, &QTimer::timeout, this, &frm_lehrer::tick_stunde);
+    connect(cmd_eroeffnen, &LabelButton::clicked, this, &frm_lehrer::cmd_eroeffnen_Click);
+    connect(cmd_zurueck, &LabelButton::clicked, this, &frm_lehrer::cmd_zurueck_Click);
+    connect(cmd_runde, &LabelButton::clicked, this, &frm_lehrer::cmd_runde_Click);
+    connect(cmd_entfernen, &LabelButton::clicked, this, &frm_lehrer::cmd_entfernen_Click);
+    connect(cmd_csv, &LabelButton::clicked, this, &frm_lehrer::cmd_csv_Click);
+    connect(cmd_beenden, &LabelButton::clicked, this, &frm_lehrer::cmd_beenden_Click);
+    connect(txt_brettnr, &QLineEdit::returnPressed, this, &frm_lehrer::cmd_eroeffnen_Click);
+}
+
+frm_lehrer::~frm_lehrer() = default;
+
+void frm_lehrer::load() {
+    showSetup(true);
+}
+
+void frm_lehrer::leave() {
+    tmr_stunde->stop();
+    if (m_lesson) {
+        // The pupils' games learn that the lesson is over.
+        m_lesson->host().finish();
+        m_lesson->poll();
+        m_lesson.reset();
+    }
+}
+
+void frm_lehrer::showSetup(bool on) {
+    for (QWidget* w : m_setup) w->setVisible(on);
+    lbl_meldung->setVisible(true);
+    if (on) {
+        for (QWidget* w : m_projector) w->hide();
+    }
+}
+
+void frm_lehrer::say(const QString& text) {
+    lbl_meldung->setText(text);
+}
+
+void frm_lehrer::cmd_eroeffnen_Click() {
+    if (m_lesson || m_left)
+        return;
+    lesson::LessonSettings settings;
+    settings.language = op_english->isChecked() ? Language::english : Language::deutsch;
+    settings.seconds = combo_zeit->currentData().toInt();
+    settings.rounds = txt_runden->value();
+    settings.eachWordOnce = chk_einmal->isChecked();
+    const QString number = txt_brettnr->text().trimmed();
+    if (!number.isEmpty()) {
+        const auto parsed = board_number::parse(number);
+        if (!parsed) {
+            say(QStringLiteral("„%1“ ist keine Brett-Nummer: bitte nur Ziffern eingeben, oder das "
+                               "Feld leer lassen für eine neue Nummer.")
+                    .arg(number));
+            return;
+        }
+        settings.firstBoard = *parsed;
+    } else {
+        settings.firstBoard = board_number::randomNumber(ctx.random);
+    }
+    data::Status status = data::Status::success();
+    auto index = ctx.words.index(dictionaryName(settings.language), status);
+    if (!status || !ctx.lessons) {
+        MsgRequest request;
+        request.title = QStringLiteral("Klassenspiel");
+        request.text = !status ? status.error() : QStringLiteral("Klassenspiel nicht verfügbar.");
+        request.icon = MsgIcon::Exclamation;
+        ctx.messages.ask(this, request);
+        return;
+    }
+    const data::Status started = ctx.lessons->lead(settings, std::move(index), ctx.clock, m_lesson);
+    if (!started) {
+        m_lesson.reset();
+        MsgRequest request;
+        request.title = QStringLiteral("Klassenspiel");
+        request.text = QStringLiteral("Die Stunde konnte nicht eröffnet werden.\n\n%1")
+                           .arg(started.error());
+        request.icon = MsgIcon::Exclamation;
+        ctx.messages.ask(this, request);
+        return;
+    }
+    say(QString());
+    showSetup(false);
+    const QString code = m_lesson->host().code();
+    lbl_code->setText(QStringLiteral("Code: %1").arg(code));
+    const QString where = m_lesson->joinAddress();
+    if (where.isEmpty()) {
+        lbl_rechner->setText(QStringLiteral("Über den Server der Schule beitreten."));
+    } else {
+        QString text = QStringLiteral("Rechner: %1").arg(where);
+        const QStringList numeric = m_lesson->numericAddresses();
+        if (!numeric.isEmpty())
+            text += QStringLiteral("\noder: %1").arg(numeric.mid(0, 3).join(QStringLiteral("  ")));
+        lbl_rechner->setText(text);
+    }
+    refresh();
+    tmr_stunde->start();
+}
+
+void frm_lehrer::tick_stunde() {
+    if (!m_lesson)
+        return;
+    m_lesson->poll();
+    m_lesson->host().tick();
+    m_lesson->poll();
+    refresh();
+}
+
+void frm_lehrer::refresh() {
+    if (!m_lesson)
+        return;
+    using lesson::Phase;
+    using namespace lesson_widgets;
+    lesson::LessonHost& host = m_lesson->host();
+    const Phase phase = host.phase();
+    const int round = host.round();
+    const int rounds = host.settings().rounds;
+
+    const auto pupils = host.pupils();
+    QStringList names;
+    m_pupilNumbers.clear();
+    for (const auto& [number, name] : pupils) {
+        names << name;
+        m_pupilNumbers.push_back(number);
+    }
+
+    const bool waiting = phase == Phase::Waiting;
+    const bool playing = phase == Phase::Playing || phase == Phase::Grace;
+    const bool after = phase == Phase::Between || phase == Phase::Finished;
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_code, lbl_rechner, lbl_phase, cmd_beenden})
+        w->setVisible(true);
+    for (QWidget* w : {static_cast<QWidget*>(lbl_schueler), static_cast<QWidget*>(lst_schueler),
+                       static_cast<QWidget*>(cmd_entfernen)})
+        w->setVisible(waiting);
+    for (std::size_t i = board::kFirstCell; i <= board::kLastCell; ++i) cell[i]->setVisible(playing);
+    lbl_zeit->setVisible(playing);
+    lbl_spielen->setVisible(playing || waiting);
+    for (QWidget* w : {lbl_woerter, lbl_allein, lbl_gesamt}) w->setVisible(after);
+    for (QWidget* w : {lst_woerter, lst_allein, lst_stunde}) w->setVisible(after);
+    lbl_runde->setVisible(playing || after);
+    lst_rangliste->setVisible(playing || after);
+    cmd_csv->setVisible(phase == Phase::Finished);
+    cmd_runde->setVisible(waiting || phase == Phase::Between);
+    cmd_runde->setEnabled(!waiting || !pupils.empty());
+    cmd_runde->setText(waiting ? QStringLiteral("Runde starten")
+                               : QStringLiteral("Nächste Runde starten"));
+    cmd_beenden->setText(phase == Phase::Finished ? QStringLiteral("Zum Menü")
+                                                  : QStringLiteral("Stunde beenden"));
+    if (waiting) {
+        lbl_phase->setText(QStringLiteral("Warten auf die Klasse"));
+        lbl_schueler->setText(QStringLiteral("Beigetreten: %1").arg(pupils.size()));
+        showLines(lst_schueler, names);
+        design::place(lbl_spielen, QRect(540, 250, 470, 40));
+        lbl_spielen->setText(lesson::playingLine(host.playing()));
+        return;
+    }
+    if (playing) {
+        if (m_boardRound != round) {
+            const board::Letters letters = host.letters();
+            for (std::size_t i = board::kFirstCell; i <= board::kLastCell; ++i)
+                cell[i]->setText(QString(QLatin1Char(letters[i])));
+            m_boardRound = round;
+        }
+        lbl_phase->setText(phase == Phase::Grace
+                               ? QStringLiteral("Runde %1: die letzten Wörter kommen an").arg(round)
+                               : QStringLiteral("Runde %1 von %2").arg(round).arg(rounds));
+        lbl_zeit->setText(lesson::countdownText(host.remainingMs()));
+        design::place(lbl_spielen, QRect(530, 150, 480, 40));
+        lbl_spielen->setText(lesson::playingLine(host.playing()));
+        lbl_runde->setText(QStringLiteral("Rangliste (die besten zehn)"));
+        design::place(lbl_runde, QRect(530, 195, 480, 35));
+        design::place(lst_rangliste, QRect(530, 235, 480, 440));
+        showLines(lst_rangliste, lesson::rankingLines(host.ranking(round), kTopTen));
+        return;
+    }
+    // After a turn, and at the end.
+    const auto words = host.tally(round);
+    showLines(lst_woerter, lesson::tallyLines(words));
+    showLines(lst_allein, lesson::onlyOneLines(words));
+    lbl_runde->setText(QStringLiteral("Rangliste der Runde %1").arg(round));
+    design::place(lbl_runde, QRect(680, 150, 330, 35));
+    design::place(lst_rangliste, QRect(680, 190, 330, 230));
+    showLines(lst_rangliste, lesson::rankingLines(host.ranking(round)));
+    showLines(lst_stunde, lesson::rankingLines(host.ranking(0)));
+    if (phase == Phase::Finished) {
+        lbl_phase->setText(QStringLiteral("Endstand der Stunde"));
+        lbl_gesamt->setText(QStringLiteral("Endstand"));
+    } else {
+        lbl_phase->setText(QStringLiteral("Runde %1 von %2 ist vorbei").arg(round).arg(rounds));
+        lbl_gesamt->setText(QStringLiteral("Rangliste der Stunde"));
+    }
+}
+
+void frm_lehrer::cmd_runde_Click() {
+    if (!m_lesson || !cmd_runde->isVisible() || !cmd_runde->isEnabled())
+        return;
+    m_lesson->host().startTurn();
+    m_lesson->poll();
+    refresh();
+}
+
+void frm_lehrer::cmd_entfernen_Click() {
+    if (!m_lesson)
+        return;
+    const int row = lst_schueler->currentRow();
+    if (row < 0 || row >= int(m_pupilNumbers.size()))
+        return;
+    m_lesson->host().removePupil(m_pupilNumbers[std::size_t(row)]);
+    m_lesson->poll();
+    refresh();
+}
+
+void frm_lehrer::cmd_csv_Click() {
+    if (!m_lesson)
+        return;
+    MsgRequest request;
+    request.title = QStringLiteral("Ergebnisse speichern");
+    request.icon = MsgIcon::Exclamation;
+    lesson::LessonStore* store = m_lesson->store();
+    data::Status status = data::Status::success();
+    std::optional<lesson::LessonRecord> record;
+    if (store)
+        record = store->read(m_lesson->host().lessonId(), status);
+    if (!record) {
+        request.text = store ? status.error()
+                             : QStringLiteral("Für diese Stunde wird keine Ergebnisdatei geführt.");
+        ctx.messages.ask(this, request);
+        return;
+    }
+    const QString file = ctx.fileDialogs.saveFile(
+        this, QStringLiteral("Ergebnisse speichern"),
+        QStringLiteral("klassenspiel-%1.csv").arg(m_lesson->host().code()),
+        QStringLiteral("CSV-Dateien (*.csv)"));
+    if (file.isEmpty())
+        return;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(record->csv()) < 0 || !out.commit()) {
+        request.text = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                           .arg(file, out.errorString());
+        ctx.messages.ask(this, request);
+        return;
+    }
+    lbl_phase->setText(QStringLiteral("Gespeichert."));
+}
+
+void frm_lehrer::cmd_beenden_Click() {
+    if (m_left)
+        return;
+    if (m_lesson && m_lesson->host().phase() != lesson::Phase::Finished) {
+        MsgRequest request;
+        request.title = QStringLiteral("Klassenspiel");
+        request.text = QStringLiteral("Die Stunde beenden? Die Klasse kann dann nicht weiterspielen.");
+        request.buttons = MsgButtons::YesNo;
+        request.icon = MsgIcon::Question;
+        request.defaultButton = MsgAnswer::No;
+        if (ctx.messages.ask(this, request) != MsgAnswer::Yes)
+            return;
+    }
+    backToMenu();
+}
+
+void frm_lehrer::cmd_zurueck_Click() {
+    if (m_lesson)
+        return;
+    backToMenu();
+}
+
+void frm_lehrer::backToMenu() {
+    if (m_left)
+        return;
+    m_left = true;
+    ctx.host.show(ScreenId::frm_anleitung);
+    ctx.host.close(ScreenId::frm_lehrer);
+}
+
+void frm_lehrer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !m_lesson) {
+        cmd_zurueck_Click();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}

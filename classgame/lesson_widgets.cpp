@@ -1,0 +1,59 @@
+#include "classgame/lesson_widgets.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include "ui/fonts.h"
+#include "ui/label_button.h"
+#include "ui/plain_label.h"
+#include "ui/screen_scaler.h"
+
+namespace lesson_widgets {
+
+QLabel* label(QWidget* parent, const char* name, double points, const QRect& rect,
+              const QColor& colour) {
+    auto* l = new PlainLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    design::setFont(l, impactFont(points));
+    design::place(l, rect);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+LabelButton* button(QWidget* parent, const char* name, const QString& text, double points,
+                    const QRect& rect) {
+    auto* b = new LabelButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    design::setFont(b, impactFont(points));
+    b->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    design::place(b, rect);
+    b->setTextColour(QColor(255, 255, 255));
+    return b;
+}
+
+QListWidget* list(QWidget* parent, const char* name, double points, const QRect& rect) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    design::setFont(l, arialFont(points));
+    design::place(l, rect);
+    return l;
+}
+
+QStringList linesOf(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
+void showLines(QListWidget* list, const QStringList& lines) {
+    if (linesOf(list) == lines)
+        return;
+    list->clear();
+    list->addItems(lines);
+}
+
+}  // namespace lesson_widgets

@@ -1,0 +1,58 @@
+#include "lesson/lesson_text.h"
+
+namespace lesson {
+
+QStringList rankingLines(const std::vector<RankRow>& rows, int limit) {
+    QStringList lines;
+    for (const RankRow& row : rows) {
+        if (limit > 0 && lines.size() >= limit)
+            break;
+        lines << QStringLiteral("%1. %2 – %3 %4")
+                     .arg(row.rank)
+                     .arg(row.name)
+                     .arg(row.points)
+                     .arg(row.points == 1 ? QStringLiteral("Punkt") : QStringLiteral("Punkte"));
+    }
+    return lines;
+}
+
+QString playingLine(int playing) {
+    if (playing == 1)
+        return QStringLiteral("1 Schülerin oder Schüler spielt mit.");
+    return QStringLiteral("%1 Schülerinnen und Schüler spielen mit.").arg(playing);
+}
+
+QStringList tallyLines(const std::vector<WordTally>& words) {
+    QStringList lines;
+    for (const WordTally& w : words) {
+        lines << (w.count == 0 ? QStringLiteral("%1 – von niemandem gefunden").arg(w.word)
+                               : QStringLiteral("%1 – von %2 gefunden").arg(w.word).arg(w.count));
+    }
+    return lines;
+}
+
+QStringList onlyOneLines(const std::vector<WordTally>& words) {
+    QStringList lines;
+    for (const WordTally& w : words) {
+        if (w.count == 1 && !w.finders.isEmpty())
+            lines << QStringLiteral("%1 – nur %2").arg(w.word, w.finders.first());
+    }
+    return lines;
+}
+
+QString countdownText(long long ms) {
+    const long long seconds = ms <= 0 ? 0 : (ms + 999) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QStringList solutionLines(const std::vector<SolutionRow>& rows) {
+    QStringList lines;
+    for (const SolutionRow& row : rows) {
+        lines << QStringLiteral("%1 %2 – %3")
+                     .arg(row.mine ? QStringLiteral("✔") : QStringLiteral("  "), row.word,
+                          row.note);
+    }
+    return lines;
+}
+
+}  // namespace lesson

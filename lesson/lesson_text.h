@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "lesson/lesson_host.h"
+#include "lesson/turn_results.h"
+
+// The lines the lesson's screens show, made without widgets.
+namespace lesson {
+
+// "1. Anna – 50 Punkte", at most limit rows (0: all); shared ranks show the same number.
+QStringList rankingLines(const std::vector<RankRow>& rows, int limit = 0);
+// "12 Schülerinnen und Schüler spielen mit."
+QString playingLine(int playing);
+// Every word of the turn: "HAUS – von 3 gefunden" (nobody: "von niemandem gefunden").
+QStringList tallyLines(const std::vector<WordTally>& words);
+// The words exactly one pupil found: "HAUS – nur Anna".
+QStringList onlyOneLines(const std::vector<WordTally>& words);
+// The turn's remaining time as "1:05" (rounded up to whole seconds, never below 0:00).
+QString countdownText(long long ms);
+// A pupil's solutions list: own words marked "✔ HAUS – von 2 Mitschülern gefunden", the others
+// "   HAUS – …".
+QStringList solutionLines(const std::vector<SolutionRow>& rows);
+
+}  // namespace lesson

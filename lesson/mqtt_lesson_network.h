@@ -1,0 +1,27 @@
+#pragma once
+
+#include "lesson/lesson_network.h"
+
+namespace lesson {
+
+// Lessons over a real broker: the school's, when the configuration names one, else the
+// lesson's own mosquitto on the teacher's computer.
+class MqttLessonNetwork : public LessonNetwork {
+  public:
+    // configFile: holds the school's broker entry; resultsFile: where the teacher's computer
+    // keeps the lessons' results; tokenFile: the pupil's token (empty: the default place).
+    MqttLessonNetwork(QString configFile, QString resultsFile, QString tokenFile = {});
+
+    LessonReadiness readiness() const override;
+    data::Status lead(const LessonSettings& settings, std::shared_ptr<const SolverIndex> index,
+                      const Clock& clock, std::unique_ptr<LedLesson>& lesson) override;
+    data::Status join(const QString& code, const QString& where, const QString& name,
+                      const Clock& clock, std::unique_ptr<JoinedLesson>& lesson) override;
+
+  private:
+    QString m_configFile;
+    QString m_resultsFile;
+    QString m_tokenFile;
+};
+
+}  // namespace lesson
