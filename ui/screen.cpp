@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,10 @@ Screen::Screen(ScreenContext& context, ScreenId id, const QString& caption, QWid
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
-    setAutoFillBackground(true);
+    // The screen paints every pixel itself (picture over the design area, the window colour
+    // elsewhere), so the toolkit's own fill of the whole window beforehand is skipped: at large
+    // sizes that fill costs as much as copying the picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 Screen::~Screen() = default;
@@ -244,20 +248,23 @@ void Screen::paintEvent(QPaintEvent* event) {
         m_frameCheckPending = false;
         QMetaObject::invokeMethod(this, &Screen::checkFrame, Qt::QueuedConnection);
     }
-    if (m_background.isNull())
-        return;
     // Drawn once per size and pixel ratio, then only the part that needs repainting is copied.
-    // The bars beside the design area keep the window's black.
+    // The bars beside the design area (and a screen without picture) get the window colour.
     const QRect content = contentRect();
     const qreal ratio = devicePixelRatioF();
     const QSize target(static_cast<int>(std::lround(content.width() * ratio)),
                        static_cast<int>(std::lround(content.height() * ratio)));
-    if (m_scaled.size() != target)
+    if (!m_background.isNull() && m_scaled.size() != target)
         m_scaled = m_background.render(content.size(), ratio, m_keepsDrawings);
-    const QRect area = event->rect() & content;
+    QPainter painter(this);
+    const QRect area = m_scaled.isNull() ? QRect() : event->rect() & content;
+    const QBrush window = palette().brush(QPalette::Window);
+    for (const QRect& bar : QRegion(event->rect()).subtracted(area))
+        painter.fillRect(bar, window);
     if (area.isEmpty())
         return;
-    QPainter painter(this);
+    if (m_scaled.hasAlphaChannel())
+        painter.fillRect(area, window);
     const QPointF from = QPointF(area.topLeft() - content.topLeft()) * ratio;
     painter.drawPixmap(area, m_scaled, QRectF(from, QSizeF(area.size()) * ratio));
 }
