@@ -95,6 +95,23 @@ QStringView entryText(QStringView line) {
     return (hash < 0 ? line : line.first(hash)).trimmed();
 }
 
+// Reads a list of one entry a line; comments and blank lines are skipped. `take` gets each
+// entry and returns false when it cannot read it, which ends the reading with that line named.
+template <typename Take>
+Status parseEntries(const QString& text, const QString& fileName, Take take) {
+    int lineNumber = 0;
+    Status status = Status::success();
+    forEachLine(text, [&](QStringView line) {
+        ++lineNumber;
+        const QStringView entry = entryText(line);
+        if (!status || entry.isEmpty())
+            return;
+        if (!take(entry))
+            status = badLine(fileName, lineNumber, line);
+    });
+    return status;
+}
+
 }  // namespace
 
 const QStringList& inflectionEndings(bool german) {
@@ -166,23 +183,16 @@ Status readRuleList(const QString& path, bool german, QSet<QString>& words) {
     Status status = readText(path, text);
     if (!status)
         return status;
-    int lineNumber = 0;
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        // Several words a line, separated by blanks.
-        const QStringView entry = entryText(line);
-        if (!status || entry.isEmpty())
-            return;
+    // Several words a line, separated by blanks.
+    return parseEntries(text, QFileInfo(path).fileName(), [&](QStringView entry) {
         for (const QStringView part : entry.split(u' ', Qt::SkipEmptyParts)) {
             const std::optional<QString> word = normaliseWord(part.toString(), german);
-            if (!word) {
-                status = badLine(QFileInfo(path).fileName(), lineNumber, line);
-                return;
-            }
+            if (!word)
+                return false;
             words.insert(*word);
         }
+        return true;
     });
-    return status;
 }
 
 bool isRomanNumeral(const QString& word) {
@@ -243,42 +253,25 @@ QString wordRuleReasonName(WordRuleReason reason) {
 }
 
 Status Blocklist::parseShipped(const QString& text, const QString& fileName) {
-    int lineNumber = 0;
-    Status status = Status::success();
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        const QStringView entry = entryText(line);
-        if (!status || entry.isEmpty())
-            return;
+    return parseEntries(text, fileName, [&](QStringView entry) {
         const std::optional<QString> normalised =
             normaliseBlocklistEntry(entry.toString(), m_german);
-        if (!normalised) {
-            status = badLine(fileName, lineNumber, line);
-            return;
-        }
-        m_shipped << *normalised;
+        if (normalised)
+            m_shipped << *normalised;
+        return normalised.has_value();
     });
-    return status;
 }
 
 Status Blocklist::parseOverlay(const QString& text, const QString& fileName) {
-    int lineNumber = 0;
-    Status status = Status::success();
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        const QStringView entry = entryText(line);
-        if (!status || entry.isEmpty())
-            return;
+    return parseEntries(text, fileName, [&](QStringView entry) {
         const QChar sign = entry.front();
         const std::optional<QString> normalised =
             normaliseBlocklistEntry(entry.sliced(1).toString(), m_german);
-        if ((sign != u'+' && sign != u'-') || !normalised) {
-            status = badLine(fileName, lineNumber, line);
-            return;
-        }
+        if ((sign != u'+' && sign != u'-') || !normalised)
+            return false;
         m_changes << sign + *normalised;
+        return true;
     });
-    return status;
 }
 
 Status Blocklist::load(const QString& shippedPath, const QString& overlayPath) {
@@ -336,21 +329,12 @@ Status Blocklist::loadText(const QString& shippedText, const QString& exceptions
 }
 
 Status Blocklist::parseExceptions(const QString& text, const QString& fileName) {
-    int lineNumber = 0;
-    Status status = Status::success();
-    forEachLine(text, [&](QStringView line) {
-        ++lineNumber;
-        const QStringView entry = entryText(line);
-        if (!status || entry.isEmpty())
-            return;
+    return parseEntries(text, fileName, [&](QStringView entry) {
         const std::optional<QString> word = normaliseWord(entry.toString(), m_german);
-        if (!word) {
-            status = badLine(fileName, lineNumber, line);
-            return;
-        }
-        m_exceptions << *word;
+        if (word)
+            m_exceptions << *word;
+        return word.has_value();
     });
-    return status;
 }
 
 void Blocklist::blockAlso(const QSet<QString>& words) {
