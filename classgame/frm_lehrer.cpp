@@ -15,7 +15,10 @@
 #include "game/board.h"
 #include "game/board_number.h"
 #include "game/letter_cell_widget.h"
+#include "game/mdl_prosuche.h"
 #include "game/word_cache.h"
+#include "game/worksheet.h"
+#include "game/worksheet_print.h"
 #include "lesson/lesson_network.h"
 #include "lesson/lesson_text.h"
 #include "state/mdl_variable.h"
@@ -26,6 +29,7 @@
 #include "ui/message_boxes.h"
 #include "ui/screen_host.h"
 #include "ui/screen_scaler.h"
+#include "ui/sound.h"
 
 namespace {
 
@@ -39,6 +43,20 @@ QString secondsText(int seconds) {
                         : QStringLiteral("%1:%2 Minuten")
                               .arg(seconds / 60)
                               .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The podium: place 2 on the left, 1 in the middle, 3 on the right; the higher the place, the
+// higher its block. All blocks stand on kPodiumFloor.
+constexpr int kPodiumFloor = 380;
+constexpr std::array<int, 4> kPodiumLeft{0, 400, 150, 650};
+constexpr std::array<int, 4> kPodiumHeight{0, 120, 85, 60};
+constexpr int kPodiumWidth = 220;
+const std::array<QColor, 4> kPodiumColour{QColor(), QColor(255, 200, 0), QColor(200, 200, 210),
+                                          QColor(205, 127, 50)};
+
+QString pointsText(long long points) {
+    return QStringLiteral("%1 %2").arg(points).arg(points == 1 ? QStringLiteral("Punkt")
+                                                               : QStringLiteral("Punkte"));
 }
 
 template <class T>
@@ -144,6 +162,50 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
              lst_stunde})
         m_projector.push_back(w);
 
+    // The end: the ceremony.
+    lbl_ehrung = label(this, "lbl_ehrung", 40, QRect(20, 5, 520, 80));
+    lbl_ehrung->setText(QStringLiteral("Siegerehrung"));
+    for (int place = 1; place <= 3; ++place) {
+        const int left = kPodiumLeft[std::size_t(place)];
+        const int top = kPodiumFloor - kPodiumHeight[std::size_t(place)];
+        QLabel* block = label(this, place == 1 ? "pct_podest_1" : place == 2 ? "pct_podest_2"
+                                                                            : "pct_podest_3",
+                              36, QRect(left, top, kPodiumWidth, kPodiumHeight[std::size_t(place)]),
+                              QColor(40, 30, 20));
+        block->setAlignment(Qt::AlignCenter);
+        block->setAutoFillBackground(true);
+        QPalette p = block->palette();
+        p.setColor(QPalette::Window, kPodiumColour[std::size_t(place)]);
+        block->setPalette(p);
+        pct_podest[std::size_t(place)] = block;
+        QLabel* name = label(this, place == 1 ? "lbl_platz_1" : place == 2 ? "lbl_platz_2"
+                                                                          : "lbl_platz_3",
+                             20, QRect(left - 20, top - 105, kPodiumWidth + 40, 100));
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        lbl_platz[std::size_t(place)] = name;
+    }
+    lbl_endstand = label(this, "lbl_endstand", 16, QRect(20, 395, 600, 35));
+    lbl_endstand->setText(QStringLiteral("Endstand der ganzen Klasse"));
+    lst_endstand = list(this, "lst_endstand", 16, QRect(20, 435, 990, 245));
+    // Many pupils: the ranking runs on in further columns instead of out of sight.
+    lst_endstand->setFlow(QListView::TopToBottom);
+    lst_endstand->setWrapping(true);
+    lst_endstand->setResizeMode(QListView::Adjust);
+    lst_endstand->setSpacing(2);
+    cmd_ergebnisse = button(this, "cmd_ergebnisse", QStringLiteral("Zu den Ergebnissen"), 24,
+                            QRect(540, 690, 290, 60));
+    cmd_ehrung = button(this, "cmd_ehrung", QStringLiteral("Siegerehrung"), 24,
+                        QRect(540, 690, 290, 60));
+    // The worksheets of the lesson's boards.
+    combo_blatt = named(new QComboBox, "combo_blatt", this, QRect(20, 630, 320, 45), 14);
+    cmd_arbeitsblatt = button(this, "cmd_arbeitsblatt", QStringLiteral("Arbeitsblatt drucken"),
+                              20, QRect(350, 625, 320, 55));
+    m_ceremony = {lbl_ehrung, pct_podest[1], pct_podest[2], pct_podest[3], lbl_platz[1],
+                  lbl_platz[2], lbl_platz[3], lbl_endstand, lst_endstand, cmd_ergebnisse};
+    for (QWidget* w : m_ceremony) m_projector.push_back(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmd_ehrung, combo_blatt, cmd_arbeitsblatt})
+        m_projector.push_back(w);
+
     tmr_stunde = new QTimer(this);
     tmr_stunde->setObjectName(QStringLiteral("tmr_stunde"));
     tmr_stunde->setInterval(kTickMs);
@@ -155,6 +217,9 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     connect(cmd_csv, &LabelButton::clicked, this, &frm_lehrer::cmd_csv_Click);
     connect(cmd_beenden, &LabelButton::clicked, this, &frm_lehrer::cmd_beenden_Click);
     connect(txt_brettnr, &QLineEdit::returnPressed, this, &frm_lehrer::cmd_eroeffnen_Click);
+    connect(cmd_ergebnisse, &LabelButton::clicked, this, &frm_lehrer::cmd_ergebnisse_Click);
+    connect(cmd_ehrung, &LabelButton::clicked, this, &frm_lehrer::cmd_ehrung_Click);
+    connect(cmd_arbeitsblatt, &LabelButton::clicked, this, &frm_lehrer::cmd_arbeitsblatt_Click);
 }
 
 frm_lehrer::~frm_lehrer() = default;
@@ -216,6 +281,7 @@ void frm_lehrer::cmd_eroeffnen_Click() {
         ctx.messages.ask(this, request);
         return;
     }
+    m_index = index;
     const data::Status started = ctx.lessons->lead(settings, std::move(index), ctx.clock, m_lesson);
     if (!started) {
         m_lesson.reset();
@@ -272,11 +338,22 @@ void frm_lehrer::refresh() {
         m_pupilNumbers.push_back(number);
     }
 
+    if (phase == Phase::Finished && !m_ended) {
+        // The end of the lesson: the fanfare, once, and the ceremony.
+        m_ended = true;
+        ctx.sound.play(ctx.programFile(QLatin1String(media::kSoundFanfare)));
+        showCeremony(true);
+    }
+    const bool ceremony = phase == Phase::Finished && m_ceremonyOn;
     const bool waiting = phase == Phase::Waiting;
     const bool playing = phase == Phase::Playing || phase == Phase::Grace;
-    const bool after = phase == Phase::Between || phase == Phase::Finished;
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl_code, lbl_rechner, lbl_phase, cmd_beenden})
-        w->setVisible(true);
+    const bool after = (phase == Phase::Between || phase == Phase::Finished) && !ceremony;
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_code, lbl_rechner, lbl_phase})
+        w->setVisible(!ceremony);
+    cmd_beenden->setVisible(true);
+    for (QWidget* w : m_ceremony) w->setVisible(ceremony);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmd_ehrung, combo_blatt, cmd_arbeitsblatt})
+        w->setVisible(phase == Phase::Finished && !ceremony);
     for (QWidget* w : {static_cast<QWidget*>(lbl_schueler), static_cast<QWidget*>(lst_schueler),
                        static_cast<QWidget*>(cmd_entfernen)})
         w->setVisible(waiting);
@@ -287,7 +364,7 @@ void frm_lehrer::refresh() {
     for (QWidget* w : {lst_woerter, lst_allein, lst_stunde}) w->setVisible(after);
     lbl_runde->setVisible(playing || after);
     lst_rangliste->setVisible(playing || after);
-    cmd_csv->setVisible(phase == Phase::Finished);
+    cmd_csv->setVisible(phase == Phase::Finished && !ceremony);
     cmd_runde->setVisible(waiting || phase == Phase::Between);
     cmd_runde->setEnabled(!waiting || !pupils.empty());
     cmd_runde->setText(waiting ? QStringLiteral("Runde starten")
@@ -321,7 +398,12 @@ void frm_lehrer::refresh() {
         showLines(lst_rangliste, lesson::rankingLines(host.ranking(round), kTopTen));
         return;
     }
+    if (phase == Phase::Finished)
+        refreshEnd();
     // After a turn, and at the end.
+    const bool end = phase == Phase::Finished;
+    design::place(lst_woerter, QRect(20, 190, 320, end ? 430 : 490));
+    design::place(lst_allein, QRect(350, 190, 320, end ? 430 : 490));
     const auto words = host.tally(round);
     showLines(lst_woerter, lesson::tallyLines(words));
     showLines(lst_allein, lesson::onlyOneLines(words));
@@ -337,6 +419,63 @@ void frm_lehrer::refresh() {
         lbl_phase->setText(QStringLiteral("Runde %1 von %2 ist vorbei").arg(round).arg(rounds));
         lbl_gesamt->setText(QStringLiteral("Rangliste der Stunde"));
     }
+}
+
+void frm_lehrer::refreshEnd() {
+    using namespace lesson_widgets;
+    lesson::LessonHost& host = m_lesson->host();
+    const auto final = host.ranking(0);
+    for (std::size_t place = 1; place <= 3; ++place) {
+        const bool taken = place <= final.size();
+        pct_podest[place]->setVisible(m_ceremonyOn && taken);
+        lbl_platz[place]->setVisible(m_ceremonyOn && taken);
+        if (!taken)
+            continue;
+        const lesson::RankRow& row = final[place - 1];
+        // Equal points share a place: two firsts both show "1.".
+        pct_podest[place]->setText(QStringLiteral("%1.").arg(row.rank));
+        lbl_platz[place]->setText(row.name + QLatin1Char('\n') + pointsText(row.points));
+    }
+    showLines(lst_endstand, lesson::rankingLines(final));
+    if (combo_blatt->count() == 0) {
+        for (int r = 1; r <= host.round(); ++r) {
+            const quint32 number = host.boardNumberOf(r);
+            if (number != 0)
+                combo_blatt->addItem(
+                    QStringLiteral("Runde %1: %2").arg(r).arg(board_number::caption(number)),
+                    number);
+        }
+    }
+    cmd_arbeitsblatt->setEnabled(combo_blatt->count() > 0);
+}
+
+void frm_lehrer::showCeremony(bool on) {
+    m_ceremonyOn = on;
+    setBackgroundPicture(QLatin1String(on ? media::kBackgroundCeremony : media::kBackgroundLogin));
+}
+
+void frm_lehrer::cmd_ergebnisse_Click() {
+    if (!m_ceremonyOn || !cmd_ergebnisse->isVisible())
+        return;
+    showCeremony(false);
+    refresh();
+}
+
+void frm_lehrer::cmd_ehrung_Click() {
+    if (!m_ended || m_ceremonyOn || !cmd_ehrung->isVisible())
+        return;
+    showCeremony(true);
+    refresh();
+}
+
+void frm_lehrer::cmd_arbeitsblatt_Click() {
+    if (!m_lesson || !m_index || !cmd_arbeitsblatt->isVisible() || combo_blatt->currentIndex() < 0)
+        return;
+    const quint32 number = combo_blatt->currentData().toUInt();
+    const Language language = m_lesson->host().settings().language;
+    const SolutionList solutions =
+        findSolutions(board_number::lettersOfBoard(language, number), *m_index);
+    printWorksheet(ctx, this, Worksheet::of(number, language, solutions));
 }
 
 void frm_lehrer::cmd_runde_Click() {

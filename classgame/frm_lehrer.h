@@ -16,6 +16,7 @@ class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTimer;
+class SolverIndex;
 namespace lesson {
 class LedLesson;
 }
@@ -25,8 +26,10 @@ class LedLesson;
 // the computer the pupils join, the pupils as they come (one can be removed) and the start of
 // each turn; during a turn the board, the countdown and the live ranking (top ten and how many
 // play); after each turn every word with how many found it, the words only one pupil found and
-// by whom, the turn's and the lesson's ranking; after the last turn the final ranking and the
-// results saved as CSV where the teacher chooses. The judging is the lesson host's; a timer
+// by whom, the turn's and the lesson's ranking. After the last turn the winner ceremony: the
+// fanfare, the best three on a podium and the whole final ranking; from there the results page
+// (the last turn's words, the rankings, the results saved as CSV where the teacher chooses and
+// the worksheet of each round's board) and back. The judging is the lesson host's; a timer
 // (tick_stunde, every 100 ms) drives it and brings the screen up to date.
 class frm_lehrer : public Screen {
     Q_OBJECT
@@ -42,6 +45,9 @@ class frm_lehrer : public Screen {
     void cmd_csv_Click();        // "Ergebnisse speichern (CSV)"
     void cmd_beenden_Click();    // "Stunde beenden"
     void cmd_zurueck_Click();    // setup: back to the menu
+    void cmd_ergebnisse_Click();   // ceremony: "Zu den Ergebnissen"
+    void cmd_ehrung_Click();       // results at the end: "Siegerehrung"
+    void cmd_arbeitsblatt_Click(); // the worksheet of the round chosen in combo_blatt
     void tick_stunde();
 
     lesson::LedLesson* lesson() const { return m_lesson.get(); }
@@ -54,6 +60,8 @@ class frm_lehrer : public Screen {
     void refresh();
     void say(const QString& text);
     void backToMenu();
+    void showCeremony(bool on);
+    void refreshEnd();
 
     // Setup.
     QLabel* lbl_titel = nullptr;
@@ -95,9 +103,24 @@ class frm_lehrer : public Screen {
     std::array<LetterCell*, 100> cell{};
     std::vector<QWidget*> m_projector;
 
+    // The end: the ceremony (places 1..3 on the podium; index 0 unused) and the worksheets.
+    QLabel* lbl_ehrung = nullptr;
+    std::array<QLabel*, 4> pct_podest{};  // the podium's blocks with the place
+    std::array<QLabel*, 4> lbl_platz{};   // name and points above each block
+    QLabel* lbl_endstand = nullptr;
+    QListWidget* lst_endstand = nullptr;  // the whole final ranking, in columns
+    LabelButton* cmd_ergebnisse = nullptr;
+    LabelButton* cmd_ehrung = nullptr;
+    QComboBox* combo_blatt = nullptr;     // the rounds' boards
+    LabelButton* cmd_arbeitsblatt = nullptr;
+    std::vector<QWidget*> m_ceremony;
+
     QTimer* tmr_stunde = nullptr;
     std::unique_ptr<lesson::LedLesson> m_lesson;
+    std::shared_ptr<const SolverIndex> m_index;  // the lesson's dictionary, for the worksheets
     std::vector<int> m_pupilNumbers;  // of the rows of lst_schueler
     int m_boardRound = 0;             // the round whose letters the cells show
     bool m_left = false;
+    bool m_ended = false;        // the end was reached: the fanfare has played
+    bool m_ceremonyOn = false;   // the ceremony shows (else the results page)
 };

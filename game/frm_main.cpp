@@ -17,6 +17,7 @@
 #include "game/solutions_widget.h"
 #include "game/word_cache.h"
 #include "game/worksheet.h"
+#include "game/worksheet_print.h"
 #include "setup/preferences.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
@@ -690,31 +691,7 @@ void frm_main::cmd_sortierung_Click() {
 }
 
 void frm_main::cmd_arbeitsblatt_Click() {
-    const Worksheet sheet = Worksheet::of(m_turn.boardNumber(), m_turn.language(), m_solutions);
-    const PrintTarget target =
-        ctx.printing.choosePrinter(this, worksheetTitle(sheet.number),
-                                   {QStringLiteral("Ganzes Arbeitsblatt (für die Lehrkraft)"),
-                                    QStringLiteral("Nur das Brett (für die Schüler)")});
-    if (!target.chosen())
-        return;
-    const WorksheetPages pages =
-        target.content == 1 ? WorksheetPages::BoardOnly : WorksheetPages::Full;
-    QString problem;
-    if (target.printer) {
-        if (!paintWorksheet(*target.printer, sheet, pages))
-            problem = QStringLiteral("Bitte prüfen Sie den Drucker.");
-    } else if (const data::Status written = writeWorksheetFile(target.pdfFile, sheet, pages);
-               !written) {
-        problem = written.error();
-    }
-    if (problem.isEmpty())
-        return;
-    MsgRequest request;
-    request.title = QStringLiteral("Arbeitsblatt drucken");
-    request.text =
-        QStringLiteral("Das Arbeitsblatt konnte nicht gedruckt werden.\n\n%1").arg(problem);
-    request.icon = MsgIcon::Exclamation;
-    ctx.messages.ask(this, request);
+    printWorksheet(ctx, this, Worksheet::of(m_turn.boardNumber(), m_turn.language(), m_solutions));
 }
 
 void frm_main::tick_anzeigen() {

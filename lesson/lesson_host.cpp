@@ -140,6 +140,12 @@ quint32 LessonHost::boardNumber() const {
     std::lock_guard lock(m_mutex);
     return m_boardNumber;
 }
+
+quint32 LessonHost::boardNumberOf(int r) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_boardNumbers.find(r);
+    return it == m_boardNumbers.end() ? 0 : it->second;
+}
 long long LessonHost::remainingMs() const {
     std::lock_guard lock(m_mutex);
     return remainingLocked(m_clock.steadyMsecs());

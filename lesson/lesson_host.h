@@ -131,6 +131,8 @@ class LessonHost {
     // The board of the current round (valid once the first turn started).
     board::Letters letters() const;
     quint32 boardNumber() const;
+    // The board number round r played (0 when round r has not started).
+    quint32 boardNumberOf(int r) const;
     long long remainingMs() const;
     // Names of the pupils who joined and were not removed, in joining order, with their numbers.
     std::vector<std::pair<int, QString>> pupils() const;

@@ -117,6 +117,12 @@ const Entry kNames[] = {
     {"frm_lehrer", "lst_allein", "Wörter, die nur einer fand", "lbl_allein"},
     {"frm_lehrer", "lst_rangliste", "Rangliste der Runde", "lbl_runde"},
     {"frm_lehrer", "lst_stunde", "Rangliste der Stunde", "lbl_gesamt"},
+    {"frm_lehrer", "lbl_ehrung", "Siegerehrung"},
+    {"frm_lehrer", "lst_endstand", "Endstand der ganzen Klasse", "lbl_endstand"},
+    {"frm_lehrer", "cmd_ergebnisse", "Zu den Ergebnissen"},
+    {"frm_lehrer", "cmd_ehrung", "Zur Siegerehrung"},
+    {"frm_lehrer", "combo_blatt", "Brett für das Arbeitsblatt"},
+    {"frm_lehrer", "cmd_arbeitsblatt", "Arbeitsblatt drucken"},
     // A pupil's join, board and results.
     {"frm_schueler", "txt_code", "Code der Stunde", "lbl_code"},
     {"frm_schueler", "txt_rechner", "Rechner der Lehrkraft", "lbl_rechner"},

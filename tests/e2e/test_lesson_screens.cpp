@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,9 +13,11 @@
 #include "game/board_number.h"
 #include "game/feedback.h"
 #include "game/letter_cell_widget.h"
+#include "game/worksheet.h"
 #include "lesson/turn_results.h"
 #include "support/game_driver.h"
 #include "support/memory_lesson_network.h"
+#include "support/pdf_text.h"
 #include "ui/label_button.h"
 
 namespace {
@@ -53,6 +56,47 @@ QStringList lines(GameDriver& d, ScreenId id, const char* name) {
     return out;
 }
 
+// The teacher's game from the menu through the password to an opened lesson of `rounds` rounds
+// on kBoard onwards.
+void openLesson(GameDriver& teacher, int rounds) {
+    press(teacher, ScreenId::frm_anleitung, QStringLiteral("RichTextBox1"));
+    press(teacher, ScreenId::frm_anleitung, QStringLiteral("cmd_klasse"));
+    press(teacher, ScreenId::frm_klassenspiel, QStringLiteral("cmd_leiten"));
+    QTest::keyClicks(teacher.child<QLineEdit>(ScreenId::frm_login, "Text2"), "mirv");
+    press(teacher, ScreenId::frm_login, QStringLiteral("lbl_login"));
+    teacher.child<QSpinBox>(ScreenId::frm_lehrer, "txt_runden")->setValue(rounds);
+    QTest::keyClicks(teacher.child<QLineEdit>(ScreenId::frm_lehrer, "txt_brettnr"),
+                     QString::number(kBoard));
+    press(teacher, ScreenId::frm_lehrer, QStringLiteral("cmd_eroeffnen"));
+}
+
+// The projector's timer, a little over a second on.
+void tickTeacher(GameDriver& teacher) {
+    *teacher.clock.steady += 1100;
+    for (int k = 0; k < 3; ++k)
+        if (auto* t = qobject_cast<frm_lehrer*>(teacher.screen(ScreenId::frm_lehrer)))
+            t->tick_stunde();
+}
+
+// The turn and its grace run out.
+void endTurn(GameDriver& teacher) {
+    *teacher.clock.steady += 200000;
+    tickTeacher(teacher);
+}
+
+// The letters of a board in reading order, row by row.
+QString readingOrder(const board::Letters& letters) {
+    QString text;
+    for (int row = 1; row <= board::kRows; ++row)
+        for (int column = 0; column < board::kColumns; ++column)
+            text += QLatin1Char(letters[std::size_t(board::zellindex(row, column))]);
+    return text;
+}
+
+bool visible(GameDriver& d, ScreenId id, const char* name) {
+    return d.child<QWidget>(id, QLatin1String(name))->isVisible();
+}
+
 }  // namespace
 
 class TestLessonScreens : public QObject {
@@ -65,6 +109,14 @@ class TestLessonScreens : public QObject {
     // pupil joining, a right and a wrong word judged by the teacher's computer, the results on
     // both screens and the CSV saved where the teacher chose.
     void teacherAndPupil();
+    // Guards against the end of the lesson showing the wrong best three, in the wrong order, or
+    // ties ranked otherwise than in the rankings (by points, then in joining order, a shared
+    // place showing the same number), against the fanfare missing or repeating with every tick,
+    // and against the way on to the results (CSV, worksheets) and back being lost.
+    void endShowsCeremony_data();
+    void endShowsCeremony();
+    // Guards against the worksheet offered for a round printing another round's board.
+    void worksheetOfEachRound();
 };
 
 void TestLessonScreens::entryExplainsWhatIsMissing_data() {
@@ -212,7 +264,9 @@ void TestLessonScreens::teacherAndPupil() {
              qPrintable(lines(pupil, P, "ListView1").join(QLatin1Char('|'))));
     QVERIFY(pupil.child<QListWidget>(P, "ListView1")->isVisible());
 
-    // The CSV, where the teacher chose.
+    // The CSV, where the teacher chose, from the results page after the ceremony.
+    QVERIFY(!teacher.child<LabelButton>(T, "cmd_csv")->isVisible());
+    press(teacher, T, QStringLiteral("cmd_ergebnisse"));
     QVERIFY(teacher.child<LabelButton>(T, "cmd_csv")->isVisible());
     teacher.fileDialogs.saveAnswer = dir.filePath(QStringLiteral("stunde.csv"));
     press(teacher, T, QStringLiteral("cmd_csv"));
@@ -221,6 +275,151 @@ void TestLessonScreens::teacherAndPupil() {
     const QString content = QString::fromUtf8(csv.readAll());
     QVERIFY2(content.contains(QStringLiteral("Anna")) && content.contains(right),
              qPrintable(content));
+}
+
+void TestLessonScreens::endShowsCeremony_data() {
+    // Per pupil in joining order: its name and the cells of the words it finds (first cells of
+    // the four-letter words in rows 1, 2 and 3 of the board).
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<QList<int>>>("found");
+    QTest::addColumn<QStringList>("podium");   // places 1, 2, 3: block, name and points
+    QTest::addColumn<QStringList>("ranking");  // the whole final ranking
+    QTest::newRow("ties in joining order")
+        << QStringList{"Zora", "Ben", "Anna", "Emil", "Dora"}
+        << QList<QList<int>>{{10, 20}, {20}, {10, 30}, {30}, {}}
+        << QStringList{"1.|Zora\n20 Punkte", "1.|Anna\n20 Punkte", "3.|Ben\n10 Punkte"}
+        << QStringList{"1. Zora – 20 Punkte", "1. Anna – 20 Punkte", "3. Ben – 10 Punkte",
+                       "3. Emil – 10 Punkte", "5. Dora – 0 Punkte"};
+    QTest::newRow("the last one wins")
+        << QStringList{"Ida", "Jan", "Kim", "Lea"} << QList<QList<int>>{{}, {10}, {20}, {10, 20, 30}}
+        << QStringList{"1.|Lea\n30 Punkte", "2.|Jan\n10 Punkte", "2.|Kim\n10 Punkte"}
+        << QStringList{"1. Lea – 30 Punkte", "2. Jan – 10 Punkte", "2. Kim – 10 Punkte",
+                       "4. Ida – 0 Punkte"};
+    QTest::newRow("two pupils: no third place")
+        << QStringList{"Ole", "Pia"} << QList<QList<int>>{{}, {30}}
+        << QStringList{"1.|Pia\n10 Punkte", "2.|Ole\n0 Punkte"}
+        << QStringList{"1. Pia – 10 Punkte", "2. Ole – 0 Punkte"};
+}
+
+void TestLessonScreens::endShowsCeremony() {
+    QFETCH(QStringList, names);
+    QFETCH(QList<QList<int>>, found);
+    QFETCH(QStringList, podium);
+    QFETCH(QStringList, ranking);
+    const QStringList words{wordAt(10, 4), wordAt(20, 4), wordAt(30, 4)};
+    QCOMPARE(QSet<QString>(words.begin(), words.end()).size(), 3);
+    MemoryLessonNetwork net;
+    GameDriver teacher(GameDriverOptions()
+                           .withLessons(net)
+                           .withPassword(QStringLiteral("mirv"))
+                           .withDictionary(QStringLiteral("deutsch"), words));
+    teacher.clock.steady = 0;
+    openLesson(teacher, 1);
+    const ScreenId T = ScreenId::frm_lehrer;
+    QVERIFY(teacher.screen(T));
+
+    // The pupils join one after the other, headless, and find their words.
+    std::vector<std::unique_ptr<lesson::JoinedLesson>> pupils;
+    for (const QString& name : names) {
+        std::unique_ptr<lesson::JoinedLesson> joined;
+        QVERIFY(net.join(net.code, QStringLiteral("lehrerpc:1883"), name, teacher.clock, joined));
+        pupils.push_back(std::move(joined));
+        tickTeacher(teacher);
+    }
+    QCOMPARE(lines(teacher, T, "lst_schueler"), names);
+    press(teacher, T, QStringLiteral("cmd_runde"));
+    tickTeacher(teacher);
+    for (std::size_t i = 0; i < pupils.size(); ++i)
+        for (int first : found[qsizetype(i)])
+            QVERIFY(pupils[i]->client().submit(pathAt(first, 4)));
+    tickTeacher(teacher);
+    QVERIFY(!visible(teacher, T, "lbl_ehrung"));
+    QVERIFY(teacher.sound.played.filter(QStringLiteral("champ.wav")).isEmpty());
+
+    endTurn(teacher);
+    tickTeacher(teacher);
+    // The ceremony, with the fanfare once.
+    QVERIFY(visible(teacher, T, "lbl_ehrung"));
+    QCOMPARE(teacher.sound.played.filter(QStringLiteral("champ.wav")).size(), 1);
+    QVERIFY(teacher.sound.played.last().endsWith(QStringLiteral("/champ.wav")));
+    for (int place = 1; place <= 3; ++place) {
+        const auto* block = teacher.child<QLabel>(T, QStringLiteral("pct_podest_%1").arg(place));
+        const auto* name = teacher.child<QLabel>(T, QStringLiteral("lbl_platz_%1").arg(place));
+        QCOMPARE(block->isVisible(), place <= podium.size());
+        QCOMPARE(name->isVisible(), place <= podium.size());
+        if (place <= podium.size())
+            QCOMPARE(block->text() + QLatin1Char('|') + name->text(),
+                     podium[place - 1]);
+    }
+    QCOMPARE(lines(teacher, T, "lst_endstand"), ranking);
+    QVERIFY(visible(teacher, T, "lst_endstand"));
+    QVERIFY(!visible(teacher, T, "cmd_csv"));
+    QVERIFY(!visible(teacher, T, "lst_woerter"));
+    QVERIFY(visible(teacher, T, "cmd_beenden"));
+
+    // On to the results and back.
+    press(teacher, T, QStringLiteral("cmd_ergebnisse"));
+    QVERIFY(!visible(teacher, T, "lbl_ehrung"));
+    QVERIFY(!visible(teacher, T, "pct_podest_1"));
+    for (const char* shown : {"cmd_csv", "cmd_arbeitsblatt", "combo_blatt", "lst_stunde",
+                              "lst_woerter", "cmd_ehrung"})
+        QVERIFY2(visible(teacher, T, shown), shown);
+    QCOMPARE(lines(teacher, T, "lst_stunde"), ranking);
+    tickTeacher(teacher);
+    QVERIFY(!visible(teacher, T, "lbl_ehrung"));
+    press(teacher, T, QStringLiteral("cmd_ehrung"));
+    QVERIFY(visible(teacher, T, "lbl_platz_1"));
+    QVERIFY(!visible(teacher, T, "cmd_csv"));
+    QCOMPARE(teacher.sound.played.filter(QStringLiteral("champ.wav")).size(), 1);
+    // And to the menu.
+    press(teacher, T, QStringLiteral("cmd_beenden"));
+    QVERIFY(!teacher.screen(T));
+    QVERIFY(teacher.screen(ScreenId::frm_anleitung)->isVisible());
+}
+
+void TestLessonScreens::worksheetOfEachRound() {
+    QTemporaryDir dir;
+    MemoryLessonNetwork net;
+    GameDriver teacher(GameDriverOptions()
+                           .withLessons(net)
+                           .withPassword(QStringLiteral("mirv"))
+                           .withDictionary(QStringLiteral("deutsch"), {wordAt(10, 4)}));
+    teacher.clock.steady = 0;
+    openLesson(teacher, 3);
+    const ScreenId T = ScreenId::frm_lehrer;
+    std::unique_ptr<lesson::JoinedLesson> pupil;
+    QVERIFY(net.join(net.code, QStringLiteral("lehrerpc:1883"), QStringLiteral("Anna"),
+                     teacher.clock, pupil));
+    tickTeacher(teacher);
+    for (int round = 1; round <= 3; ++round) {
+        press(teacher, T, QStringLiteral("cmd_runde"));
+        tickTeacher(teacher);
+        endTurn(teacher);
+    }
+    press(teacher, T, QStringLiteral("cmd_ergebnisse"));
+    auto* rounds = teacher.child<QComboBox>(T, "combo_blatt");
+    QCOMPARE(rounds->count(), 3);
+    // Backwards, so that the round chosen is never the one preselected.
+    for (int round = 3; round >= 1; --round) {
+        const quint32 number = kBoard + quint32(round) - 1;
+        rounds->setCurrentIndex(round - 1);
+        QVERIFY2(rounds->currentText().contains(QString::number(number)),
+                 qPrintable(rounds->currentText()));
+        teacher.printing.pdfFile = dir.filePath(QStringLiteral("runde-%1.pdf").arg(round));
+        press(teacher, T, QStringLiteral("cmd_arbeitsblatt"));
+        QVERIFY2(teacher.messages.asked().isEmpty(),
+                 qPrintable(teacher.messages.asked().value(0).text));
+        QCOMPARE(teacher.printing.asked.last(), worksheetTitle(number));
+        QString error;
+        QCOMPARE(worksheetLetters(teacher.printing.pdfFile, error),
+                 readingOrder(board_number::lettersOfBoard(Language::deutsch, number)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    // A cancelled print dialog writes nothing and says nothing.
+    teacher.printing.pdfFile.clear();
+    press(teacher, T, QStringLiteral("cmd_arbeitsblatt"));
+    QCOMPARE(teacher.printing.asked.size(), 4);
+    QVERIFY(teacher.messages.asked().isEmpty());
 }
 
 QTEST_MAIN(TestLessonScreens)
