@@ -30,6 +30,12 @@ QString connectionProblem(const BrokerAddress& address, int mosquittoError, int 
                    "Die verschlüsselte Verbindung zu %1 ist fehlgeschlagen. Stimmt die "
                    "CA-Datei in /etc/pelunar/pelunar.conf?")
             .arg(where);
+    if (mosquittoError == MOSQ_ERR_CONN_LOST)
+        return QStringLiteral(
+                   "Der Klassenspiel-Server %1 hat die Verbindung ohne Antwort getrennt. Erwartet "
+                   "er eine verschlüsselte Verbindung (TLS), dann gehören tls=true und die "
+                   "CA-Datei (ca=) in /etc/pelunar/pelunar.conf.")
+            .arg(where);
     return QStringLiteral(
                "Der Klassenspiel-Server %1 ist nicht erreichbar. Läuft das Klassenspiel auf dem "
                "Lehrer-Rechner, und stimmt der Rechnername?")
@@ -61,6 +67,7 @@ bool MqttTransport::start(QString& error) {
     mosquitto_connect_callback_set(m_mosq, &MqttTransport::onConnect);
     mosquitto_disconnect_callback_set(m_mosq, &MqttTransport::onDisconnect);
     mosquitto_message_callback_set(m_mosq, &MqttTransport::onMessage);
+    mosquitto_log_callback_set(m_mosq, &MqttTransport::onLog);
     if (!m_address.user.isEmpty()) {
         mosquitto_username_pw_set(
             m_mosq, m_address.user.toUtf8().constData(),
@@ -85,6 +92,8 @@ bool MqttTransport::start(QString& error) {
         std::lock_guard lock(m_mutex);
         m_connack = -1;
         m_connected = false;
+        m_closedBeforeAnswer = false;
+        m_tlsFailed = false;
     }
     int rc =
         mosquitto_connect(m_mosq, m_address.host.toUtf8().constData(), m_address.port, m_keepAlive);
@@ -100,13 +109,22 @@ bool MqttTransport::start(QString& error) {
         return false;
     }
     m_loopRunning = true;
-    // The broker's answer: bounded wait.
+    // The broker's answer, or the end of the connection without one: bounded wait.
     std::unique_lock lock(m_mutex);
-    m_answered.wait_for(lock, std::chrono::seconds(10), [this] { return m_connack >= 0; });
+    m_answered.wait_for(lock, std::chrono::seconds(10), [this] {
+        return m_connack >= 0 || m_closedBeforeAnswer || m_tlsFailed;
+    });
     const int connack = m_connack;
+    const bool closed = m_closedBeforeAnswer;
+    const bool tlsFailed = m_tlsFailed;
     lock.unlock();
     if (connack != 0) {
-        error = connectionProblem(m_address, MOSQ_ERR_NO_CONN, connack < 0 ? 0 : connack);
+        int why = MOSQ_ERR_NO_CONN;
+        if (connack < 0 && (tlsFailed || (closed && m_address.tls)))
+            why = MOSQ_ERR_TLS;
+        else if (connack < 0 && closed)
+            why = MOSQ_ERR_CONN_LOST;
+        error = connectionProblem(m_address, why, connack < 0 ? 0 : connack);
         stop();
         return false;
     }
@@ -163,9 +181,25 @@ void MqttTransport::onDisconnect(mosquitto*, void* self, int) {
     {
         std::lock_guard lock(t->m_mutex);
         t->m_connected = false;
+        if (t->m_connack < 0)
+            t->m_closedBeforeAnswer = true;
     }
+    t->m_answered.notify_all();
     if (t->m_handlers.disconnected)
         t->m_handlers.disconnected();
+}
+
+void MqttTransport::onLog(mosquitto*, void* self, int level, const char* text) {
+    // The library tells TLS failures (an untrusted certificate, a failed handshake) only here.
+    if (level != MOSQ_LOG_ERR || !text || !QByteArray(text).contains("OpenSSL"))
+        return;
+    auto* t = static_cast<MqttTransport*>(self);
+    {
+        std::lock_guard lock(t->m_mutex);
+        if (t->m_connack < 0)
+            t->m_tlsFailed = true;
+    }
+    t->m_answered.notify_all();
 }
 
 void MqttTransport::onMessage(mosquitto*, void* self, const mosquitto_message* message) {

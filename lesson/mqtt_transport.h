@@ -43,6 +43,7 @@ class MqttTransport : public LessonTransport {
     static void onConnect(mosquitto*, void* self, int rc);
     static void onDisconnect(mosquitto*, void* self, int rc);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void onLog(mosquitto*, void* self, int level, const char* text);
 
     BrokerAddress m_address;
     QString m_clientId;
@@ -59,9 +60,15 @@ class MqttTransport : public LessonTransport {
     std::condition_variable m_answered;
     bool m_connected = false;
     int m_connack = -1;  // the broker's answer to the first connection; -1: none yet
+    // Before that answer: the connection was closed (a broker that speaks TLS to a client that
+    // does not, or the client's TLS check refused the broker), or TLS reported an error.
+    bool m_closedBeforeAnswer = false;
+    bool m_tlsFailed = false;
 };
 
-// A German text for a refused or failed connection to address.
+// A German text for a refused or failed connection to address. mosquittoError MOSQ_ERR_TLS: the
+// encrypted connection failed (an untrusted certificate, a wrong CA file); MOSQ_ERR_CONN_LOST:
+// the broker closed the connection without an answer (as one that expects TLS does).
 QString connectionProblem(const BrokerAddress& address, int mosquittoError, int connack);
 
 }  // namespace lesson

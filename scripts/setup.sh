@@ -22,7 +22,7 @@ packages=(
     fonts-roboto-unhinted fonts-liberation2
     xvfb xauth imagemagick poppler-utils
     openbox xdotool x11-utils
-    mosquitto mosquitto-clients libmosquitto-dev
+    mosquitto mosquitto-clients libmosquitto-dev openssl
 )
 # The package build: debhelper and the package tools, the build dependencies of debian/control
 # (they are among the packages above), and desktop-file-utils and appstream, whose validators the
