@@ -68,6 +68,8 @@ data::Status MqttLessonNetwork::lead(const LessonSettings& settings,
     HostedLesson::Options options;
     options.settings = settings;
     options.resultsFile = m_resultsFile;
+    options.loopbackOnly = m_loopbackOnly;
+    options.runtimeFolder = m_runtimeFolder;
     SchoolBroker school;
     QString problem;
     if (readSchoolBroker(m_configFile, school, problem)) {
