@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,7 +108,9 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
                            QRect(450, 490, 330, 60));
     cmd_zurueck = button(this, "cmd_zurueck", QStringLiteral("Zurück"), 24,
                          QRect(800, 490, 180, 60));
-    lbl_meldung = label(this, "lbl_meldung", 13, QRect(160, 570, 800, 170), QColor(255, 200, 0));
+    cmd_letzte = button(this, "cmd_letzte", QStringLiteral("Letzte Stunde öffnen"), 20,
+                        QRect(450, 565, 400, 50));
+    lbl_meldung = label(this, "lbl_meldung", 13, QRect(160, 625, 800, 130), QColor(255, 200, 0));
     for (QWidget* white : {static_cast<QWidget*>(op_deutsch), static_cast<QWidget*>(op_english),
                            static_cast<QWidget*>(chk_einmal)}) {
         QPalette p = white->palette();
@@ -115,7 +119,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     }
     m_setup = {lbl_titel,  lbl_sprache, op_deutsch,  op_english, lbl_zeit_wahl,
                combo_zeit, lbl_runden,  txt_runden,  lbl_brettnr, txt_brettnr,
-               chk_einmal, cmd_eroeffnen, cmd_zurueck};
+               chk_einmal, cmd_eroeffnen, cmd_zurueck, cmd_letzte};
 
     // Projector: large, to be read from the back of the room.
     lbl_code = label(this, "lbl_code", 40, QRect(20, 5, 520, 80));
@@ -220,6 +224,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     connect(cmd_ergebnisse, &LabelButton::clicked, this, &frm_lehrer::cmd_ergebnisse_Click);
     connect(cmd_ehrung, &LabelButton::clicked, this, &frm_lehrer::cmd_ehrung_Click);
     connect(cmd_arbeitsblatt, &LabelButton::clicked, this, &frm_lehrer::cmd_arbeitsblatt_Click);
+    connect(cmd_letzte, &LabelButton::clicked, this, &frm_lehrer::cmd_letzte_Click);
 }
 
 frm_lehrer::~frm_lehrer() = default;
@@ -251,7 +256,7 @@ void frm_lehrer::say(const QString& text) {
 }
 
 void frm_lehrer::cmd_eroeffnen_Click() {
-    if (m_lesson || m_left)
+    if (m_lesson || m_left || m_past)
         return;
     lesson::LessonSettings settings;
     settings.language = op_english->isChecked() ? Language::english : Language::deutsch;
@@ -282,6 +287,7 @@ void frm_lehrer::cmd_eroeffnen_Click() {
         return;
     }
     m_index = index;
+    m_indexLanguage = settings.language;
     const data::Status started = ctx.lessons->lead(settings, std::move(index), ctx.clock, m_lesson);
     if (!started) {
         m_lesson.reset();
@@ -438,15 +444,105 @@ void frm_lehrer::refreshEnd() {
     }
     showLines(lst_endstand, lesson::rankingLines(final));
     if (combo_blatt->count() == 0) {
-        for (int r = 1; r <= host.round(); ++r) {
-            const quint32 number = host.boardNumberOf(r);
-            if (number != 0)
-                combo_blatt->addItem(
-                    QStringLiteral("Runde %1: %2").arg(r).arg(board_number::caption(number)),
-                    number);
-        }
+        std::vector<std::pair<int, quint32>> boards;
+        for (int r = 1; r <= host.round(); ++r)
+            boards.push_back({r, host.boardNumberOf(r)});
+        fillWorksheets(boards);
+    }
+}
+
+void frm_lehrer::fillWorksheets(const std::vector<std::pair<int, quint32>>& boards) {
+    combo_blatt->clear();
+    for (const auto& [round, number] : boards) {
+        if (number != 0)
+            combo_blatt->addItem(
+                QStringLiteral("Runde %1: %2").arg(round).arg(board_number::caption(number)),
+                number);
     }
     cmd_arbeitsblatt->setEnabled(combo_blatt->count() > 0);
+}
+
+std::shared_ptr<const SolverIndex> frm_lehrer::indexFor(Language language) {
+    if (m_index && m_indexLanguage == language)
+        return m_index;
+    data::Status status = data::Status::success();
+    auto index = ctx.words.index(dictionaryName(language), status);
+    if (!status || !index) {
+        MsgRequest request;
+        request.title = QStringLiteral("Arbeitsblatt drucken");
+        request.text = status.error();
+        request.icon = MsgIcon::Exclamation;
+        ctx.messages.ask(this, request);
+        return nullptr;
+    }
+    m_index = index;
+    m_indexLanguage = language;
+    return m_index;
+}
+
+void frm_lehrer::cmd_letzte_Click() {
+    if (m_lesson || m_past || m_left || !cmd_letzte->isVisible())
+        return;
+    const QString file = ctx.lessons ? ctx.lessons->resultsPath() : QString();
+    QString problem;
+    lesson::LessonStore store;
+    data::Status status = data::Status::success();
+    std::optional<qint64> last;
+    if (file.isEmpty()) {
+        problem = QStringLiteral("Auf diesem Rechner wird keine Ergebnisdatei für Klassenspiele "
+                                 "geführt.");
+    } else if (!QFileInfo(file).isFile()) {
+        problem = QStringLiteral("Auf diesem Rechner wurde noch keine Stunde geleitet.");
+    } else if (status = store.open(file); !status) {
+        problem = status.error();
+    } else if (last = store.lastLesson(); !last) {
+        problem = QStringLiteral("Auf diesem Rechner wurde noch keine Stunde geleitet.");
+    } else if (m_past = store.read(*last, status); !m_past) {
+        problem = status.error();
+    }
+    if (!problem.isEmpty()) {
+        say(problem);
+        return;
+    }
+    say(QString());
+    showPast();
+}
+
+void frm_lehrer::showPast() {
+    using namespace lesson_widgets;
+    showSetup(false);
+    for (QWidget* w : m_projector) w->hide();
+    const lesson::LessonInfo& info = m_past->info;
+    lbl_code->setText(QStringLiteral("Letzte Stunde"));
+    const QDateTime started = QDateTime::fromString(info.started, Qt::ISODate);
+    lbl_rechner->setText(
+        QStringLiteral("Code %1, %2 – %3 von %4 Runden gespielt")
+            .arg(info.code,
+                 started.isValid() ? started.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                   : info.started)
+            .arg(m_past->boards.size())
+            .arg(info.rounds));
+    lbl_gesamt->setText(QStringLiteral("Endstand"));
+    design::place(lbl_gesamt, QRect(20, 150, 600, 35));
+    design::place(lst_stunde, QRect(20, 190, 650, 420));
+    showLines(lst_stunde, lesson::rankingLines(lesson::recordRanking(*m_past)));
+    std::vector<std::pair<int, quint32>> boards;
+    for (const lesson::StoredBoard& b : m_past->boards) boards.push_back({b.round, b.number});
+    fillWorksheets(boards);
+    cmd_beenden->setText(QStringLiteral("Zurück"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_code, lbl_rechner, lbl_gesamt, lst_stunde,
+                                                     cmd_csv, combo_blatt, cmd_arbeitsblatt,
+                                                     cmd_beenden})
+        w->show();
+}
+
+void frm_lehrer::closePast() {
+    m_past.reset();
+    combo_blatt->clear();
+    design::place(lbl_gesamt, QRect(680, 425, 330, 35));
+    design::place(lst_stunde, QRect(680, 460, 330, 220));
+    lst_stunde->clear();
+    showSetup(true);
 }
 
 void frm_lehrer::showCeremony(bool on) {
@@ -469,12 +565,16 @@ void frm_lehrer::cmd_ehrung_Click() {
 }
 
 void frm_lehrer::cmd_arbeitsblatt_Click() {
-    if (!m_lesson || !m_index || !cmd_arbeitsblatt->isVisible() || combo_blatt->currentIndex() < 0)
+    if ((!m_lesson && !m_past) || !cmd_arbeitsblatt->isVisible() || combo_blatt->currentIndex() < 0)
         return;
     const quint32 number = combo_blatt->currentData().toUInt();
-    const Language language = m_lesson->host().settings().language;
+    const Language language = m_lesson ? m_lesson->host().settings().language
+                                        : languageFromText(m_past->info.language);
+    const auto index = indexFor(language);
+    if (!index)
+        return;
     const SolutionList solutions =
-        findSolutions(board_number::lettersOfBoard(language, number), *m_index);
+        findSolutions(board_number::lettersOfBoard(language, number), *index);
     printWorksheet(ctx, this, Worksheet::of(number, language, solutions));
 }
 
@@ -498,25 +598,27 @@ void frm_lehrer::cmd_entfernen_Click() {
 }
 
 void frm_lehrer::cmd_csv_Click() {
-    if (!m_lesson)
+    if (!m_lesson && !m_past)
         return;
     MsgRequest request;
     request.title = QStringLiteral("Ergebnisse speichern");
     request.icon = MsgIcon::Exclamation;
-    lesson::LessonStore* store = m_lesson->store();
-    data::Status status = data::Status::success();
-    std::optional<lesson::LessonRecord> record;
-    if (store)
-        record = store->read(m_lesson->host().lessonId(), status);
-    if (!record) {
-        request.text = store ? status.error()
-                             : QStringLiteral("Für diese Stunde wird keine Ergebnisdatei geführt.");
-        ctx.messages.ask(this, request);
-        return;
+    std::optional<lesson::LessonRecord> record = m_past;
+    if (m_lesson) {
+        lesson::LessonStore* store = m_lesson->store();
+        data::Status status = data::Status::success();
+        if (store)
+            record = store->read(m_lesson->host().lessonId(), status);
+        if (!record) {
+            request.text = store ? status.error()
+                                 : QStringLiteral("Für diese Stunde wird keine Ergebnisdatei geführt.");
+            ctx.messages.ask(this, request);
+            return;
+        }
     }
     const QString file = ctx.fileDialogs.saveFile(
         this, QStringLiteral("Ergebnisse speichern"),
-        QStringLiteral("klassenspiel-%1.csv").arg(m_lesson->host().code()),
+        QStringLiteral("klassenspiel-%1.csv").arg(record->info.code),
         QStringLiteral("CSV-Dateien (*.csv)"));
     if (file.isEmpty())
         return;
@@ -527,12 +629,17 @@ void frm_lehrer::cmd_csv_Click() {
         ctx.messages.ask(this, request);
         return;
     }
-    lbl_phase->setText(QStringLiteral("Gespeichert."));
+    if (m_lesson)
+        lbl_phase->setText(QStringLiteral("Gespeichert."));
 }
 
 void frm_lehrer::cmd_beenden_Click() {
     if (m_left)
         return;
+    if (m_past && !m_lesson) {
+        closePast();
+        return;
+    }
     if (m_lesson && m_lesson->host().phase() != lesson::Phase::Finished) {
         MsgRequest request;
         request.title = QStringLiteral("Klassenspiel");
@@ -547,7 +654,7 @@ void frm_lehrer::cmd_beenden_Click() {
 }
 
 void frm_lehrer::cmd_zurueck_Click() {
-    if (m_lesson)
+    if (m_lesson || m_past)
         return;
     backToMenu();
 }
@@ -562,7 +669,10 @@ void frm_lehrer::backToMenu() {
 
 void frm_lehrer::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !m_lesson) {
-        cmd_zurueck_Click();
+        if (m_past)
+            closePast();
+        else
+            cmd_zurueck_Click();
         return;
     }
     Screen::keyPressEvent(event);

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "lesson/lesson_store.h"
+#include "state/mdl_variable.h"
 #include "ui/screen.h"
 
 class LabelButton;
@@ -29,7 +32,9 @@ class LedLesson;
 // by whom, the turn's and the lesson's ranking. After the last turn the winner ceremony: the
 // fanfare, the best three on a podium and the whole final ranking; from there the results page
 // (the last turn's words, the rankings, the results saved as CSV where the teacher chooses and
-// the worksheet of each round's board) and back. The judging is the lesson host's; a timer
+// the worksheet of each round's board) and back. From the setup, "Letzte Stunde öffnen" reopens
+// the last lesson led on this computer (after a crash of the game too) from its results file:
+// its final ranking, recounted from the stored verdicts, the CSV and the worksheets. The judging is the lesson host's; a timer
 // (tick_stunde, every 100 ms) drives it and brings the screen up to date.
 class frm_lehrer : public Screen {
     Q_OBJECT
@@ -48,6 +53,7 @@ class frm_lehrer : public Screen {
     void cmd_ergebnisse_Click();   // ceremony: "Zu den Ergebnissen"
     void cmd_ehrung_Click();       // results at the end: "Siegerehrung"
     void cmd_arbeitsblatt_Click(); // the worksheet of the round chosen in combo_blatt
+    void cmd_letzte_Click();       // setup: "Letzte Stunde öffnen"
     void tick_stunde();
 
     lesson::LedLesson* lesson() const { return m_lesson.get(); }
@@ -62,6 +68,10 @@ class frm_lehrer : public Screen {
     void backToMenu();
     void showCeremony(bool on);
     void refreshEnd();
+    void showPast();
+    void closePast();
+    void fillWorksheets(const std::vector<std::pair<int, quint32>>& boards);
+    std::shared_ptr<const SolverIndex> indexFor(Language language);
 
     // Setup.
     QLabel* lbl_titel = nullptr;
@@ -77,6 +87,7 @@ class frm_lehrer : public Screen {
     QCheckBox* chk_einmal = nullptr;
     LabelButton* cmd_eroeffnen = nullptr;
     LabelButton* cmd_zurueck = nullptr;
+    LabelButton* cmd_letzte = nullptr;
     QLabel* lbl_meldung = nullptr;
     std::vector<QWidget*> m_setup;
 
@@ -118,6 +129,8 @@ class frm_lehrer : public Screen {
     QTimer* tmr_stunde = nullptr;
     std::unique_ptr<lesson::LedLesson> m_lesson;
     std::shared_ptr<const SolverIndex> m_index;  // the lesson's dictionary, for the worksheets
+    Language m_indexLanguage = Language::deutsch;
+    std::optional<lesson::LessonRecord> m_past;  // the last lesson, reopened from its file
     std::vector<int> m_pupilNumbers;  // of the rows of lst_schueler
     int m_boardRound = 0;             // the round whose letters the cells show
     bool m_left = false;

@@ -53,6 +53,9 @@ class LessonNetwork {
     // broker) as name; the German reason when it cannot.
     virtual data::Status join(const QString& code, const QString& where, const QString& name,
                               const Clock& clock, std::unique_ptr<JoinedLesson>& lesson) = 0;
+    // The file the lessons led here are written to, from which the last one can be reopened
+    // (after a crash too); empty when none is kept.
+    virtual QString resultsPath() const { return {}; }
 };
 
 }  // namespace lesson

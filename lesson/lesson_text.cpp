@@ -1,5 +1,7 @@
 #include "lesson/lesson_text.h"
 
+#include <algorithm>
+
 namespace lesson {
 
 QStringList rankingLines(const std::vector<RankRow>& rows, int limit) {
@@ -14,6 +16,26 @@ QStringList rankingLines(const std::vector<RankRow>& rows, int limit) {
                      .arg(row.points == 1 ? QStringLiteral("Punkt") : QStringLiteral("Punkte"));
     }
     return lines;
+}
+
+std::vector<RankRow> recordRanking(const LessonRecord& record) {
+    const auto points = record.recount();
+    std::vector<RankRow> rows;
+    for (const StoredPupil& p : record.pupils) {
+        if (p.removed)
+            continue;
+        const auto it = points.find(p.number);
+        rows.push_back({0, p.number, p.name, it == points.end() ? 0 : it->second});
+    }
+    std::sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) {
+        if (a.points != b.points)
+            return a.points > b.points;
+        return a.pupil < b.pupil;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank = (i > 0 && rows[i].points == rows[i - 1].points) ? rows[i - 1].rank
+                                                                       : static_cast<int>(i + 1);
+    return rows;
 }
 
 QString playingLine(int playing) {

@@ -12,6 +12,9 @@ namespace lesson {
 
 // "1. Anna – 50 Punkte", at most limit rows (0: all); shared ranks show the same number.
 QStringList rankingLines(const std::vector<RankRow>& rows, int limit = 0);
+// The ranking of a stored lesson, recounted from its verdicts, as the host ranks: by points,
+// equal points in joining order sharing a rank; removed pupils left out.
+std::vector<RankRow> recordRanking(const LessonRecord& record);
 // "12 Schülerinnen und Schüler spielen mit."
 QString playingLine(int playing);
 // Every word of the turn: "HAUS – von 3 gefunden" (nobody: "von niemandem gefunden").

@@ -24,6 +24,7 @@ class MqttLessonNetwork : public LessonNetwork {
                       const Clock& clock, std::unique_ptr<LedLesson>& lesson) override;
     data::Status join(const QString& code, const QString& where, const QString& name,
                       const Clock& clock, std::unique_ptr<JoinedLesson>& lesson) override;
+    QString resultsPath() const override { return m_resultsFile; }
 
   private:
     QString m_configFile;

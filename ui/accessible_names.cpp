@@ -102,6 +102,7 @@ const Entry kNames[] = {
     {"frm_lehrer", "chk_einmal", "Jedes Wort nur einmal"},
     {"frm_lehrer", "cmd_eroeffnen", "Stunde eröffnen"},
     {"frm_lehrer", "cmd_zurueck", "Zurück zur Anleitung"},
+    {"frm_lehrer", "cmd_letzte", "Letzte Stunde öffnen"},
     {"frm_lehrer", "lbl_meldung", "Meldung"},
     {"frm_lehrer", "lbl_code", "Code der Stunde"},
     {"frm_lehrer", "lbl_rechner", "Rechner zum Beitreten"},

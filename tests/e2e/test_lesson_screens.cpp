@@ -1,5 +1,6 @@
 // The class lesson's screens, teacher and pupil, over the in-memory broker.
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,12 +25,17 @@ namespace {
 
 constexpr quint32 kBoard = 48213;
 
-// The word the cells of a row spell on the lesson's board, from its first cell on.
-QString wordAt(int firstCell, int length) {
-    const board::Letters letters = board_number::lettersOfBoard(Language::deutsch, kBoard);
+// The word the cells of a row spell on a board, from its first cell on.
+QString wordOn(quint32 board, int firstCell, int length) {
+    const board::Letters letters = board_number::lettersOfBoard(Language::deutsch, board);
     QString word;
     for (int i = 0; i < length; ++i) word += QLatin1Char(letters[std::size_t(firstCell + i)]);
     return word;
+}
+
+// ... on the lesson's first board.
+QString wordAt(int firstCell, int length) {
+    return wordOn(kBoard, firstCell, length);
 }
 
 QString pathAt(int firstCell, int length) {
@@ -56,14 +62,18 @@ QStringList lines(GameDriver& d, ScreenId id, const char* name) {
     return out;
 }
 
-// The teacher's game from the menu through the password to an opened lesson of `rounds` rounds
-// on kBoard onwards.
-void openLesson(GameDriver& teacher, int rounds) {
+// The teacher's game from the menu through the password to the lesson's setup.
+void toSetup(GameDriver& teacher) {
     press(teacher, ScreenId::frm_anleitung, QStringLiteral("RichTextBox1"));
     press(teacher, ScreenId::frm_anleitung, QStringLiteral("cmd_klasse"));
     press(teacher, ScreenId::frm_klassenspiel, QStringLiteral("cmd_leiten"));
     QTest::keyClicks(teacher.child<QLineEdit>(ScreenId::frm_login, "Text2"), "mirv");
     press(teacher, ScreenId::frm_login, QStringLiteral("lbl_login"));
+}
+
+// ... and on to an opened lesson of `rounds` rounds on kBoard onwards.
+void openLesson(GameDriver& teacher, int rounds) {
+    toSetup(teacher);
     teacher.child<QSpinBox>(ScreenId::frm_lehrer, "txt_runden")->setValue(rounds);
     QTest::keyClicks(teacher.child<QLineEdit>(ScreenId::frm_lehrer, "txt_brettnr"),
                      QString::number(kBoard));
@@ -117,6 +127,14 @@ class TestLessonScreens : public QObject {
     void endShowsCeremony();
     // Guards against the worksheet offered for a round printing another round's board.
     void worksheetOfEachRound();
+    // Guards against the teacher losing a lesson with the game: after the game went down
+    // mid-lesson, the setup reopens the last lesson with its ranking recounted from the stored
+    // verdicts, its CSV and its boards' worksheets.
+    void lastLessonReopens();
+    // Guards against a computer without a lesson (or without a results file) showing an empty
+    // page or failing silently.
+    void lastLessonMissing_data();
+    void lastLessonMissing();
 };
 
 void TestLessonScreens::entryExplainsWhatIsMissing_data() {
@@ -420,6 +438,124 @@ void TestLessonScreens::worksheetOfEachRound() {
     press(teacher, T, QStringLiteral("cmd_arbeitsblatt"));
     QCOMPARE(teacher.printing.asked.size(), 4);
     QVERIFY(teacher.messages.asked().isEmpty());
+}
+
+void TestLessonScreens::lastLessonReopens() {
+    const QString first = wordAt(10, 4);
+    const QString second = wordAt(20, 4);
+    const QString nextBoard = wordOn(kBoard + 1, 10, 4);
+    QTemporaryDir dir;
+    MemoryLessonNetwork net;
+    net.resultsFile = dir.filePath(QStringLiteral("klassenspiel.sqlite"));
+    const auto options = [&] {
+        return GameDriverOptions()
+            .withLessons(net)
+            .withPassword(QStringLiteral("mirv"))
+            .withDictionary(QStringLiteral("deutsch"), {first, second, nextBoard});
+    };
+    const ScreenId T = ScreenId::frm_lehrer;
+    {
+        // A lesson of three rounds, gone with the game in its second round: Anna finds two
+        // words in round 1, Ben one in each round.
+        std::vector<std::unique_ptr<lesson::JoinedLesson>> pupils;
+        GameDriver teacher(options());
+        teacher.clock.steady = 0;
+        openLesson(teacher, 3);
+        for (const char* name : {"Ben", "Anna"}) {
+            std::unique_ptr<lesson::JoinedLesson> joined;
+            QVERIFY(net.join(net.code, QStringLiteral("lehrerpc:1883"), QLatin1String(name),
+                             teacher.clock, joined));
+            pupils.push_back(std::move(joined));
+            tickTeacher(teacher);
+        }
+        press(teacher, T, QStringLiteral("cmd_runde"));
+        tickTeacher(teacher);
+        QVERIFY(pupils[1]->client().submit(pathAt(10, 4)));
+        QVERIFY(pupils[1]->client().submit(pathAt(20, 4)));
+        QVERIFY(pupils[0]->client().submit(pathAt(20, 4)));
+        tickTeacher(teacher);
+        endTurn(teacher);
+        press(teacher, T, QStringLiteral("cmd_runde"));
+        tickTeacher(teacher);
+        QVERIFY(pupils[0]->client().submit(pathAt(10, 4)));
+        tickTeacher(teacher);
+        QCOMPARE(lines(teacher, T, "lst_rangliste").size(), 2);
+    }
+
+    GameDriver teacher(options());
+    teacher.clock.steady = 0;
+    toSetup(teacher);
+    QVERIFY(visible(teacher, T, "cmd_letzte"));
+    press(teacher, T, QStringLiteral("cmd_letzte"));
+    QCOMPARE(text(teacher, T, "lbl_meldung"), QString());
+    QVERIFY(!visible(teacher, T, "cmd_eroeffnen"));
+    QCOMPARE(text(teacher, T, "lbl_code"), QStringLiteral("Letzte Stunde"));
+    QVERIFY2(text(teacher, T, "lbl_rechner").contains(QStringLiteral("Code %1").arg(net.code)) &&
+                 text(teacher, T, "lbl_rechner").contains(QStringLiteral("2 von 3 Runden")),
+             qPrintable(text(teacher, T, "lbl_rechner")));
+    QCOMPARE(lines(teacher, T, "lst_stunde"),
+             (QStringList{"1. Ben – 20 Punkte", "1. Anna – 20 Punkte"}));
+
+    // Its CSV, where the teacher chooses.
+    teacher.fileDialogs.saveAnswer = dir.filePath(QStringLiteral("letzte.csv"));
+    press(teacher, T, QStringLiteral("cmd_csv"));
+    QCOMPARE(teacher.fileDialogs.suggestedNames.last(),
+             QStringLiteral("klassenspiel-%1.csv").arg(net.code));
+    QFile csv(teacher.fileDialogs.saveAnswer);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(csv.readAll());
+    for (const QString& expected : {QStringLiteral("Anna"), QStringLiteral("Ben"), first, second,
+                                    nextBoard})
+        QVERIFY2(content.contains(expected), qPrintable(content));
+
+    // The worksheets of the two boards played.
+    auto* boards = teacher.child<QComboBox>(T, "combo_blatt");
+    QCOMPARE(boards->count(), 2);
+    boards->setCurrentIndex(1);
+    teacher.printing.pdfFile = dir.filePath(QStringLiteral("runde-2.pdf"));
+    press(teacher, T, QStringLiteral("cmd_arbeitsblatt"));
+    QVERIFY2(teacher.messages.asked().isEmpty(),
+             qPrintable(teacher.messages.asked().value(0).text));
+    QString error;
+    QCOMPARE(worksheetLetters(teacher.printing.pdfFile, error),
+             readingOrder(board_number::lettersOfBoard(Language::deutsch, kBoard + 1)));
+
+    // Back to the setup, from which a new lesson starts as usual.
+    press(teacher, T, QStringLiteral("cmd_beenden"));
+    QVERIFY(teacher.screen(T));
+    QVERIFY(visible(teacher, T, "cmd_eroeffnen"));
+    QVERIFY(!visible(teacher, T, "lst_stunde"));
+    teacher.child<QSpinBox>(T, "txt_runden")->setValue(1);
+    press(teacher, T, QStringLiteral("cmd_eroeffnen"));
+    QVERIFY(visible(teacher, T, "lst_schueler"));
+    QCOMPARE(text(teacher, T, "lbl_code"), QStringLiteral("Code: %1").arg(net.code));
+}
+
+void TestLessonScreens::lastLessonMissing_data() {
+    QTest::addColumn<bool>("keepsFile");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no results file kept")
+        << false << "Auf diesem Rechner wird keine Ergebnisdatei für Klassenspiele geführt.";
+    QTest::newRow("no lesson led yet")
+        << true << "Auf diesem Rechner wurde noch keine Stunde geleitet.";
+}
+
+void TestLessonScreens::lastLessonMissing() {
+    QFETCH(bool, keepsFile);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    MemoryLessonNetwork net;
+    if (keepsFile)
+        net.resultsFile = dir.filePath(QStringLiteral("klassenspiel.sqlite"));
+    GameDriver teacher(GameDriverOptions().withLessons(net).withPassword(QStringLiteral("mirv")));
+    teacher.clock.steady = 0;
+    toSetup(teacher);
+    const ScreenId T = ScreenId::frm_lehrer;
+    press(teacher, T, QStringLiteral("cmd_letzte"));
+    QCOMPARE(text(teacher, T, "lbl_meldung"), said);
+    QVERIFY(visible(teacher, T, "cmd_eroeffnen"));
+    QVERIFY(!visible(teacher, T, "lst_stunde"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("klassenspiel.sqlite"))));
 }
 
 QTEST_MAIN(TestLessonScreens)

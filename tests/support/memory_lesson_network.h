@@ -16,6 +16,7 @@ class MemoryLessonNetwork : public lesson::LessonNetwork {
                       std::unique_ptr<lesson::LedLesson>& lesson) override;
     data::Status join(const QString& code, const QString& where, const QString& name,
                       const Clock& clock, std::unique_ptr<lesson::JoinedLesson>& lesson) override;
+    QString resultsPath() const override { return resultsFile; }
 
     MemoryBroker broker;
     lesson::LessonReadiness ready{true, true, false, {}};
