@@ -49,9 +49,9 @@ QString secondsText(int seconds) {
 
 // The podium: place 2 on the left, 1 in the middle, 3 on the right; the higher the place, the
 // higher its block. All blocks stand on kPodiumFloor.
-constexpr int kPodiumFloor = 380;
+constexpr int kPodiumFloor = 300;
 constexpr std::array<int, 4> kPodiumLeft{0, 400, 150, 650};
-constexpr std::array<int, 4> kPodiumHeight{0, 120, 85, 60};
+constexpr std::array<int, 4> kPodiumHeight{0, 100, 70, 45};
 constexpr int kPodiumWidth = 220;
 const std::array<QColor, 4> kPodiumColour{QColor(), QColor(255, 200, 0), QColor(200, 200, 210),
                                           QColor(205, 127, 50)};
@@ -174,7 +174,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
         const int top = kPodiumFloor - kPodiumHeight[std::size_t(place)];
         QLabel* block = label(this, place == 1 ? "pct_podest_1" : place == 2 ? "pct_podest_2"
                                                                             : "pct_podest_3",
-                              36, QRect(left, top, kPodiumWidth, kPodiumHeight[std::size_t(place)]),
+                              28, QRect(left, top, kPodiumWidth, kPodiumHeight[std::size_t(place)]),
                               QColor(40, 30, 20));
         block->setAlignment(Qt::AlignCenter);
         block->setAutoFillBackground(true);
@@ -188,9 +188,9 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
         name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         lbl_platz[std::size_t(place)] = name;
     }
-    lbl_endstand = label(this, "lbl_endstand", 16, QRect(20, 395, 600, 35));
+    lbl_endstand = label(this, "lbl_endstand", 16, QRect(20, 310, 600, 35));
     lbl_endstand->setText(QStringLiteral("Endstand der ganzen Klasse"));
-    lst_endstand = list(this, "lst_endstand", 16, QRect(20, 435, 990, 245));
+    lst_endstand = list(this, "lst_endstand", 16, QRect(20, 345, 990, 335));
     // Many pupils: the ranking runs on in further columns instead of out of sight.
     lst_endstand->setFlow(QListView::TopToBottom);
     lst_endstand->setWrapping(true);
