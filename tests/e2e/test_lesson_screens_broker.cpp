@@ -150,9 +150,9 @@ void TestLessonScreensBroker::oneTurnOverMosquitto() {
     QTRY_VERIFY_WITH_TIMEOUT(
         text(pupil, P, "lbl_rueckmeldung").contains(QStringLiteral("(%1: +").arg(right)), kWaitMs);
     const QString rightSaid = text(pupil, P, "lbl_rueckmeldung");
-    QVERIFY(feedback::pool(feedback::kRight).contains(rightSaid.section(QStringLiteral(" ("), 0, 0)));
-    for (int index : {20, 21, 22})
-        press(pupil, P, QStringLiteral("cmd_1_%1").arg(index));
+    QVERIFY(
+        feedback::pool(feedback::kRight).contains(rightSaid.section(QStringLiteral(" ("), 0, 0)));
+    for (int index : {20, 21, 22}) press(pupil, P, QStringLiteral("cmd_1_%1").arg(index));
     press(pupil, P, QStringLiteral("cmd_pruefe"));
     QTRY_VERIFY_WITH_TIMEOUT(
         feedback::pool(feedback::kWrong).contains(text(pupil, P, "lbl_rueckmeldung")), kWaitMs);
@@ -172,8 +172,10 @@ void TestLessonScreensBroker::oneTurnOverMosquitto() {
     QCOMPARE(lines(teacher, T, "lst_endstand"), QStringList{live});
     QVERIFY(text(teacher, T, "lbl_platz_1").startsWith(QStringLiteral("Anna\n")));
     press(teacher, T, QStringLiteral("cmd_ergebnisse"));
-    QVERIFY(lines(teacher, T, "lst_woerter").contains(QStringLiteral("%1 – von 1 gefunden").arg(right)));
-    QCOMPARE(lines(teacher, T, "lst_allein"), QStringList{QStringLiteral("%1 – nur Anna").arg(right)});
+    QVERIFY(lines(teacher, T, "lst_woerter")
+                .contains(QStringLiteral("%1 – von 1 gefunden").arg(right)));
+    QCOMPARE(lines(teacher, T, "lst_allein"),
+             QStringList{QStringLiteral("%1 – nur Anna").arg(right)});
     const QString mine = QStringLiteral("✔ %1 – %2").arg(right, lesson::classmatesNote(0));
     QTRY_VERIFY_WITH_TIMEOUT(lines(pupil, P, "ListView1").contains(mine), kWaitMs);
 

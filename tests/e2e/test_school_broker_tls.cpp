@@ -54,8 +54,8 @@ bool waitFor(F done, int ms) {
 QString findTool(const QString& name) {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"),
-                                                      QStringLiteral("/usr/bin")});
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
     return found;
 }
 
@@ -81,7 +81,8 @@ QString run(const QString& program, const QStringList& arguments) {
         return program + QStringLiteral(" did not finish");
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return program + QStringLiteral(": ") +
+               QString::fromLocal8Bit(process.readAllStandardError());
     return {};
 }
 
@@ -92,10 +93,10 @@ bool writeText(const QString& path, const QString& text) {
 
 // A throwaway certificate authority in folder/name.crt (key name.key); empty, else the error.
 QString makeCa(const QString& folder, const QString& name) {
-    return run("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                           "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
-                           "/CN=" + name, "-keyout", folder + "/" + name + ".key", "-out",
-                           folder + "/" + name + ".crt"});
+    return run("openssl",
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-days", "2", "-subj", "/CN=" + name, "-keyout",
+                folder + "/" + name + ".key", "-out", folder + "/" + name + ".crt"});
 }
 
 // The README's configuration and ACL for a school's broker, from README.md.
@@ -178,8 +179,9 @@ void TestSchoolBrokerTls::initTestCase() {
                              "-CAkey", d + "/schule-ca.key", "-CAcreateserial", "-days", "2",
                              "-extfile", d + "/server.ext", "-out", d + "/server.crt"}),
              QString());
-    QCOMPARE(run("mosquitto_passwd", {"-b", "-c", d + "/pelunar.passwd", "lehrer", kTeacherPassword}),
-             QString());
+    QCOMPARE(
+        run("mosquitto_passwd", {"-b", "-c", d + "/pelunar.passwd", "lehrer", kTeacherPassword}),
+        QString());
     QCOMPARE(run("mosquitto_passwd", {"-b", d + "/pelunar.passwd", "schueler", kPupilPassword}),
              QString());
 
@@ -226,8 +228,8 @@ void TestSchoolBrokerTls::cleanupTestCase() {
     }
 }
 
-QString TestSchoolBrokerTls::conf(const QString& name, const QString& user,
-                                  const QString& password, bool tls, const QString& ca) {
+QString TestSchoolBrokerTls::conf(const QString& name, const QString& user, const QString& password,
+                                  bool tls, const QString& ca) {
     const QString path = m_dir.filePath(name);
     QString text = QStringLiteral("[Klassenspiel]\nhost=127.0.0.1\nport=%1\ntls=%2\n")
                        .arg(m_port)
@@ -241,12 +243,12 @@ QString TestSchoolBrokerTls::conf(const QString& name, const QString& user,
 
 void TestSchoolBrokerTls::tlsLessonPlaysAWord() {
     SystemClock clock;
-    MqttLessonNetwork teacherNet(conf("lehrer.conf", "lehrer", kTeacherPassword, true,
-                                      "schule-ca.crt"),
-                                 m_dir.filePath("ergebnisse.sqlite"));
-    MqttLessonNetwork pupilNet(conf("schueler.conf", "schueler", kPupilPassword, true,
-                                    "schule-ca.crt"),
-                               QString(), m_dir.filePath("token"));
+    MqttLessonNetwork teacherNet(
+        conf("lehrer.conf", "lehrer", kTeacherPassword, true, "schule-ca.crt"),
+        m_dir.filePath("ergebnisse.sqlite"));
+    MqttLessonNetwork pupilNet(
+        conf("schueler.conf", "schueler", kPupilPassword, true, "schule-ca.crt"), QString(),
+        m_dir.filePath("token"));
     QVERIFY(teacherNet.readiness().schoolBroker);
 
     LessonSettings settings;
@@ -260,8 +262,8 @@ void TestSchoolBrokerTls::tlsLessonPlaysAWord() {
     LessonHost& host = led->host();
 
     std::unique_ptr<JoinedLesson> joined;
-    const data::Status in = pupilNet.join(host.code(), QString(), QStringLiteral("Anna"), clock,
-                                          joined);
+    const data::Status in =
+        pupilNet.join(host.code(), QString(), QStringLiteral("Anna"), clock, joined);
     QVERIFY2(in, qPrintable(in.error()));
     LessonClient& pupil = joined->client();
     QVERIFY(waitFor([&] { return pupil.view().welcomed && host.pupils().size() == 1; }, 10000));
@@ -288,8 +290,8 @@ void TestSchoolBrokerTls::refusedConnectionsAreExplained_data() {
         << QStringList{"verschlüsselte Verbindung", "CA-Datei", "127.0.0.1:"};
     QTest::newRow("tls off against the TLS listener")
         << false << "" << kPupilPassword << QStringList{"tls=true", "127.0.0.1:"};
-    QTest::newRow("wrong password") << true << "schule-ca.crt" << "falsch"
-                                    << QStringList{"abgelehnt", "127.0.0.1:"};
+    QTest::newRow("wrong password") << true << "schule-ca.crt"
+                                    << "falsch" << QStringList{"abgelehnt", "127.0.0.1:"};
 }
 
 void TestSchoolBrokerTls::refusedConnectionsAreExplained() {
@@ -314,8 +316,7 @@ void TestSchoolBrokerTls::refusedConnectionsAreExplained() {
     QVERIFY(!in);
     QVERIFY(!joined);
     for (const QString& error : {opened.error(), in.error()}) {
-        for (const QString& text : explained)
-            QVERIFY2(error.contains(text), qPrintable(error));
+        for (const QString& text : explained) QVERIFY2(error.contains(text), qPrintable(error));
     }
     QCOMPARE(m_broker.state(), QProcess::Running);
 }
