@@ -13,6 +13,8 @@
 #include "lesson/lesson_network.h"
 #include "lesson/lesson_text.h"
 #include "lesson/turn_results.h"
+#include "setup/virtual_keys.h"
+#include "state/mdl_variable.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -71,12 +73,16 @@ frm_schueler::frm_schueler(ScreenContext& context)
             const int index = board::zellindex(row, column);
             auto* c = new LetterCell(index, this);
             c->setObjectName(QStringLiteral("cmd_1_%1").arg(index));
-            c->setFocusPolicy(Qt::NoFocus);
             design::place(c, QRect(40 + 56 * column, 150 + 58 * (row - 1), 54, 56));
             connect(c, &LetterCell::clicked, this, &frm_schueler::cmd_1_Click);
             cmd_1[static_cast<std::size_t>(index)] = c;
         }
     }
+    m_letters.fill('A');
+    m_cursor = std::make_unique<CellCursor>(
+        cmd_1, [this](int cell) { cmd_1_Click(cell); }, this);
+    // Typing plays the board whatever control has the focus.
+    setFocusPolicy(Qt::StrongFocus);
     txt_ausgabe = label(this, "txt_ausgabe", 22, QRect(40, 680, 400, 60));
     cmd_pruefe = button(this, "cmd_pruefe", QStringLiteral("Wort überprüfen"), 20,
                         QRect(620, 150, 260, 50));
@@ -87,6 +93,8 @@ frm_schueler::frm_schueler(ScreenContext& context)
         label(this, "lbl_rueckmeldung", 16, QRect(620, 250, 390, 80), QColor(255, 200, 0));
     lbl_punkte = label(this, "lbl_punkte", 16, QRect(620, 335, 390, 35));
     lst_richtigwort = list(this, "lst_richtigwort", 14, QRect(620, 375, 390, 300));
+    lst_richtigwort->setFocusPolicy(Qt::NoFocus);
+    lst_richtigwort->installEventFilter(this);
 
     tmr_stunde = new QTimer(this);
     tmr_stunde->setObjectName(QStringLiteral("tmr_stunde"));
@@ -227,20 +235,28 @@ void frm_schueler::refresh() {
         if (m_page != Page::Board || m_boardRound != view.round) {
             showPage(Page::Board);
             m_boardRound = view.round;
-            m_selection.clear();
-            m_selection.setLocked(false);
+            m_entry.selection().setLocked(false);
+            m_entry.clear();
             lbl_rueckmeldung->clear();
+            m_letters.fill('A');
             for (int i = 0; i < board::kRows * board::kColumns && i < view.letters.size(); ++i) {
                 const int index = board::kFirstCell + i;
-                cmd_1[std::size_t(index)]->setText(view.letters.mid(i, 1));
+                const QChar letter = view.letters.at(i).toUpper();
+                // The teacher's computer sends A..Z; anything else is shown as a blank cell
+                // that spells nothing.
+                const bool plain = letter >= QLatin1Char('A') && letter <= QLatin1Char('Z');
+                m_letters[std::size_t(index)] = plain ? char(letter.unicode()) : '?';
+                cmd_1[std::size_t(index)]->setText(plain ? QString(letter) : QString());
             }
             drawCells();
+            // The keyboard plays the board from the start.
+            setFocus(Qt::OtherFocusReason);
         }
         const long long left = client.remainingMs();
         lbl_status->setText(QStringLiteral("Runde %1 von %2").arg(view.round).arg(view.rounds));
         lbl_restzeit->setText(lesson::countdownText(left));
-        if (left <= 0 && !m_selection.locked()) {
-            m_selection.setLocked(true);
+        if (left <= 0 && !m_entry.locked()) {
+            m_entry.selection().setLocked(true);
             lbl_rueckmeldung->setText(QStringLiteral("Die Zeit ist um."));
         }
         lbl_punkte->setText(QStringLiteral("Punkte: %1 (Stunde: %2)").arg(view.points).arg(view.total));
@@ -270,15 +286,22 @@ void frm_schueler::refresh() {
 
 void frm_schueler::drawCells() {
     for (std::size_t i = board::kFirstCell; i <= board::kLastCell; ++i)
-        cmd_1[i]->setLook(m_selection.look(int(i)));
-    txt_ausgabe->setText(m_selection.word());
+        cmd_1[i]->setLook(m_entry.selection().look(int(i)));
+    txt_ausgabe->setText(m_entry.word());
+    // Typed letters that no chain spells are shown gently, in the board's grey.
+    QPalette p = txt_ausgabe->palette();
+    p.setColor(QPalette::WindowText,
+               m_entry.wordOffBoard() ? board_colours::kNotOnBoard : QColor(255, 255, 255));
+    txt_ausgabe->setPalette(p);
+    txt_ausgabe->setAccessibleDescription(
+        m_entry.wordOffBoard() ? QStringLiteral("Nicht auf dem Brett") : QString());
 }
 
 void frm_schueler::cmd_1_Click(int index) {
     if (m_page != Page::Board)
         return;
-    m_selection.click(index, cmd_1[std::size_t(index)]->text());
-    drawCells();
+    if (m_entry.click(index))
+        drawCells();
 }
 
 void frm_schueler::cmd_pruefe_Click() {
@@ -288,13 +311,13 @@ void frm_schueler::cmd_pruefe_Click() {
         lbl_rueckmeldung->setText(QStringLiteral("Die Zeit ist um."));
         m_feedbackTicks = kFeedbackTicks;
     }
-    m_selection.clear();
+    m_entry.clear();
     drawCells();
     m_lesson->poll();
 }
 
 void frm_schueler::txt_reset_Click() {
-    m_selection.clear();
+    m_entry.clear();
     drawCells();
 }
 
@@ -318,14 +341,56 @@ void frm_schueler::backToMenu() {
     ctx.host.close(ScreenId::frm_schueler);
 }
 
+void frm_schueler::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+    if (m_page != Page::Board)
+        return;
+    const int code = virtualKeyCode(qtKey, modifiers);
+    const bool shortcut =
+        code != vk::kNone && (code == ctx.state.taste_pruefen || code == ctx.state.taste_loeschen);
+    if (!shortcut && !m_entry.locked() && m_cursor->key(qtKey, modifiers))
+        return;
+    switch (m_entry.press({code, text, modifiers.testFlag(Qt::ControlModifier)},
+                          ctx.state.taste_pruefen, ctx.state.taste_loeschen)) {
+        case ChainEntry::Action::Check:
+            cmd_pruefe_Click();
+            break;
+        case ChainEntry::Action::Changed:
+            drawCells();
+            break;
+        case ChainEntry::Action::None:
+            break;
+    }
+}
+
+bool frm_schueler::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    const bool onBoard = !focused || focused == this || qobject_cast<LetterCell*>(focused);
+    if (next && onBoard && m_page == Page::Board && m_entry.typed().chainCount() > 1) {
+        if (m_entry.cycle())
+            drawCells();
+        return true;
+    }
+    return Screen::focusNextPrevChild(next);
+}
+
+bool frm_schueler::eventFilter(QObject* watched, QEvent* event) {
+    // The found words take no keys of their own: the board sees them.
+    if (watched == lst_richtigwort && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Form_KeyDown(key->key(), key->modifiers(), key->text());
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
+}
+
 void frm_schueler::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && m_page == Page::Join) {
         cmd_zurueck_Click();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        m_page == Page::Board) {
-        cmd_pruefe_Click();
+    if (m_page == Page::Board) {
+        Form_KeyDown(event->key(), event->modifiers(), event->text());
+        event->accept();
         return;
     }
     Screen::keyPressEvent(event);

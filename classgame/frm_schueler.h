@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/board.h"
+#include "game/cell_cursor.h"
+#include "game/chain_entry.h"
 #include "game/feedback.h"
-#include "game/selection.h"
 #include "ui/screen.h"
 
 class LabelButton;
@@ -23,7 +25,8 @@ class JoinedLesson;
 // projector shows it unless the school's broker is configured, a name); then the waiting room
 // with the class as it joins; each turn on the board, built from the board's letter cells, where
 // a chain of cells is sent to the teacher's computer, whose verdict shows as the board's usual
-// feedback message; after each turn the solutions list with the pupil's own words marked and
+// feedback message; the board is played by clicks and by the keyboard as the hot-seat board is
+// (typed letters, Return, Backspace, Tab, Escape, the shortcut keys, the cell cursor); after each turn the solutions list with the pupil's own words marked and
 // "von N Mitschülern gefunden" beside every word. A timer (tick_stunde, every 100 ms) brings the
 // screen up to date with what the teacher's computer sent.
 class frm_schueler : public Screen {
@@ -41,11 +44,20 @@ class frm_schueler : public Screen {
     void cmd_pruefe_Click();  // "Wort überprüfen"
     void txt_reset_Click();   // "Auswahl zurücksetzen"
     void tick_stunde();
+    // A key press on the board (see frm_main::Form_KeyDown): the cell cursor, typed letters and
+    // the keys of typing, the shortcut keys. text is what the key types.
+    void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      const QString& text = QString());
+    // The cell under the keyboard's cursor, or -1 while the cursor is not shown.
+    int cellCursor() const { return m_cursor ? m_cursor->shownCell() : -1; }
 
     lesson::JoinedLesson* lesson() const { return m_lesson.get(); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab while a typed text is spelt by several chains chooses the next chain.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     enum class Page { Join, Waiting, Board, Results };
@@ -83,8 +95,10 @@ class frm_schueler : public Screen {
     QTimer* tmr_stunde = nullptr;
     std::unique_ptr<lesson::JoinedLesson> m_lesson;
     Page m_page = Page::Join;
+    board::Letters m_letters{};
     QString m_path;
-    Selection m_selection{m_path};
+    ChainEntry m_entry{m_letters, m_path};
+    std::unique_ptr<CellCursor> m_cursor;
     int m_boardRound = 0;
     std::size_t m_verdictsShown = 0;
     int m_feedbackTicks = 0;  // 100 ms ticks the feedback message still stays

@@ -148,16 +148,11 @@ void frm_main::buildControls() {
             design::place(cell, twips(kCellLeft + kCellPitch * column,
                                       kCellTop + kCellPitch * (row - 1), kCellSize, kCellSize));
             connect(cell, &LetterCell::clicked, this, &frm_main::cmd_1_Click);
-            connect(cell, &LetterCell::focused, this, [this](int at) {
-                if (!m_cursorShown || at != m_cursor)
-                    placeCursor(at);
-            });
-            cell->setFocusPolicy(Qt::NoFocus);
             cmd_1[static_cast<std::size_t>(index)] = cell;
         }
     }
-    // Tab reaches the board at the cell under the cursor.
-    cmd_1[static_cast<std::size_t>(m_cursor)]->setFocusPolicy(Qt::TabFocus);
+    m_cursor = std::make_unique<CellCursor>(
+        cmd_1, [this](int cell) { cmd_1_Click(cell); }, this);
 
     txt_ausgabe = new QLineEdit(this);
     txt_ausgabe->setObjectName(QStringLiteral("txt_ausgabe"));
@@ -532,58 +527,10 @@ void frm_main::Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers, const QS
     const int code = virtualKeyCode(qtKey, modifiers);
     const bool shortcut =
         code != vk::kNone && (code == ctx.state.taste_pruefen || code == ctx.state.taste_loeschen);
-    if (!shortcut && cursorKey(qtKey, modifiers))
+    if (!shortcut && !zug_beendet() && m_cursor->key(qtKey, modifiers))
         return;
     Turn::KeyPress press{code, text, modifiers.testFlag(Qt::ControlModifier)};
     draw(m_turn.press(press, [this](const QString& word) { return inDictionary(word); }));
-}
-
-bool frm_main::cursorKey(int qtKey, Qt::KeyboardModifiers modifiers) {
-    if (zug_beendet() || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    int row = board::rowOf(m_cursor);
-    int column = board::columnOf(m_cursor);
-    switch (qtKey) {
-        case Qt::Key_Left:
-            --column;
-            break;
-        case Qt::Key_Right:
-            ++column;
-            break;
-        case Qt::Key_Up:
-            --row;
-            break;
-        case Qt::Key_Down:
-            ++row;
-            break;
-        case Qt::Key_Space:
-            if (m_cursorShown)
-                cmd_1_Click(m_cursor);
-            placeCursor(m_cursor);
-            return true;
-        default:
-            return false;
-    }
-    // The first arrow key shows the cursor where it stands; it stops at the board's edges.
-    if (m_cursorShown && board::onBoard(row, column))
-        placeCursor(board::zellindex(row, column));
-    else
-        placeCursor(m_cursor);
-    return true;
-}
-
-void frm_main::placeCursor(int cell) {
-    LetterCell* before = cmd_1[static_cast<std::size_t>(m_cursor)];
-    before->setCursorMark(false);
-    before->setFocusPolicy(Qt::NoFocus);
-    m_cursor = cell;
-    m_cursorShown = true;
-    LetterCell* under = cmd_1[static_cast<std::size_t>(m_cursor)];
-    under->setFocusPolicy(Qt::TabFocus);
-    under->setCursorMark(true);
-    // The cell under the cursor holds the focus, so that a screen reader reads it; its keys
-    // still reach the board.
-    under->setFocus(Qt::OtherFocusReason);
 }
 
 bool frm_main::focusNextPrevChild(bool next) {

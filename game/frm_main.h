@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "game/cell_cursor.h"
 #include "game/mdl_prosuche.h"
 #include "game/turn.h"
 #include "ui/screen.h"
@@ -75,7 +76,7 @@ class frm_main : public Screen {
     void Form_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                       const QString& text = QString());
     // The cell under the keyboard's cursor, or -1 while the cursor is not shown.
-    int cellCursor() const { return m_cursorShown ? m_cursor : -1; }
+    int cellCursor() const { return m_cursor ? m_cursor->shownCell() : -1; }
 
     bool zug_beendet() const { return m_turn.zug_beendet(); }
     bool spiel_vorbei() const { return m_turn.spiel_vorbei(); }
@@ -93,9 +94,6 @@ class frm_main : public Screen {
     void draw(const Turn::Outcome& outcome);
     void dictionaryFailed(const QString& reason);
     bool inDictionary(const QString& word);
-    // Arrow keys and Space on the board: true when the key moved or used the cell cursor.
-    bool cursorKey(int qtKey, Qt::KeyboardModifiers modifiers);
-    void placeCursor(int cell);
     // The countdown's accessible name: "Restzeit", and in the last ten seconds the seconds left.
     void announceRemaining(int seconds);
     // "Große Buchstaben / hoher Kontrast": larger letters on the board, in the word field and the
@@ -108,8 +106,7 @@ class frm_main : public Screen {
     SolutionList m_solutions;
     bool m_started = false;
     bool m_failed = false;
-    int m_cursor = board::kFirstCell;
-    bool m_cursorShown = false;
+    std::unique_ptr<CellCursor> m_cursor;
 
     std::array<LetterCell*, 100> cmd_1{};
     QLineEdit* txt_ausgabe = nullptr;

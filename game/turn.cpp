@@ -17,7 +17,8 @@ QString nextPlayerCaption(const mdl_variable& state, bool gameOver) {
 }
 
 Turn::Turn(mdl_variable& state, RandomSource& random, BoardDealer& dealer)
-    : m_state(state), m_random(random), m_dealer(dealer), m_selection(state.aktuelles_wort) {
+    : m_state(state), m_random(random), m_dealer(dealer),
+      m_entry(m_letters, state.aktuelles_wort) {
     // Before the first board is dealt every cell shows "A".
     m_letters.fill('A');
     m_shown.fill('A');
@@ -27,7 +28,7 @@ Turn::Opening Turn::open() {
     mdl_variable& state = m_state;
     state.freeplay_klicks = 0;
     m_random.seedFromClock();
-    m_selection.setLocked(false);
+    m_entry.selection().setLocked(false);
     m_check.emplace(state);
     state.balkenschritt =
         TurnClock::balkenschritt(TurnClock::kBarWidth, state.minuten, state.sekunden);
@@ -104,25 +105,19 @@ Turn::Outcome Turn::endShuffle() {
 
 Turn::Outcome Turn::clickCell(int cell) {
     Outcome outcome;
-    if (cell < board::kFirstCell || cell > board::kLastCell)
-        return outcome;
     // The word is built from the board's real letters: during the shuffle show the captions
     // flicker, but the board the player plays (and the solver analysed) is the dealt one.
     // A click ends the typing; it acts on the selection as it stands.
-    if (!m_selection.locked())
-        m_typed.clear();
-    const Selection::Click result = m_selection.click(cell, QString(QLatin1Char(letter(cell))));
-    if (result == Selection::Click::Ignored || result == Selection::Click::InPath)
+    if (!m_entry.click(cell))
         return outcome;
-    outcome.word = m_selection.word();
+    outcome.word = m_entry.word();
     outcome.looks = true;
     return outcome;
 }
 
 void Turn::clear(Outcome& outcome) {
-    m_selection.clear();
-    m_typed.clear();
-    outcome.word = m_selection.word();
+    m_entry.clear();
+    outcome.word = m_entry.word();
     outcome.looks = true;
 }
 
@@ -143,7 +138,7 @@ Turn::Outcome Turn::check(const Lookup& lookup) {
     Outcome outcome;
     if (!m_check)
         return outcome;
-    const QString word = m_selection.word();
+    const QString word = m_entry.selection().word();
     const WordCheck::Result result = m_check->check(word, lookup);
     if (result.outcome == WordCheck::Outcome::Right) {
         outcome.foundWord = word;
@@ -204,10 +199,10 @@ Turn::Outcome Turn::clockTick() {
 void Turn::zug_beenden(Outcome& outcome) {
     outcome.nextPlayerVisible = true;
     outcome.showSolutions = true;
-    m_selection.setLocked(true);
+    m_entry.selection().setLocked(true);
     outcome.playButtons = false;
     outcome.nextPlayerCaption = nextPlayerCaption(m_state, m_spielVorbei);
-    m_selection.restAll();
+    m_entry.selection().restAll();
     outcome.looks = true;
     outcome.boardCaption = board_number::caption(m_boardNumber);
     outcome.worksheetButton = true;
@@ -238,7 +233,7 @@ Turn::Outcome Turn::showSolution(int entry) {
     Outcome outcome;
     if (entry < 1 || entry > m_state.loesungen_anzahl())
         return outcome;
-    m_selection.restAll();
+    m_entry.selection().restAll();
     outcome.looks = true;
     m_reveal.start(m_state.loesungen.at(entry));
     outcome.reveal = Timer::Start;
@@ -252,95 +247,57 @@ Turn::Outcome Turn::revealTick() {
         outcome.reveal = Timer::Stop;
         return outcome;
     }
-    m_selection.setLook(*cell, CellLook::Selected);
+    m_entry.selection().setLook(*cell, CellLook::Selected);
     outcome.looks = true;
     return outcome;
 }
 
 // ---- typed entry ----
 
-namespace {
-// Virtual-key codes of the keys typing uses.
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kReturn = 13;
-constexpr int kEscape = 27;
-}  // namespace
-
-void Turn::showTyped(Outcome& outcome) {
-    m_selection.clear();
-    for (int cell : m_typed.chain()) m_selection.click(cell, QString(QLatin1Char(letter(cell))));
+void Turn::showEntry(Outcome& outcome) {
     outcome.looks = true;
-    outcome.word = m_typed.text();
-    outcome.wordOffBoard = m_typed.typing() && !m_typed.onBoard();
+    outcome.word = m_entry.word();
+    outcome.wordOffBoard = m_entry.wordOffBoard();
 }
 
 Turn::Outcome Turn::typeLetter(QChar typed) {
     Outcome outcome;
-    if (zug_beendet() || TypedEntry::boardSpelling(typed).isEmpty())
-        return outcome;
-    // Typing on after clicks extends the clicked chain.
-    if (!m_typed.typing() && !m_selection.path().isEmpty())
-        m_typed.startFrom(board::splitPath(m_selection.path()));
-    m_typed.type(typed);
-    showTyped(outcome);
+    if (m_entry.type(typed))
+        showEntry(outcome);
     return outcome;
 }
 
 Turn::Outcome Turn::takeBackTyped() {
     Outcome outcome;
-    if (zug_beendet() || !m_typed.takeBack())
-        return outcome;
-    showTyped(outcome);
+    if (m_entry.takeBack())
+        showEntry(outcome);
     return outcome;
 }
 
 Turn::Outcome Turn::cycleChain() {
     Outcome outcome;
-    if (zug_beendet() || !m_typed.cycle())
-        return outcome;
-    showTyped(outcome);
+    if (m_entry.cycle())
+        showEntry(outcome);
     return outcome;
 }
 
 Turn::Outcome Turn::checkTyped(const Lookup& lookup) {
-    if (zug_beendet() || !m_typed.onBoard())
+    if (zug_beendet() || !m_entry.typed().onBoard())
         return {};
     return check(lookup);
 }
 
 Turn::Outcome Turn::press(const KeyPress& key, const Lookup& lookup) {
-    if (zug_beendet())
-        return {};
-    const QChar typed = key.text.size() == 1 ? key.text.at(0) : QChar();
-    const bool letter = !key.control && !TypedEntry::boardSpelling(typed).isEmpty();
-    const bool shortcut =
-        key.code != 0 && (key.code == m_state.taste_pruefen || key.code == m_state.taste_loeschen);
-    const bool clickedChain = !m_typed.typing() && !m_selection.path().isEmpty();
-    if (shortcut && (!letter || clickedChain)) {
-        // A typed text that is not on the board is not checked, as with Return.
-        if (key.code == m_state.taste_pruefen && m_typed.typing() && !m_typed.onBoard())
-            return {};
-        return this->key(key.code, lookup);
+    Outcome outcome;
+    switch (m_entry.press({key.code, key.text, key.control}, m_state.taste_pruefen,
+                          m_state.taste_loeschen)) {
+        case ChainEntry::Action::Check:
+            return check(lookup);
+        case ChainEntry::Action::Changed:
+            showEntry(outcome);
+            break;
+        case ChainEntry::Action::None:
+            break;
     }
-    if (letter)
-        return typeLetter(typed);
-    if (key.control)
-        return this->key(key.code, lookup);
-    switch (key.code) {
-        case kReturn:
-            if (m_typed.typing())
-                return checkTyped(lookup);
-            return m_selection.path().isEmpty() ? Outcome{} : check(lookup);
-        case kBackspace:
-            if (m_typed.typing())
-                return takeBackTyped();
-            return m_selection.lastCell() < 0 ? Outcome{} : clickCell(m_selection.lastCell());
-        case kTab:
-            return cycleChain();
-        case kEscape:
-            return m_typed.typing() || !m_selection.path().isEmpty() ? clearSelection() : Outcome{};
-        default:
-            return this->key(key.code, lookup);
-    }
+    return outcome;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/chain_entry.h"
 #include "game/feedback.h"
 #include "game/mdl_prosuche.h"
 #include "game/reveal.h"
@@ -161,8 +162,8 @@ class Turn {
     // Checks the typed chain; a typed text that is not on the board is not checked (nothing
     // changes, so it can be corrected).
     Outcome checkTyped(const Lookup& lookup);
-    bool typing() const { return m_typed.typing(); }
-    const TypedEntry& typed() const { return m_typed; }
+    bool typing() const { return m_entry.typed().typing(); }
+    const TypedEntry& typed() const { return m_entry.typed(); }
 
     // One tenth of a second of the clock; time-up ends the turn (points stored, next player).
     // Nothing before open(), in "Freeplay!" mode or once the turn is over.
@@ -179,7 +180,7 @@ class Turn {
     // Draws the next cell of the chosen solution; after the last one the drawing stops.
     Outcome revealTick();
 
-    bool zug_beendet() const { return m_selection.locked(); }
+    bool zug_beendet() const { return m_entry.locked(); }
     bool spiel_vorbei() const { return m_spielVorbei; }
     // The board's letter in cell 10..99.
     char letter(int cell) const { return m_letters[static_cast<std::size_t>(cell)]; }
@@ -189,8 +190,8 @@ class Turn {
     Language language() const;
     // The letter shown in a cell (during the shuffle show a random one).
     char shownLetter(int cell) const { return m_shown[static_cast<std::size_t>(cell)]; }
-    CellLook look(int cell) const { return m_selection.look(cell); }
-    const Selection& selection() const { return m_selection; }
+    CellLook look(int cell) const { return m_entry.selection().look(cell); }
+    const Selection& selection() const { return m_entry.selection(); }
 
   private:
     // The end of the turn: next-player button, solutions shown, board locked, play buttons
@@ -198,16 +199,15 @@ class Turn {
     void zug_beenden(Outcome& outcome);
     void startFeedback(Outcome& outcome, int art);
     void clear(Outcome& outcome);
-    // Draws the typed entry's chosen chain as the selection and its text in the word field.
-    void showTyped(Outcome& outcome);
+    // The selection's looks and the word field as the chain entry has them now.
+    void showEntry(Outcome& outcome);
 
     mdl_variable& m_state;
     RandomSource& m_random;
     BoardDealer& m_dealer;
     board::Letters m_letters{};
     board::Letters m_shown{};
-    Selection m_selection;
-    TypedEntry m_typed{m_letters};
+    ChainEntry m_entry;
     Reveal m_reveal;
     FeedbackPeriod m_feedback;
     std::optional<WordCheck> m_check;
