@@ -43,6 +43,7 @@ class LessonDriver {
     void join(const QString& name = QStringLiteral("Anna"));
     // Pupils joined without a screen, one per name.
     void addPupils(const QStringList& names);
+    int others() const { return int(m_others.size()); }
     // The pupil added as number i submits a chain.
     void submitFor(int i, const QString& path);
     // Teacher starts the next turn.

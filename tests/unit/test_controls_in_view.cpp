@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/frm_anleitung.h"
+#include "lesson/lesson_readiness.h"
+#include "support/lesson_driver.h"
 #include "game/frm_main.h"
 #include "game/letter_cell_widget.h"
 #include "state/mdl_variable.h"
@@ -20,7 +22,7 @@ namespace {
 
 // A screen in one of its states, with the driver that keeps its game alive.
 struct Shown {
-    std::unique_ptr<GameDriver> driver;
+    std::shared_ptr<GameDriver> driver;
     Screen* screen = nullptr;
 };
 using Setup = std::function<Shown()>;
@@ -68,6 +70,39 @@ Shown boardIn(int players, bool freeplay, bool ended) {
     shown.screen = b;
     shown.driver = std::move(driver);
     return shown;
+}
+
+// A screen of the class lesson, on the teacher's game or the pupil's: drive brings the lesson
+// into the state wanted; the whole lesson stays alive with the screen.
+enum class Side { Teacher, Pupil };
+Shown lessonIn(Side side, ScreenId id, const std::function<void(LessonDriver&)>& drive,
+               const lesson::LessonReadiness& ready = {true, true, false, {}}) {
+    auto lesson = std::make_shared<LessonDriver>(
+        QStringList{LessonDriver::wordAt(10, 3), LessonDriver::wordAt(20, 3)});
+    lesson->net.ready = ready;
+    drive(*lesson);
+    GameDriver* game = side == Side::Teacher ? &lesson->teacher : &lesson->pupil;
+    Shown shown;
+    shown.screen = game->screen(id);
+    shown.driver = std::shared_ptr<GameDriver>(lesson, game);
+    return shown;
+}
+
+// A class of 30 with names as long as the join allows.
+QStringList longNames(int count) {
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("Maximilian-Alexa %1").arg(i, 2, 10, QLatin1Char('0')).left(20);
+    return names;
+}
+
+// The lesson's turn with the class playing: the pupils without a screen find words, some of
+// them the same.
+void classPlays(LessonDriver& l) {
+    l.startTurn();
+    for (int i = 0; i < l.others(); ++i)
+        l.submitFor(i, LessonDriver::pathAt(i % 3 == 0 ? 20 : 10, 3));
+    l.tick();
 }
 
 bool isClickable(const QWidget* w) {
@@ -197,7 +232,132 @@ class ControlsInViewTest : public QObject {
             fourPlayers(driver->state());
             return onScreen(std::move(driver), ScreenId::frm_sieger);
         });
+
+        // The class lesson.
+        QTest::newRow("lesson choice") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_klassenspiel, [](LessonDriver& l) {
+                LessonDriver::press(l.teacher, ScreenId::frm_anleitung,
+                                    QStringLiteral("RichTextBox1"));
+                LessonDriver::press(l.teacher, ScreenId::frm_anleitung,
+                                    QStringLiteral("cmd_klasse"));
+            });
+        });
+        QTest::newRow("lesson choice, leading greyed") << Setup([] {
+            // The explanation the game gives where mosquitto is missing.
+            const lesson::LessonReadiness ready =
+                lesson::lessonReadiness(QString(), QStringLiteral("/nonexistent/pelunar.conf"));
+            return lessonIn(
+                Side::Teacher, ScreenId::frm_klassenspiel,
+                [](LessonDriver& l) {
+                    LessonDriver::press(l.teacher, ScreenId::frm_anleitung,
+                                        QStringLiteral("RichTextBox1"));
+                    LessonDriver::press(l.teacher, ScreenId::frm_anleitung,
+                                        QStringLiteral("cmd_klasse"));
+                },
+                ready);
+        });
+        QTest::newRow("teacher's setup") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer,
+                            [](LessonDriver& l) { l.toSetup(); });
+        });
+        QTest::newRow("projector, 30 pupils waiting") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.addPupils(longNames(30));
+            });
+        });
+        QTest::newRow("projector, turn") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.addPupils(longNames(29));
+                l.openJoin();
+                l.join(longNames(30).last());
+                classPlays(l);
+            });
+        });
+        QTest::newRow("projector, after a turn") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.addPupils(longNames(29));
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+            });
+        });
+        QTest::newRow("projector, end of the lesson") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(1);
+                l.addPupils(longNames(29));
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+            });
+        });
+        QTest::newRow("pupil's join") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler,
+                            [](LessonDriver& l) { l.openJoin(); });
+        });
+        QTest::newRow("pupil's join, school broker") << Setup([] {
+            return lessonIn(
+                Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) { l.openJoin(); },
+                {true, true, true, {}});
+        });
+        QTest::newRow("pupil's join, refused") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
+                l.openJoin();
+                // No lesson has this code's format: the join's message stands.
+                QTest::keyClicks(l.pupil.child<QLineEdit>(ScreenId::frm_schueler, "txt_code"),
+                                 "12");
+                QTest::keyClicks(l.pupil.child<QLineEdit>(ScreenId::frm_schueler, "txt_name"),
+                                 longNames(1).first());
+                LessonDriver::press(l.pupil, ScreenId::frm_schueler,
+                                    QStringLiteral("cmd_beitreten"));
+            });
+        });
+        QTest::newRow("pupil waiting") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.addPupils(longNames(29));
+                l.openJoin();
+                l.join(longNames(30).last());
+            });
+        });
+        QTest::newRow("pupil's board") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.openJoin();
+                l.join(longNames(30).last());
+                l.startTurn();
+                for (int cell : {10, 11, 12})
+                    LessonDriver::press(l.pupil, ScreenId::frm_schueler,
+                                        QStringLiteral("cmd_1_%1").arg(cell));
+                LessonDriver::press(l.pupil, ScreenId::frm_schueler, QStringLiteral("cmd_pruefe"));
+                l.tick();
+            });
+        });
+        QTest::newRow("pupil's results") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
+                l.openLesson(2);
+                l.addPupils(longNames(29));
+                l.openJoin();
+                l.join(longNames(30).last());
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+            });
+        });
+        QTest::newRow("pupil's results, end of the lesson") << Setup([] {
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
+                l.openLesson(1);
+                l.openJoin();
+                l.join(longNames(30).last());
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+            });
+        });
     }
+
     void allSizes() {
         QFETCH(Setup, setup);
         Shown s = setup();
