@@ -131,7 +131,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     cmd_entfernen = button(this, "cmd_entfernen", QStringLiteral("Ausgewählten Schüler entfernen"),
                            18, QRect(540, 190, 470, 50));
     cmd_runde = button(this, "cmd_runde", QStringLiteral("Runde starten"), 24,
-                       QRect(540, 690, 290, 60));
+                       QRect(530, 690, 306, 60));
     cmd_beenden = button(this, "cmd_beenden", QStringLiteral("Stunde beenden"), 20,
                          QRect(840, 690, 180, 60));
     cmd_csv = button(this, "cmd_csv", QStringLiteral("Ergebnisse speichern (CSV)"), 20,
@@ -245,7 +245,7 @@ void frm_lehrer::leave() {
 
 void frm_lehrer::showSetup(bool on) {
     for (QWidget* w : m_setup) w->setVisible(on);
-    lbl_meldung->setVisible(true);
+    lbl_meldung->setVisible(on);
     if (on) {
         for (QWidget* w : m_projector) w->hide();
     }
