@@ -93,8 +93,9 @@ frm_schueler::frm_schueler(ScreenContext& context)
         label(this, "lbl_rueckmeldung", 16, QRect(620, 250, 390, 80), QColor(255, 200, 0));
     lbl_punkte = label(this, "lbl_punkte", 16, QRect(620, 335, 390, 35));
     lst_richtigwort = list(this, "lst_richtigwort", 14, QRect(620, 375, 390, 300));
+    // The found words, as on the hot-seat board: shown, not chosen; the board keeps the keys.
     lst_richtigwort->setFocusPolicy(Qt::NoFocus);
-    lst_richtigwort->installEventFilter(this);
+    lst_richtigwort->setSelectionMode(QAbstractItemView::NoSelection);
 
     tmr_stunde = new QTimer(this);
     tmr_stunde->setObjectName(QStringLiteral("tmr_stunde"));
@@ -371,16 +372,6 @@ bool frm_schueler::focusNextPrevChild(bool next) {
         return true;
     }
     return Screen::focusNextPrevChild(next);
-}
-
-bool frm_schueler::eventFilter(QObject* watched, QEvent* event) {
-    // The found words take no keys of their own: the board sees them.
-    if (watched == lst_richtigwort && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        Form_KeyDown(key->key(), key->modifiers(), key->text());
-        return true;
-    }
-    return Screen::eventFilter(watched, event);
 }
 
 void frm_schueler::keyPressEvent(QKeyEvent* event) {

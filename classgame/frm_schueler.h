@@ -55,7 +55,6 @@ class frm_schueler : public Screen {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab while a typed text is spelt by several chains chooses the next chain.
     bool focusNextPrevChild(bool next) override;
 

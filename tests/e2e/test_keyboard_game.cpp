@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <functional>
 
 #include "game/frm_main.h"
 #include "game/letter_cell_widget.h"
 #include "setup/preferences.h"
 #include "support/game_driver.h"
+#include "support/lesson_driver.h"
 #include "ui/accessible_names.h"
 #include "ui/label_button.h"
 
@@ -99,7 +101,63 @@ QStringList operableControls(Screen* s) {
     return names;
 }
 
+// Every control a player operates on the screen in front is reached by Tab (option buttons of
+// a group by the arrow keys from the one Tab reaches) and has an accessible name; label-buttons
+// are buttons with a press action.
+void reachEveryControl(GameDriver& d, ScreenId id) {
+    Screen* s = d.screen(id);
+    Keyboard k(d);
+    const QStringList wanted = operableControls(s);
+    QVERIFY(!wanted.isEmpty());
+    QSet<QString> reached;
+    for (int presses = 0; presses < 80 && d.screen(id); ++presses) {
+        reached.insert(k.focused(id));
+        k.key(id, Qt::Key_Tab);
+    }
+    // Option buttons of a group take one Tab stop; the arrow keys go on to the others.
+    for (const QString& name : wanted) {
+        if (reached.contains(name) || !qobject_cast<QRadioButton*>(s->findChild<QWidget*>(name)))
+            continue;
+        QVERIFY2(
+            k.tabTo(id, name) ||
+                [&] {
+                    for (const QString& other : wanted) {
+                        auto* radio = s->findChild<QRadioButton*>(other);
+                        if (!radio || !reached.contains(other) || !k.tabTo(id, other))
+                            continue;
+                        for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down}) {
+                            for (int presses = 0; presses < 4 && k.focused(id) != name;
+                                 ++presses)
+                                k.key(id, arrow);
+                        }
+                        return k.focused(id) == name;
+                    }
+                    return false;
+                }(),
+            qPrintable(name + QStringLiteral(" not reached by arrows")));
+        reached.insert(name);
+    }
+    for (const QString& name : wanted)
+        QVERIFY2(reached.contains(name), qPrintable(name + QStringLiteral(" not reached")));
+    for (const QString& name : wanted) {
+        QWidget* w = s->findChild<QWidget*>(name);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(iface, qPrintable(name));
+        QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(name + QStringLiteral(" has no accessible name")));
+        if (qobject_cast<LabelButton*>(w) || w->property(accessibility::kKeyButton).toBool()) {
+            QCOMPARE(iface->role(), QAccessible::Button);
+            QVERIFY(iface->actionInterface());
+            QVERIFY(iface->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+    }
+}
+
+using LessonSteps = std::function<void(LessonDriver&)>;
+
 }  // namespace
+Q_DECLARE_METATYPE(LessonSteps)
 
 // A whole game played by the keyboard alone, and the screens' controls as a screen reader and a
 // keyboard meet them.
@@ -293,53 +351,82 @@ class KeyboardGameTest : public QObject {
             board->tick_Timer1();
             board->tick_fakemischstop();
         }
-        Keyboard k(d);
-        const QStringList wanted = operableControls(s);
-        QVERIFY(!wanted.isEmpty());
-        QSet<QString> reached;
-        for (int presses = 0; presses < 80 && d.screen(id); ++presses) {
-            reached.insert(k.focused(id));
-            k.key(id, Qt::Key_Tab);
-        }
-        // Option buttons of a group take one Tab stop; the arrow keys go on to the others.
-        for (const QString& name : wanted) {
-            if (reached.contains(name) ||
-                !qobject_cast<QRadioButton*>(s->findChild<QWidget*>(name)))
-                continue;
-            QVERIFY2(
-                k.tabTo(id, name) ||
-                    [&] {
-                        for (const QString& other : wanted) {
-                            auto* radio = s->findChild<QRadioButton*>(other);
-                            if (!radio || !reached.contains(other) || !k.tabTo(id, other))
-                                continue;
-                            for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down}) {
-                                for (int presses = 0; presses < 4 && k.focused(id) != name;
-                                     ++presses)
-                                    k.key(id, arrow);
-                            }
-                            return k.focused(id) == name;
-                        }
-                        return false;
-                    }(),
-                qPrintable(name + QStringLiteral(" not reached by arrows")));
-            reached.insert(name);
-        }
-        for (const QString& name : wanted)
-            QVERIFY2(reached.contains(name), qPrintable(name + QStringLiteral(" not reached")));
-        for (const QString& name : wanted) {
-            QWidget* w = s->findChild<QWidget*>(name);
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-            QVERIFY2(iface, qPrintable(name));
-            QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
-                     qPrintable(name + QStringLiteral(" has no accessible name")));
-            if (qobject_cast<LabelButton*>(w) || w->property(accessibility::kKeyButton).toBool()) {
-                QCOMPARE(iface->role(), QAccessible::Button);
-                QVERIFY(iface->actionInterface());
-                QVERIFY(iface->actionInterface()->actionNames().contains(
-                    QAccessibleActionInterface::pressAction()));
-            }
-        }
+        reachEveryControl(d, id);
+    }
+
+    // The class lesson's screens in each of their states, on the teacher's game and the
+    // pupil's.
+    void lessonScreensByTabAndByName_data() {
+        QTest::addColumn<bool>("pupil");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<LessonSteps>("steps");
+        const int choice = int(ScreenId::frm_klassenspiel);
+        const int teacher = int(ScreenId::frm_lehrer);
+        const int pupil = int(ScreenId::frm_schueler);
+        const auto names = [](int count) {
+            QStringList out;
+            for (int i = 1; i <= count; ++i) out << QStringLiteral("Kind %1").arg(i);
+            return out;
+        };
+        QTest::newRow("lesson choice") << false << choice << LessonSteps([](LessonDriver& l) {
+            LessonDriver::press(l.teacher, ScreenId::frm_anleitung, QStringLiteral("RichTextBox1"));
+            LessonDriver::press(l.teacher, ScreenId::frm_anleitung, QStringLiteral("cmd_klasse"));
+        });
+        QTest::newRow("teacher's setup")
+            << false << teacher << LessonSteps([](LessonDriver& l) { l.toSetup(); });
+        QTest::newRow("projector, pupils waiting")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(2);
+                   l.addPupils(names(5));
+               });
+        QTest::newRow("projector, turn") << false << teacher << LessonSteps([names](LessonDriver& l) {
+            l.openLesson(2);
+            l.addPupils(names(5));
+            l.startTurn();
+        });
+        QTest::newRow("projector, after a turn")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(2);
+                   l.addPupils(names(5));
+                   l.startTurn();
+                   l.submitFor(0, LessonDriver::pathAt(10, 3));
+                   l.advance(200000);
+                   l.tick();
+               });
+        QTest::newRow("projector, end of the lesson")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(1);
+                   l.addPupils(names(5));
+                   l.startTurn();
+                   l.advance(200000);
+                   l.tick();
+               });
+        QTest::newRow("pupil's join")
+            << true << pupil << LessonSteps([](LessonDriver& l) { l.openJoin(); });
+        QTest::newRow("pupil waiting") << true << pupil << LessonSteps([](LessonDriver& l) {
+            l.openLesson(2);
+            l.openJoin();
+            l.join();
+        });
+        QTest::newRow("pupil's board") << true << pupil << LessonSteps([](LessonDriver& l) {
+            l.toBoard(2);
+        });
+        QTest::newRow("pupil's results") << true << pupil << LessonSteps([](LessonDriver& l) {
+            l.toBoard(2);
+            l.advance(200000);
+            l.tick();
+        });
+    }
+    void lessonScreensByTabAndByName() {
+        QFETCH(bool, pupil);
+        QFETCH(int, screen);
+        QFETCH(LessonSteps, steps);
+        LessonDriver lesson({LessonDriver::wordAt(10, 3)});
+        steps(lesson);
+        GameDriver& d = pupil ? lesson.pupil : lesson.teacher;
+        GameDriver::flush();
+        QVERIFY(d.screen(ScreenId(screen)));
+        reachEveryControl(d, ScreenId(screen));
     }
 
     // Names a screen reader reads for chosen controls, and their roles.
