@@ -14,7 +14,7 @@ frm_klassenspiel::frm_klassenspiel(ScreenContext& context)
     : Screen(context, ScreenId::frm_klassenspiel, QStringLiteral("Pelunar - Klassenspiel")) {
     setObjectName(QStringLiteral("frm_klassenspiel"));
     setClientSizeTwips(15345, 11490);
-    setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
+    setBackgroundPicture(QLatin1String(media::kBackgroundLesson));
     using namespace lesson_widgets;
     lbl_titel = label(this, "lbl_titel", 40, QRect(160, 90, 700, 100));
     lbl_titel->setText(QStringLiteral("Klassenspiel"));

@@ -25,6 +25,7 @@
 #include "lesson/lesson_text.h"
 #include "state/mdl_variable.h"
 #include "ui/file_dialogs.h"
+#include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
@@ -76,7 +77,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     : Screen(context, ScreenId::frm_lehrer, QStringLiteral("Pelunar - Klassenspiel leiten")) {
     setObjectName(QStringLiteral("frm_lehrer"));
     setClientSizeTwips(15345, 11490);
-    setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
+    setBackgroundPicture(QLatin1String(media::kBackgroundLesson));
     using namespace lesson_widgets;
 
     // Setup.
@@ -117,13 +118,16 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
         p.setColor(QPalette::WindowText, Qt::white);
         white->setPalette(p);
     }
+    dark_style::optionButton(op_deutsch);
+    dark_style::optionButton(op_english);
+    dark_style::checkBox(chk_einmal);
     m_setup = {lbl_titel,  lbl_sprache, op_deutsch,  op_english, lbl_zeit_wahl,
                combo_zeit, lbl_runden,  txt_runden,  lbl_brettnr, txt_brettnr,
                chk_einmal, cmd_eroeffnen, cmd_zurueck, cmd_letzte};
 
     // Projector: large, to be read from the back of the room.
     lbl_code = label(this, "lbl_code", 40, QRect(20, 5, 520, 80));
-    lbl_rechner = label(this, "lbl_rechner", 14, QRect(20, 85, 640, 60));
+    lbl_rechner = label(this, "lbl_rechner", 18, QRect(20, 82, 680, 70));
     lbl_phase = label(this, "lbl_phase", 20, QRect(560, 5, 450, 70));
     lbl_zeit = label(this, "lbl_zeit", 40, QRect(820, 70, 190, 75), QColor(255, 200, 0));
     lbl_schueler = label(this, "lbl_schueler", 16, QRect(20, 150, 500, 35));
@@ -155,7 +159,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     lbl_allein->setText(QStringLiteral("Nur einer hat gefunden"));
     lst_allein = list(this, "lst_allein", 14, QRect(350, 190, 320, 490));
     lbl_runde = label(this, "lbl_runde", 16, QRect(680, 150, 330, 35));
-    lst_rangliste = list(this, "lst_rangliste", 16, QRect(680, 190, 330, 230));
+    lst_rangliste = list(this, "lst_rangliste", 22, QRect(680, 190, 330, 230));
     lbl_gesamt = label(this, "lbl_gesamt", 16, QRect(680, 425, 330, 35));
     lbl_gesamt->setText(QStringLiteral("Rangliste der Stunde"));
     lst_stunde = list(this, "lst_stunde", 16, QRect(680, 460, 330, 220));
@@ -308,9 +312,9 @@ void frm_lehrer::cmd_eroeffnen_Click() {
         lbl_rechner->setText(QStringLiteral("Über den Server der Schule beitreten."));
     } else {
         QString text = QStringLiteral("Rechner: %1").arg(where);
-        const QStringList numeric = m_lesson->numericAddresses();
+        const QStringList numeric = lesson_widgets::addressesToShow(m_lesson->numericAddresses());
         if (!numeric.isEmpty())
-            text += QStringLiteral("\noder: %1").arg(numeric.mid(0, 3).join(QStringLiteral("  ")));
+            text += QStringLiteral("\noder: %1").arg(numeric.join(QStringLiteral("  ")));
         lbl_rechner->setText(text);
     }
     refresh();

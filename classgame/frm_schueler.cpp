@@ -40,7 +40,7 @@ frm_schueler::frm_schueler(ScreenContext& context)
     : Screen(context, ScreenId::frm_schueler, QStringLiteral("Pelunar - Klassenspiel")) {
     setObjectName(QStringLiteral("frm_schueler"));
     setClientSizeTwips(15345, 11490);
-    setBackgroundPicture(QLatin1String(media::kBackgroundLogin));
+    setBackgroundPicture(QLatin1String(media::kBackgroundLesson));
     using namespace lesson_widgets;
 
     lbl_titel = label(this, "lbl_titel", 36, QRect(60, 40, 900, 90));

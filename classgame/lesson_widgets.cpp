@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/plain_label.h"
@@ -40,6 +41,13 @@ QListWidget* list(QWidget* parent, const char* name, double points, const QRect&
     l->setObjectName(QLatin1String(name));
     design::setFont(l, arialFont(points));
     design::place(l, rect);
+    dark_style::darkList(l);
+    // A long line (a word with who found it, a long name) wraps instead of running out of the
+    // list, where only a sideways scroll would show it.
+    l->setWordWrap(true);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideNone);
+    l->setResizeMode(QListView::Adjust);
     return l;
 }
 
@@ -47,6 +55,24 @@ QStringList linesOf(const QListWidget* list) {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
     return lines;
+}
+
+QStringList addressesToShow(const QStringList& addresses) {
+    const auto loopback = [](const QString& a) {
+        return a.startsWith(QLatin1String("127.")) || a.startsWith(QLatin1String("[::1]"));
+    };
+    QStringList v4, v6;
+    for (const QString& a : addresses) {
+        if (loopback(a))
+            continue;
+        (a.startsWith(QLatin1Char('[')) ? v6 : v4).append(a);
+    }
+    // An IPv6 address fills the line by itself.
+    if (!v4.isEmpty())
+        return v4.mid(0, 2);
+    if (!v6.isEmpty())
+        return v6.mid(0, 1);
+    return addresses.mid(0, 2);
 }
 
 void showLines(QListWidget* list, const QStringList& lines) {

@@ -11,7 +11,7 @@ class QListWidget;
 class QWidget;
 
 // Controls the class lesson's screens share: named, in the screens' fonts, placed in design
-// pixels through design::.
+// pixels through design::; lists in the game's dark look.
 namespace lesson_widgets {
 
 QLabel* label(QWidget* parent, const char* name, double points, const QRect& design,
@@ -23,5 +23,11 @@ QListWidget* list(QWidget* parent, const char* name, double points, const QRect&
 // throw the scroll position and the selection away).
 void showLines(QListWidget* list, const QStringList& lines);
 QStringList linesOf(const QListWidget* list);
+
+// The addresses ("host:port", IPv6 in brackets) the projector shows besides the computer's
+// name, on one line that a pupil reads from the back and types: up to two IPv4 addresses, else
+// one IPv6 address. Loopback addresses (127.x, [::1]) would name the pupil's own computer and
+// are left out, unless there is nothing else.
+QStringList addressesToShow(const QStringList& addresses);
 
 }  // namespace lesson_widgets

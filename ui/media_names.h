@@ -16,6 +16,8 @@ inline constexpr const char* kBackgroundCeremony = "hintergrund_sieger.jpg";  //
 inline constexpr const char* kBackgroundHighscore = "hintergrund_highscore.jpg";  // frm_highscore
 inline constexpr const char* kBackgroundLogin = "hintergrund_login.jpg";          // frm_login
 inline constexpr const char* kBackgroundEditor = "hintergrund_db.jpg";            // frm_db
+// The class lesson's screens (frm_klassenspiel, frm_lehrer, frm_schueler).
+inline constexpr const char* kBackgroundLesson = "hintergrund_klasse.jpg";
 
 // Companion pictures are "0.jpg" .. "4.jpg" (portrait, 185 x 305, the board's picture box).
 // Sounds.

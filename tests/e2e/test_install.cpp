@@ -34,7 +34,8 @@ QStringList pictureNames() {
                       media::kBackgroundKeys,     media::kBackgroundCompanions,
                       media::kBackgroundBoard,    media::kBackgroundLoading,
                       media::kBackgroundCeremony, media::kBackgroundHighscore,
-                      media::kBackgroundLogin,    media::kBackgroundEditor};
+                      media::kBackgroundLogin,    media::kBackgroundEditor,
+                      media::kBackgroundLesson};
     for (int companion = 0; companion < 5; ++companion)
         names << QString::number(companion) + QStringLiteral(".jpg");
     return names;

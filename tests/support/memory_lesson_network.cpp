@@ -9,10 +9,11 @@ class MemoryLed : public lesson::LedLesson {
     lesson::LessonHost& host() override { return *m_host; }
     lesson::LessonStore* store() override { return m_store.isOpen() ? &m_store : nullptr; }
     QString joinAddress() const override { return QStringLiteral("lehrerpc:1883"); }
-    QStringList numericAddresses() const override { return {QStringLiteral("127.0.0.1:1883")}; }
+    QStringList numericAddresses() const override { return m_addresses; }
     void poll() override { m_broker->deliver(); }
 
     MemoryBroker* m_broker = nullptr;
+    QStringList m_addresses;
     std::unique_ptr<MemoryBroker::Client> m_transport;
     lesson::LessonStore m_store;
     std::unique_ptr<lesson::LessonHost> m_host;
@@ -36,6 +37,7 @@ data::Status MemoryLessonNetwork::lead(const lesson::LessonSettings& settings,
                                        std::unique_ptr<lesson::LedLesson>& lesson) {
     auto led = std::make_unique<MemoryLed>();
     led->m_broker = &broker;
+    led->m_addresses = numericAddresses;
     if (!resultsFile.isEmpty()) {
         const data::Status opened = led->m_store.open(resultsFile);
         if (!opened)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "lesson/lesson_network.h"
 #include "lesson/memory_transport.h"
@@ -23,4 +24,6 @@ class MemoryLessonNetwork : public lesson::LessonNetwork {
     QString code = QStringLiteral("482913");
     QString resultsFile;
     QString lastWhere;  // the computer the last join named
+    // The addresses the projector shows besides the computer's name.
+    QStringList numericAddresses{QStringLiteral("127.0.0.1:1883")};
 };

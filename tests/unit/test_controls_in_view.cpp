@@ -80,6 +80,10 @@ Shown lessonIn(Side side, ScreenId id, const std::function<void(LessonDriver&)>&
     auto lesson = std::make_shared<LessonDriver>(
         QStringList{LessonDriver::wordAt(10, 3), LessonDriver::wordAt(20, 3)});
     lesson->net.ready = ready;
+    // A computer with an address of each kind, as long as they come.
+    lesson->net.numericAddresses = {QStringLiteral("192.168.100.200:54321"),
+                                    QStringLiteral("[2001:db8:1234:5678:9abc:def0:1234:5678]:54321"),
+                                    QStringLiteral("127.0.0.1:54321")};
     drive(*lesson);
     GameDriver* game = side == Side::Teacher ? &lesson->teacher : &lesson->pupil;
     Shown shown;

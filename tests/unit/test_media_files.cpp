@@ -168,7 +168,7 @@ class MediaFilesTest : public QObject {
              {media::kBackgroundMenu, media::kBackgroundSettings, media::kBackgroundKeys,
               media::kBackgroundCompanions, media::kBackgroundBoard, media::kBackgroundLoading,
               media::kBackgroundCeremony, media::kBackgroundHighscore, media::kBackgroundLogin,
-              media::kBackgroundEditor}) {
+              media::kBackgroundEditor, media::kBackgroundLesson}) {
             QTest::newRow(name) << QString::fromLatin1(name) << screen;
         }
         for (int i = 0; i < 5; ++i) {

@@ -44,6 +44,7 @@ const Picture kPictures[] = {
     {"hintergrund_highscore.svg", media::kBackgroundHighscore, 1023, 766},
     {"hintergrund_login.svg", media::kBackgroundLogin, 1023, 766},
     {"hintergrund_db.svg", media::kBackgroundEditor, 1023, 766},
+    {"hintergrund_klasse.svg", media::kBackgroundLesson, 1023, 766},
     {"figur_0_ritter_olbrecht.svg", "0.jpg", 185, 305},
     {"figur_1_malou.svg", "1.jpg", 185, 305},
     {"figur_2_fenwick.svg", "2.jpg", 185, 305},
