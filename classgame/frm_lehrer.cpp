@@ -159,7 +159,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     lbl_allein->setText(QStringLiteral("Nur einer hat gefunden"));
     lst_allein = list(this, "lst_allein", 14, QRect(350, 190, 320, 490));
     lbl_runde = label(this, "lbl_runde", 16, QRect(680, 150, 330, 35));
-    lst_rangliste = list(this, "lst_rangliste", 22, QRect(680, 190, 330, 230));
+    lst_rangliste = list(this, "lst_rangliste", 16, QRect(680, 190, 330, 230));
     lbl_gesamt = label(this, "lbl_gesamt", 16, QRect(680, 425, 330, 35));
     lbl_gesamt->setText(QStringLiteral("Rangliste der Stunde"));
     lst_stunde = list(this, "lst_stunde", 16, QRect(680, 460, 330, 220));
@@ -405,6 +405,8 @@ void frm_lehrer::refresh() {
         lbl_runde->setText(QStringLiteral("Rangliste (die besten zehn)"));
         design::place(lbl_runde, QRect(530, 195, 480, 35));
         design::place(lst_rangliste, QRect(530, 235, 480, 440));
+        // The live ranking is read from the back of the room.
+        design::setFont(lst_rangliste, arialFont(20));
         showLines(lst_rangliste, lesson::rankingLines(host.ranking(round), kTopTen));
         return;
     }
@@ -420,6 +422,7 @@ void frm_lehrer::refresh() {
     lbl_runde->setText(QStringLiteral("Rangliste der Runde %1").arg(round));
     design::place(lbl_runde, QRect(680, 150, 330, 35));
     design::place(lst_rangliste, QRect(680, 190, 330, 230));
+    design::setFont(lst_rangliste, arialFont(16));
     showLines(lst_rangliste, lesson::rankingLines(host.ranking(round)));
     showLines(lst_stunde, lesson::rankingLines(host.ranking(0)));
     if (phase == Phase::Finished) {

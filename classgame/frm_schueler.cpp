@@ -1,10 +1,12 @@
 #include "classgame/frm_schueler.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "classgame/frm_klassenspiel.h"
 #include "classgame/lesson_widgets.h"
@@ -18,6 +20,7 @@
 #include "ui/fonts.h"
 #include "ui/label_button.h"
 #include "ui/media_names.h"
+#include "ui/message_boxes.h"
 #include "ui/screen_host.h"
 #include "ui/screen_scaler.h"
 
@@ -281,8 +284,11 @@ void frm_schueler::refresh() {
     lbl_punkte->setText(QStringLiteral("Punkte in der Runde: %1\nIn der Stunde: %2")
                             .arg(view.points)
                             .arg(view.total));
-    lesson_widgets::showLines(
-        ListView1, lesson::solutionLines(lesson::solutionRows(view.results, view.found)));
+    // The pupil's own words first, then the others in the board's order.
+    std::vector<lesson::SolutionRow> rows = lesson::solutionRows(view.results, view.found);
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const lesson::SolutionRow& row) { return row.mine; });
+    lesson_widgets::showLines(ListView1, lesson::solutionLines(rows));
 }
 
 void frm_schueler::drawCells() {
@@ -372,6 +378,17 @@ bool frm_schueler::focusNextPrevChild(bool next) {
         return true;
     }
     return Screen::focusNextPrevChild(next);
+}
+
+void frm_schueler::closeEvent(QCloseEvent* event) {
+    if (!m_lesson || m_left) {
+        Screen::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // The pupil is not taken out of the class: a game started again rejoins with its points.
+    if (ctx.messages.ask(this, quitGameQuestion()) == MsgAnswer::Yes)
+        ctx.host.quit();
 }
 
 void frm_schueler::keyPressEvent(QKeyEvent* event) {

@@ -55,6 +55,9 @@ class frm_schueler : public Screen {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // In a lesson the window's close button asks as the board's does ("Nein" by default): a slip
+    // of the mouse must not take a pupil out of the turn. Before joining it ends the game at once.
+    void closeEvent(QCloseEvent* event) override;
     // Tab while a typed text is spelt by several chains chooses the next chain.
     bool focusNextPrevChild(bool next) override;
 

@@ -2,6 +2,10 @@
 #include <QtTest>
 
 #include "support/game_driver.h"
+#include "classgame/frm_lehrer.h"
+#include "lesson/lesson_host.h"
+#include "lesson/lesson_network.h"
+#include "support/lesson_driver.h"
 
 // The window's close button (or Alt+F4) on each screen: screens of a running game, and the
 // settings with choices not yet taken over, ask before the program ends ("Nein" by default);
@@ -48,6 +52,57 @@ class ClosingTest : public QObject {
             const bool ended = answer == MsgAnswer::Yes;
             QCOMPARE(d.game().screens().quitRequested(), ended);
             QCOMPARE(d.screen(shown->id()) == shown, !ended);
+        }
+    }
+
+    // A pupil in a class lesson: the close button asks once joined, and "Ja" ends the game
+    // without leaving the class (a game started again rejoins).
+    void pupilCloseButton_data() {
+        QTest::addColumn<int>("state");  // 0 join page, 1 waiting, 2 board, 3 results
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("join page") << 0 << false;
+        QTest::newRow("waiting") << 1 << true;
+        QTest::newRow("board") << 2 << true;
+        QTest::newRow("results") << 3 << true;
+    }
+    void pupilCloseButton() {
+        QFETCH(int, state);
+        QFETCH(bool, asks);
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            LessonDriver lesson;
+            if (state == 0) {
+                lesson.openJoin();
+            } else {
+                lesson.openLesson(2);
+                lesson.openJoin();
+                lesson.join();
+                if (state >= 2)
+                    lesson.startTurn();
+                if (state == 3) {
+                    lesson.advance(200000);
+                    lesson.tick();
+                }
+            }
+            GameDriver& d = lesson.pupil;
+            Screen* shown = d.screen(ScreenId::frm_schueler);
+            QVERIFY(shown);
+            d.messages.clear();
+            d.messages.answerNext(answer);
+            shown->close();
+            if (!asks) {
+                QVERIFY(d.messages.asked().isEmpty());
+                QVERIFY(d.game().screens().quitRequested());
+                return;
+            }
+            QCOMPARE(d.messages.asked().size(), 1);
+            const MsgRequest asked = d.messages.asked().first();
+            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
+                     qPrintable(asked.text));
+            QCOMPARE(asked.defaultButton, MsgAnswer::No);
+            QCOMPARE(d.game().screens().quitRequested(), answer == MsgAnswer::Yes);
+            // Still one of the class on the teacher's side.
+            lesson.tick();
+            QCOMPARE(lesson.lehrer()->lesson()->host().pupils().size(), std::size_t(1));
         }
     }
 

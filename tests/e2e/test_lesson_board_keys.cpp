@@ -1,5 +1,6 @@
 // The pupil's board in a class lesson played by the keyboard, over the in-memory broker.
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
@@ -78,6 +79,8 @@ class LessonBoardKeysTest : public QObject {
     // Tab chooses another chain that spells the typed letters; a typed text no chain spells is
     // shown grey and sends nothing.
     void typedChainsAndOffBoardText();
+    // Guards against the pupil's own words drowning among the board's solutions after a turn.
+    void ownWordsFirst();
 };
 
 void LessonBoardKeysTest::keysOnThePupilsBoard_data() {
@@ -188,6 +191,25 @@ void LessonBoardKeysTest::typedChainsAndOffBoardText() {
     pressKeys(board, QStringLiteral("⌫"));
     QCOMPARE(word->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     QCOMPARE(selectedCells().size(), 2);
+}
+
+void LessonBoardKeysTest::ownWordsFirst() {
+    QStringList words;
+    for (int row = 1; row <= 9; row += 2) words << LessonDriver::wordAt(row * 10, 3);
+    LessonDriver s(words);
+    s.toBoard();
+    // The pupil finds the word in the last row only.
+    pressKeys(s.schueler(), QStringLiteral("{90}{91}{92}⏎"));
+    s.tick();
+    s.advance(200000);
+    s.tick();
+    const auto* list = s.pupil.child<QListWidget>(ScreenId::frm_schueler, "ListView1");
+    QVERIFY(list->isVisible());
+    QVERIFY(list->count() >= words.size());
+    QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("✔ ") + words.last()),
+             qPrintable(list->item(0)->text()));
+    for (int i = 1; i < list->count(); ++i)
+        QVERIFY(!list->item(i)->text().startsWith(QStringLiteral("✔")));
 }
 
 QTEST_MAIN(LessonBoardKeysTest)
