@@ -14,6 +14,7 @@
 #include "game/letter_cell_widget.h"
 #include "lesson/lesson_network.h"
 #include "lesson/lesson_text.h"
+#include "lesson/protocol.h"
 #include "lesson/turn_results.h"
 #include "setup/virtual_keys.h"
 #include "state/mdl_variable.h"
@@ -109,7 +110,10 @@ frm_schueler::frm_schueler(ScreenContext& context)
     connect(cmd_verlassen, &LabelButton::clicked, this, &frm_schueler::cmd_verlassen_Click);
     connect(cmd_pruefe, &LabelButton::clicked, this, &frm_schueler::cmd_pruefe_Click);
     connect(txt_reset, &LabelButton::clicked, this, &frm_schueler::txt_reset_Click);
-    connect(txt_name, &QLineEdit::returnPressed, this, &frm_schueler::cmd_beitreten_Click);
+    // Return in any field of the join joins, as "Beitreten" does; what is missing is said and
+    // its field gets the cursor.
+    for (QLineEdit* edit : {txt_code, txt_rechner, txt_name})
+        connect(edit, &QLineEdit::returnPressed, this, &frm_schueler::cmd_beitreten_Click);
 }
 
 frm_schueler::~frm_schueler() = default;
@@ -158,6 +162,7 @@ void frm_schueler::cmd_beitreten_Click() {
     const QString name = txt_name->text().trimmed();
     if (name.isEmpty()) {
         lbl_meldung->setText(QStringLiteral("Bitte gib deinen Namen ein."));
+        txt_name->setFocus(Qt::OtherFocusReason);
         return;
     }
     const data::Status joined = ctx.lessons->join(txt_code->text().trimmed(), txt_rechner->text(),
@@ -165,6 +170,10 @@ void frm_schueler::cmd_beitreten_Click() {
     if (!joined) {
         m_lesson.reset();
         lbl_meldung->setText(joined.error());
+        QLineEdit* atFault = !lesson::isLessonCode(txt_code->text().trimmed()) ? txt_code
+                             : txt_rechner->isVisible()                         ? txt_rechner
+                                                                                : txt_code;
+        atFault->setFocus(Qt::OtherFocusReason);
         return;
     }
     lbl_meldung->clear();

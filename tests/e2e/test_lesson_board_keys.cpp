@@ -1,5 +1,6 @@
-// The pupil's board in a class lesson played by the keyboard, over the in-memory broker.
+// The pupil's screen in a class lesson played by the keyboard, over the in-memory broker.
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QtTest>
@@ -81,6 +82,10 @@ class LessonBoardKeysTest : public QObject {
     void typedChainsAndOffBoardText();
     // Guards against the pupil's own words drowning among the board's solutions after a turn.
     void ownWordsFirst();
+    // Guards against Return in the join's fields doing nothing, and against a refused join
+    // leaving the cursor away from the field at fault.
+    void returnInTheJoin_data();
+    void returnInTheJoin();
 };
 
 void LessonBoardKeysTest::keysOnThePupilsBoard_data() {
@@ -210,6 +215,43 @@ void LessonBoardKeysTest::ownWordsFirst() {
              qPrintable(list->item(0)->text()));
     for (int i = 1; i < list->count(); ++i)
         QVERIFY(!list->item(i)->text().startsWith(QStringLiteral("✔")));
+}
+
+void LessonBoardKeysTest::returnInTheJoin_data() {
+    QTest::addColumn<QString>("code");  // "*": the lesson's code
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field");       // where Return is pressed
+    QTest::addColumn<QString>("focusAfter");  // empty: joined
+    QTest::newRow("Return in the code") << "*" << "Anna" << "txt_code" << "";
+    QTest::newRow("Return in the computer") << "*" << "Anna" << "txt_rechner" << "";
+    QTest::newRow("Return in the name") << "*" << "Anna" << "txt_name" << "";
+    QTest::newRow("no name") << "*" << "  " << "txt_code" << "txt_name";
+    QTest::newRow("code too short") << "12" << "Anna" << "txt_name" << "txt_code";
+}
+
+void LessonBoardKeysTest::returnInTheJoin() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    QFETCH(QString, focusAfter);
+    LessonDriver s;
+    s.openLesson(1);
+    s.openJoin();
+    const ScreenId P = ScreenId::frm_schueler;
+    QTest::keyClicks(s.pupil.child<QLineEdit>(P, "txt_code"), code == u"*" ? s.net.code : code);
+    QTest::keyClicks(s.pupil.child<QLineEdit>(P, "txt_rechner"), "lehrerpc:1883");
+    QTest::keyClicks(s.pupil.child<QLineEdit>(P, "txt_name"), name);
+    QTest::keyClick(s.pupil.child<QLineEdit>(P, field), Qt::Key_Return);
+    s.tick();
+    frm_schueler* pupil = s.schueler();
+    QCOMPARE(pupil->lesson() != nullptr, focusAfter.isEmpty());
+    if (focusAfter.isEmpty()) {
+        QVERIFY(s.pupil.child<QListWidget>(P, "lst_klasse")->isVisible());
+        return;
+    }
+    QVERIFY(!s.pupil.child<QLabel>(P, "lbl_meldung")->text().isEmpty());
+    QVERIFY(pupil->focusWidget());
+    QCOMPARE(pupil->focusWidget()->objectName(), focusAfter);
 }
 
 QTEST_MAIN(LessonBoardKeysTest)
