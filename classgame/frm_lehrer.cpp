@@ -554,7 +554,7 @@ void frm_lehrer::closePast() {
 
 void frm_lehrer::showCeremony(bool on) {
     m_ceremonyOn = on;
-    setBackgroundPicture(QLatin1String(on ? media::kBackgroundCeremony : media::kBackgroundLogin));
+    setBackgroundPicture(QLatin1String(on ? media::kBackgroundCeremony : media::kBackgroundLesson));
 }
 
 void frm_lehrer::cmd_ergebnisse_Click() {
