@@ -52,7 +52,7 @@ QString secondsText(int seconds) {
 // higher its block. All blocks stand on kPodiumFloor.
 constexpr int kPodiumFloor = 300;
 constexpr std::array<int, 4> kPodiumLeft{0, 400, 150, 650};
-constexpr std::array<int, 4> kPodiumHeight{0, 100, 70, 45};
+constexpr std::array<int, 4> kPodiumHeight{0, 100, 76, 56};
 constexpr int kPodiumWidth = 220;
 const std::array<QColor, 4> kPodiumColour{QColor(), QColor(255, 200, 0), QColor(200, 200, 210),
                                           QColor(205, 127, 50)};

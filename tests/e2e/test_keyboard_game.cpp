@@ -401,6 +401,29 @@ class KeyboardGameTest : public QObject {
                    l.advance(200000);
                    l.tick();
                });
+        QTest::newRow("projector, results after the ceremony")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(1);
+                   l.addPupils(names(5));
+                   l.startTurn();
+                   l.advance(200000);
+                   l.tick();
+                   LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
+                                       QStringLiteral("cmd_ergebnisse"));
+               });
+        QTest::newRow("teacher, last lesson reopened")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(1);
+                   l.addPupils(names(5));
+                   l.startTurn();
+                   l.advance(200000);
+                   l.tick();
+                   LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
+                                       QStringLiteral("cmd_beenden"));
+                   l.toSetup();
+                   LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
+                                       QStringLiteral("cmd_letzte"));
+               });
         QTest::newRow("pupil's join")
             << true << pupil << LessonSteps([](LessonDriver& l) { l.openJoin(); });
         QTest::newRow("pupil waiting") << true << pupil << LessonSteps([](LessonDriver& l) {

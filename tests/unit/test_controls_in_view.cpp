@@ -297,6 +297,29 @@ class ControlsInViewTest : public QObject {
                 l.tick();
             });
         });
+        QTest::newRow("projector, results after the ceremony") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(1);
+                l.addPupils(longNames(29));
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+                LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
+                                    QStringLiteral("cmd_ergebnisse"));
+            });
+        });
+        QTest::newRow("teacher, last lesson reopened") << Setup([] {
+            return lessonIn(Side::Teacher, ScreenId::frm_lehrer, [](LessonDriver& l) {
+                l.openLesson(1);
+                l.addPupils(longNames(29));
+                classPlays(l);
+                l.advance(200000);
+                l.tick();
+                LessonDriver::press(l.teacher, ScreenId::frm_lehrer, QStringLiteral("cmd_beenden"));
+                l.toSetup();
+                LessonDriver::press(l.teacher, ScreenId::frm_lehrer, QStringLiteral("cmd_letzte"));
+            });
+        });
         QTest::newRow("pupil's join") << Setup([] {
             return lessonIn(Side::Pupil, ScreenId::frm_schueler,
                             [](LessonDriver& l) { l.openJoin(); });
