@@ -60,17 +60,17 @@ frm_schueler::frm_schueler(ScreenContext& context)
     lbl_name->setText(QStringLiteral("Dein Name:"));
     txt_name = field(this, "txt_name", QRect(470, 300, 340, 40));
     txt_name->setMaxLength(20);
-    cmd_beitreten = button(this, "cmd_beitreten", QStringLiteral("Beitreten"), 24,
-                           QRect(470, 370, 220, 60));
-    cmd_zurueck = button(this, "cmd_zurueck", QStringLiteral("Zurück"), 24,
-                         QRect(710, 370, 180, 60));
+    cmd_beitreten =
+        button(this, "cmd_beitreten", QStringLiteral("Beitreten"), 24, QRect(470, 370, 220, 60));
+    cmd_zurueck =
+        button(this, "cmd_zurueck", QStringLiteral("Zurück"), 24, QRect(710, 370, 180, 60));
     lbl_meldung = label(this, "lbl_meldung", 14, QRect(160, 450, 800, 200), QColor(255, 200, 0));
 
     lbl_status = label(this, "lbl_status", 20, QRect(40, 30, 940, 110));
     lst_klasse = list(this, "lst_klasse", 16, QRect(40, 150, 500, 520));
     ListView1 = list(this, "ListView1", 14, QRect(40, 150, 640, 530));
-    cmd_verlassen = button(this, "cmd_verlassen", QStringLiteral("Verlassen"), 20,
-                           QRect(820, 690, 190, 60));
+    cmd_verlassen =
+        button(this, "cmd_verlassen", QStringLiteral("Verlassen"), 20, QRect(820, 690, 190, 60));
 
     for (int row = 1; row <= board::kRows; ++row) {
         for (int column = 0; column < board::kColumns; ++column) {
@@ -88,8 +88,8 @@ frm_schueler::frm_schueler(ScreenContext& context)
     // Typing plays the board whatever control has the focus.
     setFocusPolicy(Qt::StrongFocus);
     txt_ausgabe = label(this, "txt_ausgabe", 22, QRect(40, 680, 400, 60));
-    cmd_pruefe = button(this, "cmd_pruefe", QStringLiteral("Wort überprüfen"), 20,
-                        QRect(620, 150, 260, 50));
+    cmd_pruefe =
+        button(this, "cmd_pruefe", QStringLiteral("Wort überprüfen"), 20, QRect(620, 150, 260, 50));
     txt_reset = button(this, "txt_reset", QStringLiteral("Auswahl zurücksetzen"), 16,
                        QRect(620, 205, 300, 40));
     lbl_restzeit = label(this, "lbl_restzeit", 30, QRect(880, 140, 140, 60), QColor(255, 200, 0));
@@ -171,8 +171,8 @@ void frm_schueler::cmd_beitreten_Click() {
         m_lesson.reset();
         lbl_meldung->setText(joined.error());
         QLineEdit* atFault = !lesson::isLessonCode(txt_code->text().trimmed()) ? txt_code
-                             : txt_rechner->isVisible()                         ? txt_rechner
-                                                                                : txt_code;
+                             : txt_rechner->isVisible()                        ? txt_rechner
+                                                                               : txt_code;
         atFault->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -239,8 +239,8 @@ void frm_schueler::refresh() {
     if (phase == QLatin1String("waiting") || (!view.welcomed && phase.isEmpty())) {
         if (m_page != Page::Waiting)
             showPage(Page::Waiting);
-        lbl_status->setText(QStringLiteral("Hallo %1! Gleich geht es los – warte auf den Start.")
-                                .arg(view.name));
+        lbl_status->setText(
+            QStringLiteral("Hallo %1! Gleich geht es los – warte auf den Start.").arg(view.name));
         lesson_widgets::showLines(lst_klasse, view.pupils);
         return;
     }
@@ -272,7 +272,8 @@ void frm_schueler::refresh() {
             m_entry.selection().setLocked(true);
             lbl_rueckmeldung->setText(QStringLiteral("Die Zeit ist um."));
         }
-        lbl_punkte->setText(QStringLiteral("Punkte: %1 (Stunde: %2)").arg(view.points).arg(view.total));
+        lbl_punkte->setText(
+            QStringLiteral("Punkte: %1 (Stunde: %2)").arg(view.points).arg(view.total));
         lesson_widgets::showLines(lst_richtigwort, view.found);
         return;
     }

@@ -26,9 +26,10 @@ class JoinedLesson;
 // with the class as it joins; each turn on the board, built from the board's letter cells, where
 // a chain of cells is sent to the teacher's computer, whose verdict shows as the board's usual
 // feedback message; the board is played by clicks and by the keyboard as the hot-seat board is
-// (typed letters, Return, Backspace, Tab, Escape, the shortcut keys, the cell cursor); after each turn the solutions list with the pupil's own words marked and
-// "von N Mitschülern gefunden" beside every word. A timer (tick_stunde, every 100 ms) brings the
-// screen up to date with what the teacher's computer sent.
+// (typed letters, Return, Backspace, Tab, Escape, the shortcut keys, the cell cursor); after each
+// turn the solutions list with the pupil's own words marked and "von N Mitschülern gefunden" beside
+// every word. A timer (tick_stunde, every 100 ms) brings the screen up to date with what the
+// teacher's computer sent.
 class frm_schueler : public Screen {
     Q_OBJECT
   public:

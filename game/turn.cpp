@@ -17,8 +17,7 @@ QString nextPlayerCaption(const mdl_variable& state, bool gameOver) {
 }
 
 Turn::Turn(mdl_variable& state, RandomSource& random, BoardDealer& dealer)
-    : m_state(state), m_random(random), m_dealer(dealer),
-      m_entry(m_letters, state.aktuelles_wort) {
+    : m_state(state), m_random(random), m_dealer(dealer), m_entry(m_letters, state.aktuelles_wort) {
     // Before the first board is dealt every cell shows "A".
     m_letters.fill('A');
     m_shown.fill('A');

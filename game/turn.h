@@ -65,9 +65,9 @@ class Turn {
 
     // What an operation changed. Fields left empty did not change.
     struct Outcome {
-        bool letters = false;                    // every cell's caption: see shownLetter()
-        bool looks = false;                      // every cell's look: see look()
-        std::optional<QString> word;             // the word field
+        bool letters = false;         // every cell's caption: see shownLetter()
+        bool looks = false;           // every cell's look: see look()
+        std::optional<QString> word;  // the word field
         // With word: the typed text is spelt by no chain of the board (shown in the "not on
         // the board" colour). False for every other word.
         bool wordOffBoard = false;

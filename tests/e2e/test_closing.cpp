@@ -1,10 +1,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "support/game_driver.h"
 #include "classgame/frm_lehrer.h"
 #include "lesson/lesson_host.h"
 #include "lesson/lesson_network.h"
+#include "support/game_driver.h"
 #include "support/lesson_driver.h"
 
 // The window's close button (or Alt+F4) on each screen: screens of a running game, and the

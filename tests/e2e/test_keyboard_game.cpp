@@ -126,8 +126,7 @@ void reachEveryControl(GameDriver& d, ScreenId id) {
                         if (!radio || !reached.contains(other) || !k.tabTo(id, other))
                             continue;
                         for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down}) {
-                            for (int presses = 0; presses < 4 && k.focused(id) != name;
-                                 ++presses)
+                            for (int presses = 0; presses < 4 && k.focused(id) != name; ++presses)
                                 k.key(id, arrow);
                         }
                         return k.focused(id) == name;
@@ -379,11 +378,12 @@ class KeyboardGameTest : public QObject {
                    l.openLesson(2);
                    l.addPupils(names(5));
                });
-        QTest::newRow("projector, turn") << false << teacher << LessonSteps([names](LessonDriver& l) {
-            l.openLesson(2);
-            l.addPupils(names(5));
-            l.startTurn();
-        });
+        QTest::newRow("projector, turn")
+            << false << teacher << LessonSteps([names](LessonDriver& l) {
+                   l.openLesson(2);
+                   l.addPupils(names(5));
+                   l.startTurn();
+               });
         QTest::newRow("projector, after a turn")
             << false << teacher << LessonSteps([names](LessonDriver& l) {
                    l.openLesson(2);
@@ -431,9 +431,8 @@ class KeyboardGameTest : public QObject {
             l.openJoin();
             l.join();
         });
-        QTest::newRow("pupil's board") << true << pupil << LessonSteps([](LessonDriver& l) {
-            l.toBoard(2);
-        });
+        QTest::newRow("pupil's board")
+            << true << pupil << LessonSteps([](LessonDriver& l) { l.toBoard(2); });
         QTest::newRow("pupil's results") << true << pupil << LessonSteps([](LessonDriver& l) {
             l.toBoard(2);
             l.advance(200000);

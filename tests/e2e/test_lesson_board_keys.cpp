@@ -94,12 +94,12 @@ void LessonBoardKeysTest::keysOnThePupilsBoard_data() {
     // where the keys fix them.
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("paths");
-    QTest::newRow("typed word, Return") << "{10}{11}{12}⏎" << QStringList{"{10}{11}{12}"}
-                                        << QStringList{};
+    QTest::newRow("typed word, Return")
+        << "{10}{11}{12}⏎" << QStringList{"{10}{11}{12}"} << QStringList{};
     QTest::newRow("Backspace takes back a typed letter")
         << "{10}{11}{12}{13}⌫⏎" << QStringList{"{10}{11}{12}"} << QStringList{};
-    QTest::newRow("digits are not typed") << "{10}1{11}⏎" << QStringList{"{10}{11}"}
-                                          << QStringList{};
+    QTest::newRow("digits are not typed")
+        << "{10}1{11}⏎" << QStringList{"{10}{11}"} << QStringList{};
     QTest::newRow("Escape clears") << "{10}{11}⎋⏎" << QStringList{} << QStringList{};
     QTest::newRow("two words") << "{10}{11}⏎{30}{31}{32}⏎"
                                << QStringList{"{10}{11}", "{30}{31}{32}"} << QStringList{};
@@ -114,8 +114,8 @@ void LessonBoardKeysTest::keysOnThePupilsBoard_data() {
     QTest::newRow("clear key L on a chosen chain") << "→␣→␣l⏎" << QStringList{} << QStringList{};
     QTest::newRow("a letter typed after the cursor's cell extends its chain")
         << "→␣{11}⏎" << QStringList{"{10}{11}"} << QStringList{"10 \\d\\d "};
-    QTest::newRow("Return with nothing chosen sends nothing") << "⏎⏎" << QStringList{}
-                                                              << QStringList{};
+    QTest::newRow("Return with nothing chosen sends nothing")
+        << "⏎⏎" << QStringList{} << QStringList{};
 }
 
 void LessonBoardKeysTest::keysOnThePupilsBoard() {
@@ -222,11 +222,26 @@ void LessonBoardKeysTest::returnInTheJoin_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("field");       // where Return is pressed
     QTest::addColumn<QString>("focusAfter");  // empty: joined
-    QTest::newRow("Return in the code") << "*" << "Anna" << "txt_code" << "";
-    QTest::newRow("Return in the computer") << "*" << "Anna" << "txt_rechner" << "";
-    QTest::newRow("Return in the name") << "*" << "Anna" << "txt_name" << "";
-    QTest::newRow("no name") << "*" << "  " << "txt_code" << "txt_name";
-    QTest::newRow("code too short") << "12" << "Anna" << "txt_name" << "txt_code";
+    QTest::newRow("Return in the code") << "*"
+                                        << "Anna"
+                                        << "txt_code"
+                                        << "";
+    QTest::newRow("Return in the computer") << "*"
+                                            << "Anna"
+                                            << "txt_rechner"
+                                            << "";
+    QTest::newRow("Return in the name") << "*"
+                                        << "Anna"
+                                        << "txt_name"
+                                        << "";
+    QTest::newRow("no name") << "*"
+                             << "  "
+                             << "txt_code"
+                             << "txt_name";
+    QTest::newRow("code too short") << "12"
+                                    << "Anna"
+                                    << "txt_name"
+                                    << "txt_code";
 }
 
 void LessonBoardKeysTest::returnInTheJoin() {

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "app/frm_anleitung.h"
-#include "lesson/lesson_readiness.h"
-#include "support/lesson_driver.h"
 #include "game/frm_main.h"
 #include "game/letter_cell_widget.h"
+#include "lesson/lesson_readiness.h"
 #include "state/mdl_variable.h"
 #include "support/board_driver.h"
 #include "support/game_driver.h"
+#include "support/lesson_driver.h"
 #include "ui/label_button.h"
 #include "ui/screen.h"
 
@@ -81,9 +81,10 @@ Shown lessonIn(Side side, ScreenId id, const std::function<void(LessonDriver&)>&
         QStringList{LessonDriver::wordAt(10, 3), LessonDriver::wordAt(20, 3)});
     lesson->net.ready = ready;
     // A computer with an address of each kind, as long as they come.
-    lesson->net.numericAddresses = {QStringLiteral("192.168.100.200:54321"),
-                                    QStringLiteral("[2001:db8:1234:5678:9abc:def0:1234:5678]:54321"),
-                                    QStringLiteral("127.0.0.1:54321")};
+    lesson->net.numericAddresses = {
+        QStringLiteral("192.168.100.200:54321"),
+        QStringLiteral("[2001:db8:1234:5678:9abc:def0:1234:5678]:54321"),
+        QStringLiteral("127.0.0.1:54321")};
     drive(*lesson);
     GameDriver* game = side == Side::Teacher ? &lesson->teacher : &lesson->pupil;
     Shown shown;
@@ -325,9 +326,8 @@ class ControlsInViewTest : public QObject {
                             [](LessonDriver& l) { l.openJoin(); });
         });
         QTest::newRow("pupil's join, school broker") << Setup([] {
-            return lessonIn(
-                Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) { l.openJoin(); },
-                {true, true, true, {}});
+            return lessonIn(Side::Pupil, ScreenId::frm_schueler,
+                            [](LessonDriver& l) { l.openJoin(); }, {true, true, true, {}});
         });
         QTest::newRow("pupil's join, refused") << Setup([] {
             return lessonIn(Side::Pupil, ScreenId::frm_schueler, [](LessonDriver& l) {
