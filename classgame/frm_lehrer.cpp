@@ -132,6 +132,11 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     lbl_zeit = label(this, "lbl_zeit", 40, QRect(820, 70, 190, 75), QColor(255, 200, 0));
     lbl_schueler = label(this, "lbl_schueler", 16, QRect(20, 150, 500, 35));
     lst_schueler = list(this, "lst_schueler", 18, QRect(20, 190, 500, 480));
+    // A whole class stays in sight: the names run on in further columns.
+    lst_schueler->setFlow(QListView::TopToBottom);
+    lst_schueler->setWrapping(true);
+    lst_schueler->setResizeMode(QListView::Adjust);
+    lst_schueler->setSpacing(2);
     cmd_entfernen = button(this, "cmd_entfernen", QStringLiteral("Ausgewählten Schüler entfernen"),
                            18, QRect(540, 190, 470, 50));
     cmd_runde = button(this, "cmd_runde", QStringLiteral("Runde starten"), 24,
@@ -194,7 +199,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     }
     lbl_endstand = label(this, "lbl_endstand", 16, QRect(20, 310, 600, 35));
     lbl_endstand->setText(QStringLiteral("Endstand der ganzen Klasse"));
-    lst_endstand = list(this, "lst_endstand", 16, QRect(20, 345, 990, 335));
+    lst_endstand = list(this, "lst_endstand", 14, QRect(20, 345, 990, 335));
     // Many pupils: the ranking runs on in further columns instead of out of sight.
     lst_endstand->setFlow(QListView::TopToBottom);
     lst_endstand->setWrapping(true);
@@ -245,6 +250,18 @@ void frm_lehrer::leave() {
         m_lesson->poll();
         m_lesson.reset();
     }
+}
+
+void frm_lehrer::closeEvent(QCloseEvent* event) {
+    // A lesson still running asks first: "Ja" ends it for the whole class. Its results are
+    // kept either way ("Letzte Stunde öffnen").
+    if (!m_lesson || m_lesson->host().phase() == lesson::Phase::Finished) {
+        Screen::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (ctx.messages.ask(this, quitGameQuestion()) == MsgAnswer::Yes)
+        ctx.host.quit();
 }
 
 void frm_lehrer::showSetup(bool on) {

@@ -60,6 +60,7 @@ class frm_lehrer : public Screen {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void showSetup(bool on);

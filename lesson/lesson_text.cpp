@@ -45,8 +45,18 @@ QString playingLine(int playing) {
 }
 
 QStringList tallyLines(const std::vector<WordTally>& words) {
+    // The class's finds first: the most found at the top, words nobody found at the end.
+    std::vector<const WordTally*> order;
+    order.reserve(words.size());
+    for (const WordTally& w : words) order.push_back(&w);
+    std::stable_sort(order.begin(), order.end(), [](const WordTally* a, const WordTally* b) {
+        if (a->count != b->count)
+            return a->count > b->count;
+        return a->word < b->word;
+    });
     QStringList lines;
-    for (const WordTally& w : words) {
+    for (const WordTally* p : order) {
+        const WordTally& w = *p;
         lines << (w.count == 0 ? QStringLiteral("%1 – von niemandem gefunden").arg(w.word)
                                : QStringLiteral("%1 – von %2 gefunden").arg(w.word).arg(w.count));
     }

@@ -17,7 +17,8 @@ QStringList rankingLines(const std::vector<RankRow>& rows, int limit = 0);
 std::vector<RankRow> recordRanking(const LessonRecord& record);
 // "12 Schülerinnen und Schüler spielen mit."
 QString playingLine(int playing);
-// Every word of the turn: "HAUS – von 3 gefunden" (nobody: "von niemandem gefunden").
+// Every word of the turn: "HAUS – von 3 gefunden" (nobody: "von niemandem gefunden"), the most
+// found first, then by the alphabet.
 QStringList tallyLines(const std::vector<WordTally>& words);
 // The words exactly one pupil found: "HAUS – nur Anna".
 QStringList onlyOneLines(const std::vector<WordTally>& words);

@@ -106,6 +106,61 @@ class ClosingTest : public QObject {
         }
     }
 
+    // The teacher: the close button asks while a lesson runs; "Ja" ends the game and the
+    // lesson, whose results stay in the teacher's file.
+    void teacherCloseButton_data() {
+        QTest::addColumn<int>("state");  // 0 setup, 1 waiting for the class, 2 turn, 3 ended
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("setup") << 0 << false;
+        QTest::newRow("waiting for the class") << 1 << true;
+        QTest::newRow("turn") << 2 << true;
+        QTest::newRow("lesson ended") << 3 << false;
+    }
+    void teacherCloseButton() {
+        QFETCH(int, state);
+        QFETCH(bool, asks);
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            LessonDriver lesson;
+            if (state == 0) {
+                lesson.toSetup();
+            } else {
+                lesson.openLesson(1);
+                lesson.openJoin();
+                lesson.join();
+                if (state >= 2)
+                    lesson.startTurn();
+                if (state == 3) {
+                    lesson.advance(200000);
+                    lesson.tick();
+                }
+            }
+            GameDriver& d = lesson.teacher;
+            frm_lehrer* shown = lesson.lehrer();
+            QVERIFY(shown);
+            QCOMPARE(shown->lesson() && shown->lesson()->host().phase() == lesson::Phase::Finished,
+                     state == 3);
+            d.messages.clear();
+            d.messages.answerNext(answer);
+            shown->close();
+            if (!asks) {
+                QVERIFY(d.messages.asked().isEmpty());
+                QVERIFY(d.game().screens().quitRequested());
+                return;
+            }
+            QCOMPARE(d.messages.asked().size(), 1);
+            const MsgRequest asked = d.messages.asked().first();
+            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
+                     qPrintable(asked.text));
+            QCOMPARE(asked.defaultButton, MsgAnswer::No);
+            const bool ended = answer == MsgAnswer::Yes;
+            QCOMPARE(d.game().screens().quitRequested(), ended);
+            // "Nein" keeps the lesson running for the class.
+            if (!ended)
+                QVERIFY(shown->lesson() &&
+                        shown->lesson()->host().phase() != lesson::Phase::Finished);
+        }
+    }
+
   private:
     static Screen* open(GameDriver& d, const QString& screen) {
         ScreenOwner& screens = d.game().screens();

@@ -695,12 +695,17 @@ void TestLesson::screenLines() {
     QCOMPARE(lesson::playingLine(12),
              QStringLiteral("12 Schülerinnen und Schüler spielen mit."));
 
-    const std::vector<WordTally> words{
-        {"HAUS", 2, {"Anna", "Ben"}}, {"MAUS", 1, {"Cem"}}, {"LAUS", 0, {}}};
+    // In the solver's order; shown with the most found first, ties by the alphabet.
+    const std::vector<WordTally> words{{"LAUS", 0, {}},
+                                       {"MAUS", 1, {"Cem"}},
+                                       {"AAL", 0, {}},
+                                       {"HAUS", 2, {"Anna", "Ben"}},
+                                       {"BAUM", 1, {"Dora"}}};
     QCOMPARE(lesson::tallyLines(words),
-             (QStringList{"HAUS – von 2 gefunden", "MAUS – von 1 gefunden",
+             (QStringList{"HAUS – von 2 gefunden", "BAUM – von 1 gefunden",
+                          "MAUS – von 1 gefunden", "AAL – von niemandem gefunden",
                           "LAUS – von niemandem gefunden"}));
-    QCOMPARE(lesson::onlyOneLines(words), QStringList{"MAUS – nur Cem"});
+    QCOMPARE(lesson::onlyOneLines(words), (QStringList{"MAUS – nur Cem", "BAUM – nur Dora"}));
 
     const std::vector<std::pair<long long, QString>> clock{
         {-5, "0:00"}, {0, "0:00"}, {1, "0:01"}, {999, "0:01"}, {1000, "0:01"},
