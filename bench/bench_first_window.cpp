@@ -8,20 +8,20 @@
 // the parent measures from starting the process to that line, so loading the libraries counts.
 // It prints each run, the median and the least of each, and the game's median over the bare
 // window's (both windowed: the children's settings are kept in a temporary folder, so the
-// game starts with its default choices); for the game also the medians of its steps inside the process (application object
-// made, game built, menu shown, first paint done, and settled: the work the menu holds back
-// until after its first frame, laying out the instructions and the window icon, is done), from
-// the start of main(); and the processor time each child used until its first paint, all its
-// threads together, from the start of the process. The platform is the one Qt chooses: under Xvfb with QT_QPA_PLATFORM=xcb it
-// is a desktop.
+// game starts with its default choices); for the game also the medians of its steps inside the
+// process (application object made, game built, menu shown, first paint done, and settled: the work
+// the menu holds back until after its first frame, laying out the instructions and the window icon,
+// is done), from the start of main(); and the processor time each child used until its first paint,
+// all its threads together, from the start of the process. The platform is the one Qt chooses:
+// under Xvfb with QT_QPA_PLATFORM=xcb it is a desktop.
 #include "bench_first_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QScreen>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
