@@ -1,6 +1,5 @@
 #include "app/application.h"
 
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -38,7 +37,6 @@ int PelunarApplication::run() {
     Picture::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                           QStringLiteral("/drawings"));
     m_game = std::make_unique<Game>();
-    setWindowIcon(QIcon(m_game->context().programFile(QLatin1String(media::kIcon))));
     m_game->start();
     const int result = exec();
     m_game.reset();

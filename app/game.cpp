@@ -1,7 +1,9 @@
 #include "app/game.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTextStream>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "state/clock.h"
 #include "state/random_source.h"
 #include "ui/file_dialogs.h"
+#include "ui/media_names.h"
 #include "ui/message_boxes.h"
 #include "ui/print_dialogs.h"
 #include "ui/qt_sound.h"
@@ -125,7 +128,13 @@ Game::~Game() {
 }
 
 void Game::start() {
-    m_screens->show(ScreenId::frm_anleitung);
+    if (Screen* menu = m_screens->show(ScreenId::frm_anleitung)) {
+        const QString icon = m_context->programFile(QLatin1String(media::kIcon));
+        QObject::connect(menu, &Screen::settled, menu, [icon] {
+            if (qApp->windowIcon().isNull())
+                qApp->setWindowIcon(QIcon(icon));
+        });
+    }
     // Said once, in front of the menu: a pupil whose results would not reach the class's list
     // must learn it before playing, not from a line on a terminal nobody sees.
     if (!m_folderNotice.isEmpty()) {

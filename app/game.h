@@ -56,7 +56,9 @@ struct GameOptions {
 };
 
 // The whole program without its event loop: the shared state, the seams and the owner of the
-// screens. start() shows the main menu. Tests build one in-process and drive it by object names.
+// screens. start() shows the main menu; the application's window icon is set once the menu's
+// first frame is out (decoding the icon takes about as long as drawing that frame). Tests build
+// one in-process and drive it by object names.
 class Game {
   public:
     explicit Game(GameOptions options = {});

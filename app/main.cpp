@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/application.h"
+#include "app/font_warmup.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ int answerInformationOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int answered = answerInformationOptions(argc, argv); answered >= 0)
         return answered;
+    FontWarmUp fonts;
     PelunarApplication app(argc, argv);
+    fonts.wait();
     return app.run();
 }

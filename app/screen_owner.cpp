@@ -167,6 +167,9 @@ Screen* ScreenOwner::load(ScreenId id) {
     if (screen == m_spareBoard)
         m_spareBoard = nullptr;
     m_screens[id] = screen;
+    // Fitted to the monitor before its load: what the load fills in (the editor's hundreds of
+    // thousands of rows) is made at the shown scale at once rather than scaled afterwards.
+    screen->fitWindow();
     screen->load();
     // German names for screen readers (what load() built included).
     if (find(id) == screen)

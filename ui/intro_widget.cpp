@@ -1,6 +1,7 @@
 #include "ui/intro_widget.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -11,6 +12,7 @@
 #include <numbers>
 
 #include "ui/fonts.h"
+#include "ui/picture.h"
 
 namespace {
 
@@ -87,32 +89,51 @@ void IntroWidget::layoutGrid() const {
     m_gridFont.setPixelSize(std::max(1, static_cast<int>(m_cell * 0.5)));
     m_subtitleFont = impactFont(10);
     m_subtitleFont.setPixelSize(std::max(1, static_cast<int>(m_pitch * 0.32)));
-    m_backdrop = QPixmap();
+    m_backdrop = QImage();
 }
 
 void IntroWidget::drawBackdrop() const {
-    // Everything that does not move is drawn once per size.
+    // Everything that does not move is drawn once per size, and kept in the drawings' cache
+    // folder for the next start (the intro is the first thing the program shows).
     // In device pixels, so that a high-density monitor shows it sharp.
     const qreal ratio = devicePixelRatioF();
-    const double w = std::max(1, width());
-    const double h = std::max(1, height());
-    m_backdrop = QPixmap(QSize(std::max(1, width()), std::max(1, height())) * ratio);
-    m_backdrop.setDevicePixelRatio(ratio);
-    m_backdrop.fill(Qt::black);
-    QPainter p(&m_backdrop);
+    const QSize logical(std::max(1, width()), std::max(1, height()));
+    const QSize device(static_cast<int>(std::lround(logical.width() * ratio)),
+                       static_cast<int>(std::lround(logical.height() * ratio)));
+    m_backdrop = Picture::drawing(QStringLiteral("intro backdrop"), kBackdropVersion, device, ratio,
+                                  [this, logical](QPainter& p) { paintBackdrop(p, logical); });
+}
+
+void IntroWidget::paintBackdrop(QPainter& p, QSize logical) const {
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const double w = logical.width();
+    const double h = logical.height();
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient sky(QPointF(w / 2, h * 0.45), std::max(w, h) * 0.65);
     sky.setColorAt(0, QColor(14, 22, 52));
     sky.setColorAt(1, Qt::black);
     p.fillRect(QRectF(0, 0, w, h), sky);
-    p.setPen(QPen(QColor(42, 42, 42), 1));
-    p.setBrush(QColor(13, 13, 13));
+    // The empty cells are all alike: one is drawn and copied to every place, each to the nearest
+    // device pixel. Drawing 77 smooth outlines one by one took as long as the rest of the intro's
+    // first frame.
     const double radius = m_cell * 0.1;
+    const int side = static_cast<int>(std::ceil((m_cell + 2) * ratio));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    {
+        QPainter t(&tile);
+        t.setRenderHint(QPainter::Antialiasing);
+        t.setPen(QPen(QColor(42, 42, 42), 1));
+        t.setBrush(QColor(13, 13, 13));
+        t.drawRoundedRect(QRectF(1, 1, m_cell, m_cell), radius, radius);
+    }
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            const QRectF cell(m_origin.x() + c * m_pitch + (m_pitch - m_cell) / 2,
-                              m_origin.y() + r * m_pitch + (m_pitch - m_cell) / 2, m_cell, m_cell);
-            p.drawRoundedRect(cell, radius, radius);
+            const QPointF cell(m_origin.x() + c * m_pitch + (m_pitch - m_cell) / 2 - 1,
+                               m_origin.y() + r * m_pitch + (m_pitch - m_cell) / 2 - 1);
+            p.drawImage(QPointF(std::round(cell.x() * ratio), std::round(cell.y() * ratio)) / ratio,
+                        tile);
         }
     }
 }
@@ -159,7 +180,7 @@ void IntroWidget::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Hidden (the intro ended, or the menu went away for a game): the backdrop is drawn again
     // should it be shown again.
-    m_backdrop = QPixmap();
+    m_backdrop = QImage();
 }
 
 void IntroWidget::paintEvent(QPaintEvent*) {
@@ -167,7 +188,7 @@ void IntroWidget::paintEvent(QPaintEvent*) {
     if (m_backdrop.isNull())
         drawBackdrop();
     QPainter p(this);
-    p.drawPixmap(0, 0, m_backdrop);
+    p.drawImage(0, 0, m_backdrop);
     p.setRenderHint(QPainter::Antialiasing);
 
     // Faint letters in the other cells: flickering like a shuffle while the word falls, then still.

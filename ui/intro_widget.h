@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 
@@ -53,6 +53,10 @@ class IntroWidget : public QWidget {
     void layoutGrid() const;
     // The grid and the sky behind the letters, at the current size; kept while shown.
     void drawBackdrop() const;
+    void paintBackdrop(QPainter& painter, QSize logical) const;
+    // Changes whenever paintBackdrop() draws differently: stored drawings of the old one are
+    // not taken.
+    static constexpr int kBackdropVersion = 1;
     void paintSparks(QPainter& painter) const;
 
     QTimer* m_timer;
@@ -67,7 +71,7 @@ class IntroWidget : public QWidget {
     mutable double m_pitch = 1.0;
     mutable double m_cell = 1.0;
     mutable QPointF m_origin;
-    mutable QPixmap m_backdrop;
+    mutable QImage m_backdrop;
     mutable QFont m_letterFont;
     mutable QFont m_gridFont;
     mutable QFont m_subtitleFont;

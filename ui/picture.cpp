@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <memory>
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr qint64 kKeepBytes = 72 * 1024 * 1024;
 
 struct Kept {
     QString key;
-    QPixmap pixmap;
+    QImage image;
 };
 
 std::list<Kept>& kept() {
@@ -29,27 +30,27 @@ std::list<Kept>& kept() {
     return list;
 }
 
-qint64 bytesOf(const QPixmap& p) {
-    return qint64(p.width()) * p.height() * 4;
+qint64 bytesOf(const QImage& image) {
+    return qint64(image.width()) * image.height() * 4;
 }
 
-QPixmap findKept(const QString& key) {
+QImage findKept(const QString& key) {
     auto& list = kept();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->key == key) {
             list.splice(list.begin(), list, it);
-            return list.front().pixmap;
+            return list.front().image;
         }
     }
-    return QPixmap();
+    return QImage();
 }
 
-void keepDrawing(const QString& key, const QPixmap& pixmap) {
+void keepDrawing(const QString& key, const QImage& image) {
     auto& list = kept();
-    list.push_front({key, pixmap});
+    list.push_front({key, image});
     qint64 total = 0;
     for (auto it = list.begin(); it != list.end();) {
-        total += bytesOf(it->pixmap);
+        total += bytesOf(it->image);
         if (total > kKeepBytes && it != list.begin()) {
             it = list.erase(it);
         } else {
@@ -85,18 +86,36 @@ QString storedPath(const QString& key) {
            QStringLiteral(".drawing");
 }
 
-StoredHeader headerFor(const QFileInfo& source, QSize device) {
+// What a stored drawing was made from: the source file's size and time of change, or for a
+// drawing made by the program's own code its version and 0.
+struct Origin {
+    qint64 size = 0;
+    qint64 time = 0;
+};
+
+Origin originOf(const QFileInfo& source) {
+    return {source.size(), source.lastModified().toMSecsSinceEpoch()};
+}
+
+StoredHeader headerFor(Origin origin, QSize device) {
     StoredHeader h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.width = quint32(device.width());
     h.height = quint32(device.height());
-    h.sourceSize = source.size();
-    h.sourceTime = source.lastModified().toMSecsSinceEpoch();
+    h.sourceSize = origin.size;
+    h.sourceTime = origin.time;
     return h;
 }
 
-// The stored drawing of key, or a null image when there is none that fits exactly.
-QImage readStored(const QString& key, const QFileInfo& source, QSize device) {
+void unmapStored(void* file) {
+    delete static_cast<QFile*>(file);  // takes its mapping with it
+}
+
+// The stored drawing of key, or a null image when there is none that fits exactly. The image's
+// pixels are the file's, mapped into memory rather than read: a screen paints straight from them
+// and only the parts it paints are ever loaded. Drawings are replaced by renaming a new file
+// into place, never written over, so the mapped pixels do not change under the image.
+QImage readStored(const QString& key, Origin origin, QSize device) {
     if (diskCacheFolder().isEmpty())
         return QImage();
     const QString path = storedPath(key);
@@ -104,27 +123,23 @@ QImage readStored(const QString& key, const QFileInfo& source, QSize device) {
     // Only a plain file of our own: no link, no device, no pipe.
     if (!info.isFile() || info.isSymLink())
         return QImage();
-    const StoredHeader expected = headerFor(source, device);
+    const StoredHeader expected = headerFor(origin, device);
     const qint64 pixels = qint64(device.width()) * device.height() * 4;
-    if (info.size() != qint64(sizeof(StoredHeader)) + pixels)
+    const qint64 total = qint64(sizeof(StoredHeader)) + pixels;
+    if (info.size() != total)
         return QImage();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly) || file->size() != total)
         return QImage();
-    StoredHeader found{};
-    if (file.read(reinterpret_cast<char*>(&found), sizeof found) != qint64(sizeof found) ||
-        std::memcmp(&found, &expected, sizeof found) != 0) {
+    const uchar* mapped = file->map(0, total);
+    if (!mapped || std::memcmp(mapped, &expected, sizeof expected) != 0)
         return QImage();
-    }
-    QImage image(device, QImage::Format_RGB32);
-    if (image.bytesPerLine() != device.width() * 4 ||
-        file.read(reinterpret_cast<char*>(image.bits()), pixels) != pixels) {
-        return QImage();
-    }
-    return image;
+    QFile* owner = file.release();
+    return QImage(mapped + sizeof(StoredHeader), device.width(), device.height(),
+                  device.width() * 4, QImage::Format_RGB32, unmapStored, owner);
 }
 
-void writeStored(const QString& key, const QFileInfo& source, const QImage& image) {
+void writeStored(const QString& key, Origin origin, const QImage& image) {
     if (diskCacheFolder().isEmpty() || image.format() != QImage::Format_RGB32 ||
         image.bytesPerLine() != image.width() * 4) {
         return;
@@ -140,7 +155,7 @@ void writeStored(const QString& key, const QFileInfo& source, const QImage& imag
         if (total > kDiskCacheBytes)
             QFile::remove(file.filePath());
     }
-    const StoredHeader header = headerFor(source, image.size());
+    const StoredHeader header = headerFor(origin, image.size());
     // Written aside and renamed: a reader never sees half a drawing.
     QSaveFile file(storedPath(key));
     if (!file.open(QIODevice::WriteOnly))
@@ -169,22 +184,26 @@ Picture::Picture(const QString& path) : m_path(path) {
         m_rasterReadable = QImageReader(path).canRead();
 }
 
-QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
+QString Picture::keyOf(QSize device, qreal ratio) const {
+    return QStringLiteral("%1|%2x%3|%4")
+        .arg(m_path)
+        .arg(device.width())
+        .arg(device.height())
+        .arg(ratio);
+}
+
+QImage Picture::image(QSize size, qreal ratio, bool keep) const {
     if (isNull() || size.isEmpty())
-        return QPixmap();
+        return QImage();
     const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
                        static_cast<int>(std::lround(size.height() * ratio)));
-    const QString key = QStringLiteral("%1|%2x%3|%4")
-                            .arg(m_path)
-                            .arg(device.width())
-                            .arg(device.height())
-                            .arg(ratio);
-    if (QPixmap found = findKept(key); !found.isNull())
+    const QString key = keyOf(device, ratio);
+    if (QImage found = findKept(key); !found.isNull())
         return found;
     QImage image;
     const QFileInfo source(m_source);
     if (!m_source.isEmpty())
-        image = readStored(key, source, device);
+        image = readStored(key, originOf(source), device);
     if (image.isNull() && !m_source.isEmpty()) {
         // Read for this drawing only: the parsed source is not kept.
         QSvgRenderer svg(m_source);
@@ -197,20 +216,49 @@ QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
                                    QPainter::TextAntialiasing);
             svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
             painter.end();
-            writeStored(key, source, image);
+            writeStored(key, originOf(source), image);
         }
     }
     if (image.isNull()) {
         QImage raster(m_path);
         if (raster.isNull())
-            return QPixmap();
+            return QImage();
         image = raster.size() == device
                     ? std::move(raster)
                     : raster.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(ratio);
     if (keep)
-        keepDrawing(key, pixmap);
-    return pixmap;
+        keepDrawing(key, image);
+    return image;
+}
+
+QPixmap Picture::render(QSize size, qreal ratio, bool keep) const {
+    return QPixmap::fromImage(image(size, ratio, keep));
+}
+
+QImage Picture::drawing(const QString& name, int version, QSize device, qreal ratio,
+                        const std::function<void(QPainter&)>& draw) {
+    if (device.isEmpty())
+        return QImage();
+    const QString key = QStringLiteral("drawn:%1|%2x%3|%4|%5")
+                            .arg(name)
+                            .arg(device.width())
+                            .arg(device.height())
+                            .arg(ratio)
+                            .arg(version);
+    const Origin origin{version, 0};
+    QImage image = readStored(key, origin, device);
+    if (image.isNull()) {
+        image = QImage(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            draw(painter);
+        }
+        writeStored(key, origin, image);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
 }

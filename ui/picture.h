@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 // A picture of the program's files, named as it is stored ("0.jpg", "hintergrund_brett.jpg").
 // Where its SVG source stands beside it under the same name ("0.svg"), the picture is drawn from
@@ -29,6 +32,17 @@ class Picture {
     // belongs to the caller alone and is gone with its last copy: a screen shown once in a while
     // holds no memory for its pictures once it is closed or hidden.
     QPixmap render(QSize size, qreal ratio, bool keep = true) const;
+    // The same as an image: for painting straight from it, without making a pixmap first. A
+    // drawing taken from the cache folder is the file's own pixels mapped into memory.
+    QImage image(QSize size, qreal ratio, bool keep = true) const;
+
+    // A drawing made by the program's own code rather than from a file, stored in the cache
+    // folder like the pictures' drawings: a later start maps it instead of drawing it again.
+    // name says what it shows, version changes whenever the code draws it differently, device is
+    // its size in device pixels. draw paints it on an opaque black image of that size whose
+    // pixel ratio is ratio. Without a cache folder it is drawn every time.
+    static QImage drawing(const QString& name, int version, QSize device, qreal ratio,
+                          const std::function<void(QPainter&)>& draw);
 
     // The SVG source of a stored picture name: the same name ending in ".svg".
     static QString sourcePath(const QString& path);
@@ -42,6 +56,8 @@ class Picture {
     static void setDiskCache(const QString& folder);
 
   private:
+    QString keyOf(QSize device, qreal ratio) const;
+
     QString m_path;
     QString m_source;  // the SVG source; empty: none
     bool m_rasterReadable = false;

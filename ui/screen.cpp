@@ -108,7 +108,7 @@ void Screen::layoutContent() {
         return;
     }
     m_scaler->apply(placement.scale, placement.origin);
-    m_scaled = QPixmap();
+    m_scaled = QImage();
     update();
 }
 
@@ -191,7 +191,7 @@ void Screen::hideEvent(QHideEvent* event) {
     restButtons();
     // A hidden screen (the main menu during a game) holds no drawings; they are made again when
     // it is shown (or taken from the kept ones).
-    m_scaled = QPixmap();
+    m_scaled = QImage();
     for (const ShownPicture& shown : m_pictures) {
         if (shown.label)
             shown.label->setPixmap(QPixmap());
@@ -206,7 +206,7 @@ void Screen::hideEvent(QHideEvent* event) {
 
 void Screen::setBackgroundPicture(const QString& fileName) {
     m_background = Picture(ctx.programFile(fileName));
-    m_scaled = QPixmap();
+    m_scaled = QImage();
     update();
 }
 
@@ -243,7 +243,20 @@ void Screen::restButtons() {
         button->setTextColour(QColor(255, 255, 255));
 }
 
+void Screen::settle() {
+    if (m_settled)
+        return;
+    m_settled = true;
+    m_scaler->showDocuments();
+    emit settled();
+}
+
 void Screen::paintEvent(QPaintEvent* event) {
+    if (!m_painted) {
+        // Queued: runs once this frame has gone to the display.
+        m_painted = true;
+        QMetaObject::invokeMethod(this, &Screen::settle, Qt::QueuedConnection);
+    }
     if (m_frameCheckPending) {
         m_frameCheckPending = false;
         QMetaObject::invokeMethod(this, &Screen::checkFrame, Qt::QueuedConnection);
@@ -255,18 +268,20 @@ void Screen::paintEvent(QPaintEvent* event) {
     const QSize target(static_cast<int>(std::lround(content.width() * ratio)),
                        static_cast<int>(std::lround(content.height() * ratio)));
     if (!m_background.isNull() && m_scaled.size() != target)
-        m_scaled = m_background.render(content.size(), ratio, m_keepsDrawings);
+        m_scaled = m_background.image(content.size(), ratio, m_keepsDrawings);
     QPainter painter(this);
-    const QRect area = m_scaled.isNull() ? QRect() : event->rect() & content;
     const QBrush window = palette().brush(QPalette::Window);
-    for (const QRect& bar : QRegion(event->rect()).subtracted(area))
+    // Only what is exposed: the controls that cover the screen (the intro covers most of the
+    // menu) are not painted over first.
+    const QRegion picture = m_scaled.isNull() ? QRegion() : event->region() & content;
+    for (const QRect& bar : event->region().subtracted(picture))
         painter.fillRect(bar, window);
-    if (area.isEmpty())
-        return;
-    if (m_scaled.hasAlphaChannel())
-        painter.fillRect(area, window);
-    const QPointF from = QPointF(area.topLeft() - content.topLeft()) * ratio;
-    painter.drawPixmap(area, m_scaled, QRectF(from, QSizeF(area.size()) * ratio));
+    for (const QRect& area : picture) {
+        if (m_scaled.hasAlphaChannel())
+            painter.fillRect(area, window);
+        const QPointF from = QPointF(area.topLeft() - content.topLeft()) * ratio;
+        painter.drawImage(area, m_scaled, QRectF(from, QSizeF(area.size()) * ratio));
+    }
 }
 
 void Screen::controlsUncovered() {

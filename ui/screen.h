@@ -67,6 +67,13 @@ class Screen : public QWidget {
     // The scale of the screen a widget belongs to; 1 outside the screens.
     static double scaleOf(const QWidget* widget);
 
+    // The work held back for after the first paint (laying out the screen's documents) is done.
+    bool isSettled() const { return m_settled; }
+
+  signals:
+    // Once, right after the first paint's frame went out, when the held-back work is done.
+    void settled();
+
   protected:
     // Client area in twips at design size (15345 x 11490 are 1023 x 766 design pixels).
     void setClientSizeTwips(int widthTwips, int heightTwips);
@@ -108,6 +115,8 @@ class Screen : public QWidget {
     void layoutContent();
     // Compares the desktop's frame around the shown window with the one it was sized for.
     void checkFrame();
+    // Does what the first frame did not wait for (see ScreenScaler::showDocuments).
+    void settle();
     void drawPicture(const ShownPicture& shown);
 
     ScreenId m_id;
@@ -122,8 +131,10 @@ class Screen : public QWidget {
     bool m_positionChecked = false;
     QMargins m_measuredFrame{-1, -1, -1, -1};
     Picture m_background;
-    QPixmap m_scaled;  // m_background at the content's size in device pixels
+    QImage m_scaled;  // m_background at the content's size in device pixels
     bool m_keepsDrawings = false;
     bool m_picturesDropped = false;  // hidden: the labels' pictures let go
+    bool m_painted = false;
+    bool m_settled = false;
     std::vector<ShownPicture> m_pictures;
 };

@@ -218,7 +218,20 @@ void ScreenScaler::setRowHeight(QTableView* table, int design) {
 void ScreenScaler::setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> design) {
     Design& d = designOf(view);
     d.document = std::shared_ptr<QTextDocument>(design.release());
-    showDocument(view, *d.document);
+    // Until the screen has its scale and has been painted once the document is only kept (see
+    // showDocuments()).
+    if (m_active && m_documentsShown)
+        showDocument(view, *d.document);
+}
+
+void ScreenScaler::showDocuments() {
+    if (m_documentsShown)
+        return;
+    m_documentsShown = true;
+    for (auto& [widget, d] : m_designs) {
+        if (d.document)
+            showDocument(static_cast<QTextEdit*>(const_cast<QWidget*>(widget)), *d.document);
+    }
 }
 
 void ScreenScaler::showGeometry(QWidget* widget, const QRect& design) const {
@@ -318,13 +331,18 @@ void ScreenScaler::apply(double scale, QPoint origin) {
                 showLineWidth(static_cast<QFrame*>(widget), *d->lineWidth);
             if (d->rowHeight)
                 showRowHeight(static_cast<QTableView*>(widget), *d->rowHeight);
-            if (d->document)
-                showDocument(static_cast<QTextEdit*>(widget), *d->document);
         }
     }
     for (QWidget* widget : widgets) {
         if (const Design* d = stated(widget); d && d->geometry)
             showGeometry(widget, *d->geometry);
+    }
+    // Documents last: the view already has its shown width, so the copy is laid out once.
+    if (rescaled && m_documentsShown) {
+        for (QWidget* widget : widgets) {
+            if (const Design* d = stated(widget); d && d->document)
+                showDocument(static_cast<QTextEdit*>(widget), *d->document);
+        }
     }
     if (rescaled)
         notify();

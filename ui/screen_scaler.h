@@ -61,8 +61,14 @@ class ScreenScaler : public QObject {
     // The height of every row of a table: its vertical header's default section size. Set for
     // all rows at once, without a signal per row: a dictionary grid has hundreds of thousands.
     void setRowHeight(QTableView* table, int design);
-    // A document at design size (fonts, margins, indents); the view shows a scaled copy of it.
+    // A document at design size (fonts, margins, indents); the view shows a scaled copy of it
+    // once showDocuments() was called, and again at every scale after that.
     void setDocument(QTextEdit* view, std::unique_ptr<QTextDocument> design);
+    // From now on the stated documents are shown (laid out at the current scale). The screen
+    // calls it right after its first paint: laying out a long text is not what the first frame
+    // waits for, and before the screen has its shown size the work would be done twice.
+    void showDocuments();
+    bool documentsShown() const { return m_documentsShown; }
 
   private:
     struct Design {
@@ -95,6 +101,7 @@ class ScreenScaler : public QObject {
     double m_scale = 1.0;
     QPoint m_origin;
     bool m_active = false;
+    bool m_documentsShown = false;
 };
 
 // Stating a widget's design measures. Inside a screen they go to its ScreenScaler and are shown

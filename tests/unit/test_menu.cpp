@@ -314,6 +314,8 @@ class MenuTest : public QObject {
         QFETCH(QString, shows);
         Fixture f(file);
         auto* view = f.child<QTextBrowser>("rtbAnleitung");
+        // The instructions are laid out right after the menu's first frame.
+        QTRY_VERIFY(f.menu->isSettled());
         QVERIFY(view->isReadOnly());
         QVERIFY2(view->toPlainText().contains(shows), qPrintable(view->toPlainText()));
         QVERIFY(view->geometry().left() >= f.menu->width() / 2 - 1);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -94,6 +95,47 @@ class PictureStoreTest : public QObject {
                                                                     : QColor(Qt::green);
         const Picture again(dir.filePath(QStringLiteral("p.jpg")));
         QCOMPARE(middleOf(again.render(QSize(40, 30), 1.0, false)), expected);
+    }
+
+    // A drawing made by code is taken from the store only for the same name, version and size;
+    // otherwise it is drawn again (and without a store, every time).
+    void drawnByCode_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("taken");
+        const QString name = QStringLiteral("backdrop");
+        QTest::newRow("same: taken") << name << 1 << QSize(40, 30) << true << true;
+        QTest::newRow("new version: drawn anew") << name << 2 << QSize(40, 30) << true << false;
+        QTest::newRow("other size: drawn anew") << name << 1 << QSize(30, 40) << true << false;
+        QTest::newRow("other name: drawn anew")
+            << QStringLiteral("other") << 1 << QSize(40, 30) << true << false;
+        QTest::newRow("no store: drawn anew") << name << 1 << QSize(40, 30) << false << false;
+    }
+    void drawnByCode() {
+        QFETCH(QString, name);
+        QFETCH(int, version);
+        QFETCH(QSize, size);
+        QFETCH(bool, store);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        Picture::setDiskCache(store ? dir.filePath(QStringLiteral("drawings")) : QString());
+        int drawn = 0;
+        const auto paint = [&drawn](const QColor& colour) {
+            return [&drawn, colour](QPainter& painter) {
+                ++drawn;
+                painter.fillRect(QRect(0, 0, 100, 100), colour);
+            };
+        };
+        const QImage first =
+            Picture::drawing(QStringLiteral("backdrop"), 1, QSize(40, 30), 1.0, paint(Qt::green));
+        QCOMPARE(first.pixelColor(20, 15), QColor(Qt::green));
+        const QImage again = Picture::drawing(name, version, size, 1.0, paint(Qt::blue));
+        QCOMPARE(again.size(), size);
+        QCOMPARE(drawn, taken ? 1 : 2);
+        QCOMPARE(again.pixelColor(size.width() / 2, size.height() / 2),
+                 taken ? QColor(Qt::green) : QColor(Qt::blue));
     }
 
     // Without a cache folder nothing is written anywhere.

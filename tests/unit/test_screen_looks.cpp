@@ -268,6 +268,8 @@ class ScreenLooksTest : public QObject {
         if (id == ScreenId::frm_anleitung)
             QTest::keyClick(s, Qt::Key_Escape);
         QCoreApplication::processEvents();
+        // What a screen holds back for after its first frame (the menu's instructions) is there.
+        QTRY_VERIFY(s->isSettled());
         const QImage before = s->grab().toImage();
         // The background is there: blue on the left, yellow on the right, below any control.
         QCOMPARE(before.pixelColor(5, before.height() - 5).blue(), 200);

@@ -200,6 +200,7 @@ class ScreenScalingTest : public QObject {
         Screen* settings = d.game().screens().show(ScreenId::frm_einstellungen);
         QVERIFY(menu && settings);
         auto* instructions = menu->findChild<QTextBrowser*>(QStringLiteral("rtbAnleitung"));
+        QTRY_VERIFY(menu->isSettled());
         const QTextBlock block = instructions->document()->begin();
         const double scale = menu->scale();
         QVERIFY(qAbs(block.begin().fragment().charFormat().fontPointSize() - 20 * scale) < 0.01);
