@@ -4,11 +4,13 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -119,22 +121,28 @@ bool LocalBroker::stopLeftover(const QString& runtimeFolder) {
     if (!ok || pid <= 1 || config.isEmpty())
         return false;
     // Only the broker the marker names: its command line holds the configuration's path.
+    bool stopped = false;
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!cmdline.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray command = cmdline.readAll();
-    if (!command.contains(config) || !command.contains("mosquitto"))
-        return false;
-    ::kill(pid_t(pid), SIGTERM);
-    for (int k = 0; k < 30 && QFile::exists(QStringLiteral("/proc/%1").arg(pid)); ++k)
-        QThread::msleep(100);
-    if (QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
-        ::kill(pid_t(pid), SIGKILL);
-    // The leftover's private folder.
-    const QString folder = QFileInfo(QString::fromLocal8Bit(config)).absolutePath();
-    if (QFileInfo(folder).fileName().startsWith(QStringLiteral("pelunar-broker-")))
-        QDir(folder).removeRecursively();
-    return true;
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray command = cmdline.readAll();
+        if (command.contains(config) && command.contains("mosquitto")) {
+            ::kill(pid_t(pid), SIGTERM);
+            for (int k = 0; k < 30 && QFile::exists(QStringLiteral("/proc/%1").arg(pid)); ++k)
+                QThread::msleep(100);
+            if (QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+                ::kill(pid_t(pid), SIGKILL);
+            stopped = true;
+        }
+    }
+    // The leftover's private folder (its password file), also when its broker has already
+    // ended with its game: only a folder of ours, as start() makes them.
+    const QFileInfo folder(QFileInfo(QString::fromLocal8Bit(config)).absolutePath());
+    if (folder.fileName().startsWith(QStringLiteral("pelunar-broker-")) && !folder.isSymLink() &&
+        folder.isDir() && folder.ownerId() == ::geteuid() &&
+        QFileInfo(folder.absolutePath()).canonicalFilePath() ==
+            QFileInfo(QDir::tempPath()).canonicalFilePath())
+        QDir(folder.absoluteFilePath()).removeRecursively();
+    return stopped;
 }
 
 data::Status LocalBroker::start(const Options& options) {
@@ -213,6 +221,14 @@ data::Status LocalBroker::start(const Options& options) {
 
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
+        // The broker ends with the program that started it, also when that is killed or ended by
+        // the session's logout: no lesson's broker stays open on the network after its game.
+        // (The kernel sends the signal when the starting thread ends; this is the main thread.)
+        m_process->setChildProcessModifier([parent = ::getpid()] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+        });
         m_process->start(program, {QStringLiteral("-c"), config});
         if (!m_process->waitForStarted(5000)) {
             m_process.reset();

@@ -58,7 +58,8 @@ class LocalBroker {
     // The marker file in runtimeFolder (empty: the user's runtime folder).
     static QString markerPath(const QString& runtimeFolder);
     // Stops the broker a marker names when it is still running as started (its command line
-    // names the configuration the marker names); true when one was stopped.
+    // names the configuration the marker names) and removes its private folder; true when a
+    // broker was stopped.
     static bool stopLeftover(const QString& runtimeFolder);
 
   private:

@@ -619,6 +619,7 @@ void TestLessonBroker::killedHostLosesNothing() {
     writeDictionary(dir.path(), "deutsch", fixtureWords());
     SystemClock clock;
     qint64 oldBroker = 0;
+    QString oldFolder;
     QStringList accepted;
     {
         HostProcess host;
@@ -648,12 +649,15 @@ void TestLessonBroker::killedHostLosesNothing() {
         QFile marker(LocalBroker::markerPath(dir.filePath("runtime")));
         QVERIFY(marker.open(QIODevice::ReadOnly));
         oldBroker = marker.readLine().trimmed().toLongLong();
+        oldFolder = QFileInfo(QString::fromLocal8Bit(marker.readLine().trimmed())).absolutePath();
         ::kill(pid_t(host.process.processId()), SIGKILL);
         host.process.waitForFinished(5000);
         host.keepBroker = true;
     }
-    // The killed host's broker is still there until the next start cleans up.
-    QVERIFY(QFile::exists(QString("/proc/%1").arg(oldBroker)));
+    // The killed host's broker ends with it; its private folder (passwords, configuration) is
+    // left until the next start cleans up.
+    QVERIFY(waitFor([&] { return !QFile::exists(QString("/proc/%1").arg(oldBroker)); }, 5000));
+    QVERIFY(QFileInfo::exists(oldFolder));
     const Run results = runProcess(adminProgram(), {"lesson-results", dir.filePath("r.sqlite"),
                                                     "--csv", dir.filePath("r.csv")});
     QCOMPARE(results.exitCode, 0);
@@ -671,7 +675,7 @@ void TestLessonBroker::killedHostLosesNothing() {
 
     HostProcess next;
     QVERIFY(next.start(dir.path(), {"--seconds", "5", "--results", dir.filePath("r.sqlite")}));
-    QVERIFY(waitFor([&] { return !QFile::exists(QString("/proc/%1").arg(oldBroker)); }, 5000));
+    QVERIFY(waitFor([&] { return !QFileInfo::exists(oldFolder); }, 5000));
     next.process.terminate();
     const QString out = next.finish(10000);
     QVERIFY2(out.contains("recount: equal"), qPrintable(out));
