@@ -187,6 +187,11 @@ Screen* ScreenOwner::load(ScreenId id) {
             prepareTurnPictures();
             prepareSpareBoard();
         });
+    // While the teacher types the password: the editor then opens without drawing its
+    // background first, which at a large scale takes as long as the rest of its opening.
+    if (id == ScreenId::frm_login)
+        QTimer::singleShot(200, screen,
+                           [this] { preparePictures(ScreenId::frm_login, {media::kBackgroundEditor}); });
     // The load handler may already have closed the screen again.
     return find(id);
 }
@@ -255,14 +260,18 @@ void ScreenOwner::prepareSpareBoard() {
 }
 
 void ScreenOwner::prepareTurnPictures() {
-    const Screen* companions = find(ScreenId::frm_spielerauswahl);
-    if (!companions || !companions->isVisible() || companions->designSize() != kScreenDesignSize)
+    preparePictures(ScreenId::frm_spielerauswahl,
+                    {media::kBackgroundLoading, media::kBackgroundBoard});
+}
+
+void ScreenOwner::preparePictures(ScreenId shownOn, std::initializer_list<const char*> names) {
+    const Screen* shown = find(shownOn);
+    if (!shown || !shown->isVisible() || shown->designSize() != kScreenDesignSize)
         return;
-    const QSize size = companions->contentRect().size();
-    const qreal ratio = companions->devicePixelRatioF();
-    for (const char* name : {media::kBackgroundLoading, media::kBackgroundBoard}) {
+    const QSize size = shown->contentRect().size();
+    const qreal ratio = shown->devicePixelRatioF();
+    for (const char* name : names)
         Picture(m_context->programFile(QString::fromLatin1(name))).render(size, ratio, true);
-    }
 }
 
 void ScreenOwner::neuladen() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +20,8 @@ class Preferences;
 // When the settings or the companion choice load, the solver index of the chosen language is
 // prepared in the background (WordCache::prepare) for the first board; once the companion choice
 // is on screen, the backgrounds of the loading screen and the board are drawn for the turns to
-// come (prepareTurnPictures), so the first board does not wait for them either. The board screen
+// come (prepareTurnPictures), so the first board does not wait for them either; while the editor's
+// login waits for the password, the editor's background is drawn the same way. The board screen
 // itself is made ahead, unloaded and hidden (prepareSpareBoard): then and a moment after each
 // board loads, so that the next turn's load takes a ready screen; a closed board is deleted a
 // moment after the next one shows.
@@ -46,6 +48,9 @@ class ScreenOwner : public ScreenHost {
     // is shown at (all three share one design size) and keeps them for the turns. Nothing when
     // the companion choice is not on screen. Runs 200 ms after the companion choice loaded.
     void prepareTurnPictures();
+    // Draws the pictures named at the size the screen `shownOn` is shown at and keeps them, for
+    // screens of its design size to come. Nothing when that screen is not on screen.
+    void preparePictures(ScreenId shownOn, std::initializer_list<const char*> names);
     // Makes a board screen ahead (not loaded, not shown) that the next load of the board takes
     // instead of building one at the player's click; its turn starts only with that load. Runs
     // once the companion choice is on screen and a moment after each board is loaded.

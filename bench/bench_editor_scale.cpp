@@ -6,10 +6,13 @@
 //
 // BM_EditorShownAtScale draws the background picture from its source every time, as on the
 // first opening at a size; BM_EditorShownAtScaleStored keeps drawings in a cache folder, as the
-// program does (Picture::setDiskCache), after one opening not timed.
+// program does (Picture::setDiskCache), after one opening not timed; BM_EditorShownAfterLogin
+// has no cache folder but shows the login first for a moment (not timed), as the program does:
+// the login draws the editor's background while it waits for the password.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,7 +33,17 @@ class NoBoxes : public MessageBoxes {
     MsgAnswer ask(QWidget*, const MsgRequest&) override { return MsgAnswer::Ok; }
 };
 
-void editorShownAtScale(benchmark::State& state, bool stored) {
+enum class Way { Fresh, Stored, AfterLogin };
+
+// Lets the event loop run for ms milliseconds (the login's timers).
+void runEvents(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void editorShownAtScale(benchmark::State& state, Way way) {
+    const bool stored = way == Way::Stored;
     if (!haveGerman(state) || !ensureGuiApplication(state))
         return;
     QTemporaryDir store;
@@ -61,6 +74,11 @@ void editorShownAtScale(benchmark::State& state, bool stored) {
         state.PauseTiming();
         auto game = build();
         game->screens().setDisplay(display);
+        if (way == Way::AfterLogin) {
+            game->screens().show(ScreenId::frm_login);
+            runEvents(400);
+            game->screens().close(ScreenId::frm_login);
+        }
         state.ResumeTiming();
 
         Screen* screen = game->screens().show(ScreenId::frm_db);
@@ -80,10 +98,13 @@ void editorShownAtScale(benchmark::State& state, bool stored) {
 }
 
 void BM_EditorShownAtScale(benchmark::State& state) {
-    editorShownAtScale(state, false);
+    editorShownAtScale(state, Way::Fresh);
 }
 void BM_EditorShownAtScaleStored(benchmark::State& state) {
-    editorShownAtScale(state, true);
+    editorShownAtScale(state, Way::Stored);
+}
+void BM_EditorShownAfterLogin(benchmark::State& state) {
+    editorShownAtScale(state, Way::AfterLogin);
 }
 BENCHMARK(BM_EditorShownAtScale)
     ->Arg(78)
@@ -96,6 +117,17 @@ BENCHMARK(BM_EditorShownAtScale)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorShownAtScaleStored)
+    ->Arg(78)
+    ->Arg(100)
+    ->Arg(125)
+    ->Arg(141)
+    ->Arg(200)
+    ->Arg(282)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_EditorShownAfterLogin)
     ->Arg(78)
     ->Arg(100)
     ->Arg(125)
