@@ -24,6 +24,7 @@
 #include "ui/message_boxes.h"
 #include "ui/screen_host.h"
 #include "ui/screen_scaler.h"
+#include "ui/sound.h"
 
 namespace {
 
@@ -248,6 +249,8 @@ void frm_schueler::refresh() {
         if (m_page != Page::Board || m_boardRound != view.round) {
             showPage(Page::Board);
             m_boardRound = view.round;
+            // Each turn's board comes with the sound the hot-seat game's boards come with.
+            ctx.sound.play(ctx.programFile(QString::fromLatin1(media::kSoundLoading)));
             m_entry.selection().setLocked(false);
             m_entry.clear();
             lbl_rueckmeldung->clear();

@@ -1,4 +1,4 @@
-// The pupil's screen in a class lesson played by the keyboard, over the in-memory broker.
+// The pupil's screen in a class lesson, mostly played by the keyboard, over the in-memory broker.
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,6 +82,9 @@ class LessonBoardKeysTest : public QObject {
     void typedChainsAndOffBoardText();
     // Guards against the pupil's own words drowning among the board's solutions after a turn.
     void ownWordsFirst();
+    // Each turn's board comes with the board's sound once: not again while it is played, nor
+    // on the results.
+    void soundWithEachBoard();
     // Guards against Return in the join's fields doing nothing, and against a refused join
     // leaving the cursor away from the field at fault.
     void returnInTheJoin_data();
@@ -215,6 +218,20 @@ void LessonBoardKeysTest::ownWordsFirst() {
              qPrintable(list->item(0)->text()));
     for (int i = 1; i < list->count(); ++i)
         QVERIFY(!list->item(i)->text().startsWith(QStringLiteral("✔")));
+}
+
+void LessonBoardKeysTest::soundWithEachBoard() {
+    LessonDriver s;
+    s.toBoard(2);
+    const QStringList once{s.pupil.game().context().programFile(QStringLiteral("kung.wav"))};
+    QCOMPARE(s.pupil.sound.played, once);
+    pressKeys(s.schueler(), QStringLiteral("{20}{21}⏎"));
+    s.tick();
+    s.advance(200000);
+    s.tick();
+    QCOMPARE(s.pupil.sound.played, once);
+    s.startTurn();
+    QCOMPARE(s.pupil.sound.played, once + once);
 }
 
 void LessonBoardKeysTest::returnInTheJoin_data() {
