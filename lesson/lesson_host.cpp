@@ -565,6 +565,17 @@ std::vector<RankRow> LessonHost::ranking(int r) const {
     return rankingLocked(r);
 }
 
+void rankRows(std::vector<RankRow>& rows) {
+    std::sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) {
+        if (a.points != b.points)
+            return a.points > b.points;
+        return a.pupil < b.pupil;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank = (i > 0 && rows[i].points == rows[i - 1].points) ? rows[i - 1].rank
+                                                                       : static_cast<int>(i + 1);
+}
+
 std::vector<RankRow> LessonHost::rankingLocked(int r) const {
     std::vector<RankRow> rows;
     for (const auto& p : m_pupils) {
@@ -577,14 +588,7 @@ std::vector<RankRow> LessonHost::rankingLocked(int r) const {
             points = it->second->points;
         rows.push_back({0, p->number, p->name, points});
     }
-    std::sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) {
-        if (a.points != b.points)
-            return a.points > b.points;
-        return a.pupil < b.pupil;
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i].rank = (i > 0 && rows[i].points == rows[i - 1].points) ? rows[i - 1].rank
-                                                                       : static_cast<int>(i + 1);
+    rankRows(rows);
     return rows;
 }
 

@@ -56,6 +56,10 @@ struct RankRow {
     bool operator==(const RankRow&) const = default;
 };
 
+// Puts rows in ranking order (points, then the order of joining) and numbers them; equal points
+// share a rank.
+void rankRows(std::vector<RankRow>& rows);
+
 // A word of the board after the turn: how many pupils found it and, when one did, who.
 struct WordTally {
     QString word;

@@ -27,14 +27,7 @@ std::vector<RankRow> recordRanking(const LessonRecord& record) {
         const auto it = points.find(p.number);
         rows.push_back({0, p.number, p.name, it == points.end() ? 0 : it->second});
     }
-    std::sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) {
-        if (a.points != b.points)
-            return a.points > b.points;
-        return a.pupil < b.pupil;
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i].rank = (i > 0 && rows[i].points == rows[i - 1].points) ? rows[i - 1].rank
-                                                                       : static_cast<int>(i + 1);
+    rankRows(rows);
     return rows;
 }
 

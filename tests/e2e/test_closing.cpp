@@ -55,25 +55,38 @@ class ClosingTest : public QObject {
         }
     }
 
-    // A pupil in a class lesson: the close button asks once joined, and "Ja" ends the game
-    // without leaving the class (a game started again rejoins).
-    void pupilCloseButton_data() {
-        QTest::addColumn<int>("state");  // 0 join page, 1 waiting, 2 board, 3 results
+    // The class lesson. The pupil: the close button asks once joined, and "Ja" ends the game
+    // without leaving the class (a game started again rejoins). The teacher: it asks while the
+    // lesson runs; "Ja" ends the game and the lesson, whose results stay in the teacher's file,
+    // "Nein" keeps the lesson running for the class.
+    void lessonCloseButton_data() {
+        QTest::addColumn<bool>("teacher");
+        QTest::addColumn<int>("state");  // 0 before the lesson, 1 waiting, 2 turn, 3 after it
+        QTest::addColumn<int>("rounds");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("join page") << 0 << false;
-        QTest::newRow("waiting") << 1 << true;
-        QTest::newRow("board") << 2 << true;
-        QTest::newRow("results") << 3 << true;
+        QTest::newRow("pupil: join page") << false << 0 << 2 << false;
+        QTest::newRow("pupil: waiting") << false << 1 << 2 << true;
+        QTest::newRow("pupil: board") << false << 2 << 2 << true;
+        QTest::newRow("pupil: results") << false << 3 << 2 << true;
+        QTest::newRow("teacher: setup") << true << 0 << 1 << false;
+        QTest::newRow("teacher: waiting for the class") << true << 1 << 1 << true;
+        QTest::newRow("teacher: turn") << true << 2 << 1 << true;
+        QTest::newRow("teacher: lesson ended") << true << 3 << 1 << false;
     }
-    void pupilCloseButton() {
+    void lessonCloseButton() {
+        QFETCH(bool, teacher);
         QFETCH(int, state);
+        QFETCH(int, rounds);
         QFETCH(bool, asks);
         for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
             LessonDriver lesson;
             if (state == 0) {
-                lesson.openJoin();
+                if (teacher)
+                    lesson.toSetup();
+                else
+                    lesson.openJoin();
             } else {
-                lesson.openLesson(2);
+                lesson.openLesson(rounds);
                 lesson.openJoin();
                 lesson.join();
                 if (state >= 2)
@@ -83,62 +96,9 @@ class ClosingTest : public QObject {
                     lesson.tick();
                 }
             }
-            GameDriver& d = lesson.pupil;
-            Screen* shown = d.screen(ScreenId::frm_schueler);
+            GameDriver& d = teacher ? lesson.teacher : lesson.pupil;
+            Screen* shown = d.screen(teacher ? ScreenId::frm_lehrer : ScreenId::frm_schueler);
             QVERIFY(shown);
-            d.messages.clear();
-            d.messages.answerNext(answer);
-            shown->close();
-            if (!asks) {
-                QVERIFY(d.messages.asked().isEmpty());
-                QVERIFY(d.game().screens().quitRequested());
-                return;
-            }
-            QCOMPARE(d.messages.asked().size(), 1);
-            const MsgRequest asked = d.messages.asked().first();
-            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
-                     qPrintable(asked.text));
-            QCOMPARE(asked.defaultButton, MsgAnswer::No);
-            QCOMPARE(d.game().screens().quitRequested(), answer == MsgAnswer::Yes);
-            // Still one of the class on the teacher's side.
-            lesson.tick();
-            QCOMPARE(lesson.lehrer()->lesson()->host().pupils().size(), std::size_t(1));
-        }
-    }
-
-    // The teacher: the close button asks while a lesson runs; "Ja" ends the game and the
-    // lesson, whose results stay in the teacher's file.
-    void teacherCloseButton_data() {
-        QTest::addColumn<int>("state");  // 0 setup, 1 waiting for the class, 2 turn, 3 ended
-        QTest::addColumn<bool>("asks");
-        QTest::newRow("setup") << 0 << false;
-        QTest::newRow("waiting for the class") << 1 << true;
-        QTest::newRow("turn") << 2 << true;
-        QTest::newRow("lesson ended") << 3 << false;
-    }
-    void teacherCloseButton() {
-        QFETCH(int, state);
-        QFETCH(bool, asks);
-        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-            LessonDriver lesson;
-            if (state == 0) {
-                lesson.toSetup();
-            } else {
-                lesson.openLesson(1);
-                lesson.openJoin();
-                lesson.join();
-                if (state >= 2)
-                    lesson.startTurn();
-                if (state == 3) {
-                    lesson.advance(200000);
-                    lesson.tick();
-                }
-            }
-            GameDriver& d = lesson.teacher;
-            frm_lehrer* shown = lesson.lehrer();
-            QVERIFY(shown);
-            QCOMPARE(shown->lesson() && shown->lesson()->host().phase() == lesson::Phase::Finished,
-                     state == 3);
             d.messages.clear();
             d.messages.answerNext(answer);
             shown->close();
@@ -154,10 +114,15 @@ class ClosingTest : public QObject {
             QCOMPARE(asked.defaultButton, MsgAnswer::No);
             const bool ended = answer == MsgAnswer::Yes;
             QCOMPARE(d.game().screens().quitRequested(), ended);
-            // "Nein" keeps the lesson running for the class.
-            if (!ended)
-                QVERIFY(shown->lesson() &&
-                        shown->lesson()->host().phase() != lesson::Phase::Finished);
+            if (teacher) {
+                if (!ended)
+                    QVERIFY(lesson.lehrer()->lesson() &&
+                            lesson.lehrer()->lesson()->host().phase() != lesson::Phase::Finished);
+            } else {
+                // Still one of the class on the teacher's side.
+                lesson.tick();
+                QCOMPARE(lesson.lehrer()->lesson()->host().pupils().size(), std::size_t(1));
+            }
         }
     }
 
