@@ -17,7 +17,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgl-dev
     qt6-translations-l10n
-    libsqlite3-dev libbenchmark-dev libssl-dev
+    libsqlite3-dev libbenchmark-dev libssl-dev libfontconfig-dev
     wngerman wbritish
     fonts-roboto-unhinted fonts-liberation2
     xvfb xauth imagemagick poppler-utils
