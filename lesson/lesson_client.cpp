@@ -16,6 +16,10 @@ LessonClient::LessonClient(LessonTransport& transport, const Clock& clock, QStri
       m_token(std::move(token)),
       m_clientId(clientIdForToken(m_token)) {}
 
+LessonClient::~LessonClient() {
+    m_transport.setHandlers({});
+}
+
 void LessonClient::attach() {
     m_transport.addSubscription(m_topics.state());
     m_transport.addSubscription(m_topics.results());

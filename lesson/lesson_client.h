@@ -63,6 +63,9 @@ class LessonClient {
     // attach() sets its handlers, will and subscriptions before it starts.
     LessonClient(LessonTransport& transport, const Clock& clock, QString code, QString name,
                  QString token);
+    // Takes its handlers off the transport (waiting for one running on the transport's thread),
+    // so the transport may run on a moment after the client is gone.
+    ~LessonClient();
     void attach();
 
     // Sends a selected path ("11 12 13 ") of the current round; its number, or nothing when no

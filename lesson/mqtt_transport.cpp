@@ -51,6 +51,11 @@ MqttTransport::~MqttTransport() {
     stop();
 }
 
+void MqttTransport::setHandlers(Handlers handlers) {
+    std::lock_guard lock(m_handlerMutex);
+    m_handlers = std::move(handlers);
+}
+
 bool MqttTransport::start(QString& error) {
     initLibrary();
     stop();
@@ -172,6 +177,7 @@ void MqttTransport::onConnect(mosquitto* mosq, void* self, int rc) {
         t->m_connected = rc == 0;
     }
     t->m_answered.notify_all();
+    std::lock_guard handlerLock(t->m_handlerMutex);
     if (rc == 0 && t->m_handlers.connected)
         t->m_handlers.connected();
 }
@@ -185,6 +191,7 @@ void MqttTransport::onDisconnect(mosquitto*, void* self, int) {
             t->m_closedBeforeAnswer = true;
     }
     t->m_answered.notify_all();
+    std::lock_guard handlerLock(t->m_handlerMutex);
     if (t->m_handlers.disconnected)
         t->m_handlers.disconnected();
 }
@@ -204,6 +211,7 @@ void MqttTransport::onLog(mosquitto*, void* self, int level, const char* text) {
 
 void MqttTransport::onMessage(mosquitto*, void* self, const mosquitto_message* message) {
     auto* t = static_cast<MqttTransport*>(self);
+    std::lock_guard handlerLock(t->m_handlerMutex);
     if (!t->m_handlers.message || !message->topic)
         return;
     const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);

@@ -25,7 +25,9 @@ class MqttTransport : public LessonTransport {
     MqttTransport(const MqttTransport&) = delete;
     MqttTransport& operator=(const MqttTransport&) = delete;
 
-    void setHandlers(Handlers handlers) override { m_handlers = std::move(handlers); }
+    // Handlers run on the library's thread, one at a time. Setting new ones (or none) waits for
+    // a handler that is running, so an owner that clears them can go away safely.
+    void setHandlers(Handlers handlers) override;
     void addSubscription(const QString& filter) override { m_filters.push_back(filter); }
     void setWill(const QString& topic, const QByteArray& payload, bool retain = false) override {
         m_willTopic = topic;
@@ -48,6 +50,7 @@ class MqttTransport : public LessonTransport {
     BrokerAddress m_address;
     QString m_clientId;
     int m_keepAlive;
+    std::recursive_mutex m_handlerMutex;  // held while a handler runs or is replaced
     Handlers m_handlers;
     std::vector<QString> m_filters;
     QString m_willTopic;

@@ -282,6 +282,9 @@ class TestLessonBroker : public QObject {
     // Guards against a killed and restarted pupil's game joining as someone new.
     void killedPupilRejoinsByToken();
     void missingMosquittoIsExplained();
+    // Guards against a pupil's client going away while the transport's thread still runs its
+    // handler (a crash at the end of a game): taking the handlers off waits for that handler.
+    void clearingHandlersWaitsForARunningOne();
     // Guards against the clean-up of a leftover broker killing some other process whose number
     // a stale or forged marker names.
     void leftoverMarkerNeverKillsAStranger();
@@ -742,6 +745,36 @@ void TestLessonBroker::missingMosquittoIsExplained() {
     QVERIFY2(status.error().contains("mosquitto") && status.error().contains("installieren"),
              qPrintable(status.error()));
     QVERIFY(!broker.running());
+}
+
+void TestLessonBroker::clearingHandlersWaitsForARunningOne() {
+    QTemporaryDir dir;
+    SystemClock clock;
+    HostedLesson hosted;
+    HostedLesson::Options options;
+    options.settings.firstBoard = kBoard;
+    options.loopbackOnly = true;
+    options.runtimeFolder = dir.filePath("runtime");
+    const data::Status started = hosted.start(options, fixtureIndex(), clock);
+    QVERIFY2(started, qPrintable(started.error()));
+    // The lesson's retained state reaches the pupil's connection as soon as it subscribes; its
+    // handler takes a while.
+    MqttTransport pupil(hosted.pupilAddress(), clientIdForToken(newToken()), 2);
+    pupil.addSubscription(Topics{hosted.code()}.state());
+    std::atomic<bool> inside{false};
+    std::atomic<bool> done{false};
+    pupil.setHandlers({[&](const QString&, const QByteArray&) {
+                           inside = true;
+                           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                           done = true;
+                       },
+                       {},
+                       {}});
+    QString error;
+    QVERIFY2(pupil.start(error), qPrintable(error));
+    QVERIFY(waitFor([&] { return inside.load(); }, 5000));
+    pupil.setHandlers({});
+    QVERIFY(done);
 }
 
 void TestLessonBroker::leftoverMarkerNeverKillsAStranger() {
