@@ -106,36 +106,13 @@ void BM_EditorShownAtScaleStored(benchmark::State& state) {
 void BM_EditorShownAfterLogin(benchmark::State& state) {
     editorShownAtScale(state, Way::AfterLogin);
 }
-BENCHMARK(BM_EditorShownAtScale)
-    ->Arg(78)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(141)
-    ->Arg(200)
-    ->Arg(282)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorShownAtScaleStored)
-    ->Arg(78)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(141)
-    ->Arg(200)
-    ->Arg(282)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_EditorShownAfterLogin)
-    ->Arg(78)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(141)
-    ->Arg(200)
-    ->Arg(282)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// The scales a class meets, each opened three times.
+void atClassScales(benchmark::internal::Benchmark* b) {
+    for (const int scale : {78, 100, 125, 141, 200, 282}) b->Arg(scale);
+    b->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EditorShownAtScale)->Apply(atClassScales);
+BENCHMARK(BM_EditorShownAtScaleStored)->Apply(atClassScales);
+BENCHMARK(BM_EditorShownAfterLogin)->Apply(atClassScales);
 
 }  // namespace

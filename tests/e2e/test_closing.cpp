@@ -35,23 +35,10 @@ class ClosingTest : public QObject {
                              .withHighscore({}));
             Screen* shown = open(d, screen);
             QVERIFY(shown);
-            d.messages.clear();
-            d.messages.answerNext(answer);
-            shown->close();
-            if (!asks) {
-                QVERIFY(d.messages.asked().isEmpty());
-                QVERIFY(d.game().screens().quitRequested());
+            closeAndCheck(d, shown, answer, asks);
+            if (QTest::currentTestFailed() || !asks)
                 return;
-            }
-            QCOMPARE(d.messages.asked().size(), 1);
-            const MsgRequest asked = d.messages.asked().first();
-            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
-                     qPrintable(asked.text));
-            QCOMPARE(asked.buttons, MsgButtons::YesNo);
-            QCOMPARE(asked.defaultButton, MsgAnswer::No);
-            const bool ended = answer == MsgAnswer::Yes;
-            QCOMPARE(d.game().screens().quitRequested(), ended);
-            QCOMPARE(d.screen(shown->id()) == shown, !ended);
+            QCOMPARE(d.screen(shown->id()) == shown, answer == MsgAnswer::No);
         }
     }
 
@@ -99,21 +86,10 @@ class ClosingTest : public QObject {
             GameDriver& d = teacher ? lesson.teacher : lesson.pupil;
             Screen* shown = d.screen(teacher ? ScreenId::frm_lehrer : ScreenId::frm_schueler);
             QVERIFY(shown);
-            d.messages.clear();
-            d.messages.answerNext(answer);
-            shown->close();
-            if (!asks) {
-                QVERIFY(d.messages.asked().isEmpty());
-                QVERIFY(d.game().screens().quitRequested());
+            closeAndCheck(d, shown, answer, asks);
+            if (QTest::currentTestFailed() || !asks)
                 return;
-            }
-            QCOMPARE(d.messages.asked().size(), 1);
-            const MsgRequest asked = d.messages.asked().first();
-            QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
-                     qPrintable(asked.text));
-            QCOMPARE(asked.defaultButton, MsgAnswer::No);
             const bool ended = answer == MsgAnswer::Yes;
-            QCOMPARE(d.game().screens().quitRequested(), ended);
             if (teacher) {
                 if (!ended)
                     QVERIFY(lesson.lehrer()->lesson() &&
@@ -127,6 +103,27 @@ class ClosingTest : public QObject {
     }
 
   private:
+    // The close button on the shown screen, the question answered with answer. A screen that
+    // asks puts the quit question ("Nein" by default) and the game ends only with "Ja"; one that
+    // does not ask ends the game at once.
+    static void closeAndCheck(GameDriver& d, Screen* shown, MsgAnswer answer, bool asks) {
+        d.messages.clear();
+        d.messages.answerNext(answer);
+        shown->close();
+        if (!asks) {
+            QVERIFY(d.messages.asked().isEmpty());
+            QVERIFY(d.game().screens().quitRequested());
+            return;
+        }
+        QCOMPARE(d.messages.asked().size(), 1);
+        const MsgRequest asked = d.messages.asked().first();
+        QVERIFY2(asked.text.startsWith(QStringLiteral("Wollen Sie das Spiel komplett beenden")),
+                 qPrintable(asked.text));
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultButton, MsgAnswer::No);
+        QCOMPARE(d.game().screens().quitRequested(), answer == MsgAnswer::Yes);
+    }
+
     static Screen* open(GameDriver& d, const QString& screen) {
         ScreenOwner& screens = d.game().screens();
         if (screen == u"frm_anleitung")
