@@ -57,11 +57,6 @@ constexpr int kPodiumWidth = 220;
 const std::array<QColor, 4> kPodiumColour{QColor(), QColor(255, 200, 0), QColor(200, 200, 210),
                                           QColor(205, 127, 50)};
 
-QString pointsText(long long points) {
-    return QStringLiteral("%1 %2").arg(points).arg(points == 1 ? QStringLiteral("Punkt")
-                                                               : QStringLiteral("Punkte"));
-}
-
 template <class T>
 T* named(T* widget, const char* name, QWidget* parent, const QRect& rect, double points) {
     widget->setParent(parent);
@@ -132,11 +127,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     lbl_zeit = label(this, "lbl_zeit", 40, QRect(820, 70, 190, 75), QColor(255, 200, 0));
     lbl_schueler = label(this, "lbl_schueler", 16, QRect(20, 150, 500, 35));
     lst_schueler = list(this, "lst_schueler", 18, QRect(20, 190, 500, 480));
-    // A whole class stays in sight: the names run on in further columns.
-    lst_schueler->setFlow(QListView::TopToBottom);
-    lst_schueler->setWrapping(true);
-    lst_schueler->setResizeMode(QListView::Adjust);
-    lst_schueler->setSpacing(2);
+    runInColumns(lst_schueler);
     cmd_entfernen = button(this, "cmd_entfernen", QStringLiteral("Ausgewählten Schüler entfernen"),
                            18, QRect(540, 190, 470, 50));
     cmd_runde = button(this, "cmd_runde", QStringLiteral("Runde starten"), 24,
@@ -200,11 +191,7 @@ frm_lehrer::frm_lehrer(ScreenContext& context)
     lbl_endstand = label(this, "lbl_endstand", 16, QRect(20, 310, 600, 35));
     lbl_endstand->setText(QStringLiteral("Endstand der ganzen Klasse"));
     lst_endstand = list(this, "lst_endstand", 14, QRect(20, 345, 990, 335));
-    // Many pupils: the ranking runs on in further columns instead of out of sight.
-    lst_endstand->setFlow(QListView::TopToBottom);
-    lst_endstand->setWrapping(true);
-    lst_endstand->setResizeMode(QListView::Adjust);
-    lst_endstand->setSpacing(2);
+    runInColumns(lst_endstand);
     cmd_ergebnisse = button(this, "cmd_ergebnisse", QStringLiteral("Zu den Ergebnissen"), 24,
                             QRect(540, 690, 290, 60));
     cmd_ehrung = button(this, "cmd_ehrung", QStringLiteral("Siegerehrung"), 24,
@@ -464,7 +451,7 @@ void frm_lehrer::refreshEnd() {
         const lesson::RankRow& row = final[place - 1];
         // Equal points share a place: two firsts both show "1.".
         pct_podest[place]->setText(QStringLiteral("%1.").arg(row.rank));
-        lbl_platz[place]->setText(row.name + QLatin1Char('\n') + pointsText(row.points));
+        lbl_platz[place]->setText(row.name + QLatin1Char('\n') + lesson::pointsText(row.points));
     }
     showLines(lst_endstand, lesson::rankingLines(final));
     if (combo_blatt->count() == 0) {

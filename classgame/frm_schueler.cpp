@@ -308,13 +308,7 @@ void frm_schueler::drawCells() {
     for (std::size_t i = board::kFirstCell; i <= board::kLastCell; ++i)
         cmd_1[i]->setLook(m_entry.selection().look(int(i)));
     txt_ausgabe->setText(m_entry.word());
-    // Typed letters that no chain spells are shown gently, in the board's grey.
-    QPalette p = txt_ausgabe->palette();
-    p.setColor(QPalette::WindowText,
-               m_entry.wordOffBoard() ? board_colours::kNotOnBoard : QColor(255, 255, 255));
-    txt_ausgabe->setPalette(p);
-    txt_ausgabe->setAccessibleDescription(
-        m_entry.wordOffBoard() ? QStringLiteral("Nicht auf dem Brett") : QString());
+    showWordOnBoard(txt_ausgabe, QPalette::WindowText, m_entry.wordOffBoard());
 }
 
 void frm_schueler::cmd_1_Click(int index) {

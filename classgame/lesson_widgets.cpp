@@ -75,6 +75,12 @@ QStringList addressesToShow(const QStringList& addresses) {
     return addresses.mid(0, 2);
 }
 
+void runInColumns(QListWidget* list) {
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setSpacing(2);
+}
+
 void showLines(QListWidget* list, const QStringList& lines) {
     if (linesOf(list) == lines)
         return;

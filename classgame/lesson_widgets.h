@@ -22,6 +22,8 @@ QListWidget* list(QWidget* parent, const char* name, double points, const QRect&
 // Fills the list with lines unless it shows them already (a tick every 100 ms would otherwise
 // throw the scroll position and the selection away).
 void showLines(QListWidget* list, const QStringList& lines);
+// A list whose lines run on in further columns instead of out of sight (a whole class's names).
+void runInColumns(QListWidget* list);
 QStringList linesOf(const QListWidget* list);
 
 // The addresses ("host:port", IPv6 in brackets) the projector shows besides the computer's

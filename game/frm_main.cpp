@@ -459,12 +459,7 @@ void frm_main::draw(const Turn::Outcome& outcome) {
         cmd_arbeitsblatt->setVisible(*outcome.worksheetButton);
     if (outcome.word) {
         txt_ausgabe->setText(*outcome.word);
-        // Typed letters that no chain spells are shown gently, in the board's grey.
-        QPalette p = txt_ausgabe->palette();
-        p.setColor(QPalette::Text, outcome.wordOffBoard ? board_colours::kNotOnBoard : kWhite);
-        txt_ausgabe->setPalette(p);
-        txt_ausgabe->setAccessibleDescription(
-            outcome.wordOffBoard ? QStringLiteral("Nicht auf dem Brett") : QString());
+        showWordOnBoard(txt_ausgabe, QPalette::Text, outcome.wordOffBoard);
     }
 }
 

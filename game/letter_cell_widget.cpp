@@ -239,3 +239,10 @@ void LetterCell::mouseDoubleClickEvent(QMouseEvent* event) {
     // again, however soon it follows.
     m_clicks.press(event);
 }
+
+void showWordOnBoard(QWidget* field, QPalette::ColorRole role, bool offBoard) {
+    QPalette p = field->palette();
+    p.setColor(role, offBoard ? board_colours::kNotOnBoard : QColor(255, 255, 255));
+    field->setPalette(p);
+    field->setAccessibleDescription(offBoard ? QStringLiteral("Nicht auf dem Brett") : QString());
+}

@@ -30,6 +30,10 @@ inline const QColor kCursor{255, 255, 0};
 inline const QColor kNotOnBoard{150, 150, 150};
 }  // namespace board_colours
 
+// The word field's text (colour role role) in white, or in kNotOnBoard with the screen reader's
+// "Nicht auf dem Brett" when typed letters spell no chain of the board.
+void showWordOnBoard(QWidget* field, QPalette::ColorRole role, bool offBoard);
+
 // One letter cell of the board: a capital letter, centred, inside a single-line border, coloured
 // by its look. Painted directly (no style sheet), so that the shuffle show can change all 90
 // captions every 10 ms. A press and release of the left button on the cell is a click; the

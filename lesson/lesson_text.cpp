@@ -9,13 +9,14 @@ QStringList rankingLines(const std::vector<RankRow>& rows, int limit) {
     for (const RankRow& row : rows) {
         if (limit > 0 && lines.size() >= limit)
             break;
-        lines << QStringLiteral("%1. %2 – %3 %4")
-                     .arg(row.rank)
-                     .arg(row.name)
-                     .arg(row.points)
-                     .arg(row.points == 1 ? QStringLiteral("Punkt") : QStringLiteral("Punkte"));
+        lines << QStringLiteral("%1. %2 – %3").arg(row.rank).arg(row.name, pointsText(row.points));
     }
     return lines;
+}
+
+QString pointsText(long long points) {
+    return QStringLiteral("%1 %2").arg(points).arg(points == 1 ? QStringLiteral("Punkt")
+                                                               : QStringLiteral("Punkte"));
 }
 
 std::vector<RankRow> recordRanking(const LessonRecord& record) {

@@ -12,6 +12,8 @@ namespace lesson {
 
 // "1. Anna – 50 Punkte", at most limit rows (0: all); shared ranks show the same number.
 QStringList rankingLines(const std::vector<RankRow>& rows, int limit = 0);
+// "1 Punkt", "20 Punkte".
+QString pointsText(long long points);
 // The ranking of a stored lesson, recounted from its verdicts, as the host ranks: by points,
 // equal points in joining order sharing a rank; removed pupils left out.
 std::vector<RankRow> recordRanking(const LessonRecord& record);
