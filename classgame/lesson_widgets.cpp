@@ -46,6 +46,9 @@ QListWidget* list(QWidget* parent, const char* name, double points, const QRect&
     // list, where only a sideways scroll would show it.
     l->setWordWrap(true);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bar is always there: one that appeared after the lines were laid out would
+    // narrow the list without wrapping them again, and wrapped lines would overlap.
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->setTextElideMode(Qt::ElideNone);
     l->setResizeMode(QListView::Adjust);
     return l;
@@ -79,6 +82,9 @@ void runInColumns(QListWidget* list) {
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setSpacing(2);
+    // More columns than the list shows are scrolled sideways.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void showLines(QListWidget* list, const QStringList& lines) {
