@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include "app/font_warmup.h"
 #include "app/game.h"
 #include "ui/media_names.h"
 #include "ui/picture.h"
@@ -32,11 +33,14 @@ bool PelunarApplication::qtTranslated() const {
     return m_qtTranslator != nullptr;
 }
 
-int PelunarApplication::run() {
+int PelunarApplication::run(FontWarmUp& fonts) {
     // Drawings of the pictures are kept for the next start in the user's own cache folder.
     Picture::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                           QStringLiteral("/drawings"));
-    m_game = std::make_unique<Game>();
+    GameOptions options;
+    options.menuAfterFirstFrame = true;
+    options.waitForFonts = [&fonts] { fonts.wait(); };
+    m_game = std::make_unique<Game>(std::move(options));
     m_game->start();
     const int result = exec();
     m_game.reset();

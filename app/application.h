@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+class FontWarmUp;
 class Game;
 class QTranslator;
 
@@ -13,7 +14,9 @@ class PelunarApplication : public QApplication {
   public:
     PelunarApplication(int& argc, char** argv);
     ~PelunarApplication() override;
-    int run();
+    // Runs the game until it ends. The fonts loaded beside the start are waited for once the
+    // main menu's first frame is out.
+    int run(FontWarmUp& fonts);
 
     // Whether Qt's German translations were found and are in use.
     bool qtTranslated() const;

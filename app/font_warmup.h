@@ -3,10 +3,10 @@
 #include <thread>
 
 // Loads the system's font configuration (its files and caches) on a thread of its own, while the
-// main thread starts the application object and connects to the display: the first window
-// draws text and would otherwise wait for it. Made before the application object; wait() before
-// the first font is used (loading it twice at the same time would do the work twice). Without
-// the font configuration library at build time it does nothing.
+// main thread starts the application object, connects to the display and shows the first frame,
+// which has no text. Made before the application object; wait() before the first text is laid
+// out (loading it twice at the same time would do the work twice). Without the font
+// configuration library at build time it does nothing.
 class FontWarmUp {
   public:
     FontWarmUp();

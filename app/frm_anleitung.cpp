@@ -14,6 +14,7 @@
 #include "classgame/frm_klassenspiel.h"
 #include "editor/kennwort.h"
 #include "state/mdl_variable.h"
+#include "ui/accessible_names.h"
 #include "ui/dark_style.h"
 #include "ui/fonts.h"
 #include "ui/intro_widget.h"
@@ -55,6 +56,55 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     setClientSizeTwips(15345, 11490);
     setBackgroundPicture(QString::fromLatin1(media::kBackgroundMenu));
 
+    buildIntro();
+    if (!ctx.menuAfterFirstFrame)
+        buildMenu();
+}
+
+void frm_anleitung::buildIntro() {
+    swf1 = new IntroWidget(this);
+    swf1->setObjectName(QStringLiteral("swf1"));
+    design::place(swf1, 0, 0, designSize().width(), tw(10920));
+
+    // Its text comes with the menu entries (buildMenu): the first frame has no text.
+    RichTextBox1 = new PlainLabel(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    design::place(RichTextBox1, tw(120), tw(10950), tw(2160), tw(420));
+    RichTextBox1->setCursor(Qt::PointingHandCursor);
+
+    Label1 = new PlainLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    QPalette track = Label1->palette();
+    track.setColor(QPalette::Window, QColor(64, 64, 64));
+    Label1->setPalette(track);
+    design::place(Label1, tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
+
+    pct_lunte = new PlainLabel(this);
+    pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
+    pct_lunte->setAutoFillBackground(true);
+    QPalette fuse = pct_lunte->palette();
+    fuse.setColor(QPalette::Window, QColor(255, 128, 0));
+    pct_lunte->setPalette(fuse);
+    m_lunteWidth = kTrackWidth - 2 * kFuseInset;
+    design::place(pct_lunte, tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
+                  tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
+
+    // A click anywhere on the intro ends it: the animation, the skip box, the fuse and its track.
+    for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
+                          static_cast<QWidget*>(Label1), static_cast<QWidget*>(pct_lunte)}) {
+        part->installEventFilter(this);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frm_anleitung::tick_Timer1);
+}
+
+void frm_anleitung::buildMenu() {
+    if (ctx.waitForFonts)
+        ctx.waitForFonts();
     const QFont menuFont = impactFont(27.75);
     int y = kMenuTop;
     auto entry = [&](const char* name, const QString& text) {
@@ -86,47 +136,9 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     rtbAnleitung->setFrameShape(QFrame::NoFrame);
     rtbAnleitung->viewport()->setAutoFillBackground(false);
     dark_style::darkScrollBars(rtbAnleitung);
-
-    swf1 = new IntroWidget(this);
-    swf1->setObjectName(QStringLiteral("swf1"));
-    design::place(swf1, 0, 0, designSize().width(), tw(10920));
-
-    RichTextBox1 = new PlainLabel(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    design::place(RichTextBox1, tw(120), tw(10950), tw(2160), tw(420));
-    RichTextBox1->setCursor(Qt::PointingHandCursor);
-
-    Label1 = new PlainLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAutoFillBackground(true);
-    QPalette track = Label1->palette();
-    track.setColor(QPalette::Window, QColor(64, 64, 64));
-    Label1->setPalette(track);
-    design::place(Label1, tw(kTrackLeft), tw(kTrackTop), tw(kTrackWidth), tw(kTrackHeight));
-
-    pct_lunte = new PlainLabel(this);
-    pct_lunte->setObjectName(QStringLiteral("pct_lunte"));
-    pct_lunte->setAutoFillBackground(true);
-    QPalette fuse = pct_lunte->palette();
-    fuse.setColor(QPalette::Window, QColor(255, 128, 0));
-    pct_lunte->setPalette(fuse);
-    m_lunteWidth = kTrackWidth - 2 * kFuseInset;
-    design::place(pct_lunte, tw(kTrackLeft + kFuseInset), tw(kTrackTop + kFuseInset),
-                  tw(static_cast<int>(m_lunteWidth)), tw(kTrackHeight - 2 * kFuseInset));
-
-    // A click anywhere on the intro ends it: the animation, the skip box, the fuse and its track.
-    for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
-                          static_cast<QWidget*>(Label1), static_cast<QWidget*>(pct_lunte)}) {
-        part->installEventFilter(this);
-    }
     // The instructions view may hold the keyboard focus; the keys that end the intro reach the
     // screen first.
     rtbAnleitung->installEventFilter(this);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &frm_anleitung::tick_Timer1);
 
     connect(txt_start, &LabelButton::clicked, this, &frm_anleitung::txt_start_Click);
     connect(cmd_high, &LabelButton::clicked, this, &frm_anleitung::cmd_high_Click);
@@ -134,6 +146,21 @@ frm_anleitung::frm_anleitung(ScreenContext& context)
     connect(cmd_klasse, &LabelButton::clicked, this, &frm_anleitung::cmd_klasse_Click);
     connect(txt_ende, &LabelButton::clicked, this, &frm_anleitung::txt_ende_Click);
     connect(cmd_vollbild, &LabelButton::clicked, this, &frm_anleitung::cmd_vollbild_Click);
+}
+
+void frm_anleitung::afterFirstFrame() {
+    if (txt_start)
+        return;
+    buildMenu();
+    loadMenu();
+    // Shown only now: made after the window appeared, children would stay hidden.
+    for (QWidget* made : {static_cast<QWidget*>(txt_start), static_cast<QWidget*>(cmd_high),
+                          static_cast<QWidget*>(cmd_db), static_cast<QWidget*>(cmd_klasse),
+                          static_cast<QWidget*>(txt_ende), static_cast<QWidget*>(cmd_vollbild),
+                          static_cast<QWidget*>(rtbAnleitung)}) {
+        made->show();
+    }
+    accessibility::applyNames(this);
 }
 
 void frm_anleitung::openFromMenu(ScreenId id) {
@@ -180,27 +207,32 @@ void frm_anleitung::cmd_vollbild_Click() {
 }
 
 void frm_anleitung::load() {
-    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, cmd_klasse, txt_ende, cmd_vollbild})
-        entry->setTextColour(QColor(255, 255, 255));
-
     m_lunteBreite = static_cast<int>(m_lunteWidth);
-
     swf1->start();
-
-    RichTextBox1->setText(QStringLiteral("SKIP INTRO"));
-    design::setFont(RichTextBox1, impactFont(12));
     QPalette skip = RichTextBox1->palette();
     skip.setColor(QPalette::WindowText, QColor(255, 255, 255));
     RichTextBox1->setPalette(skip);
-
-    loadInstructions();
+    if (txt_start)
+        loadMenu();
     ctx.state.menuLoaded(loadPasswordRecord(ctx.dataFolder));
-
-    swf1->raise();
-    RichTextBox1->raise();
-    Label1->raise();
-    pct_lunte->raise();
+    raiseIntro();
     Timer1->start();
+}
+
+void frm_anleitung::loadMenu() {
+    for (LabelButton* entry : {txt_start, cmd_high, cmd_db, cmd_klasse, txt_ende, cmd_vollbild})
+        entry->setTextColour(QColor(255, 255, 255));
+    RichTextBox1->setText(QStringLiteral("SKIP INTRO"));
+    design::setFont(RichTextBox1, impactFont(12));
+    loadInstructions();
+    raiseIntro();
+}
+
+void frm_anleitung::raiseIntro() {
+    for (QWidget* part : {static_cast<QWidget*>(swf1), static_cast<QWidget*>(RichTextBox1),
+                          static_cast<QWidget*>(Label1), static_cast<QWidget*>(pct_lunte)}) {
+        part->raise();
+    }
 }
 
 void frm_anleitung::leave() {

@@ -21,6 +21,7 @@ class frm_anleitung : public Screen {
     explicit frm_anleitung(ScreenContext& context);
     void load() override;
     void leave() override;
+    void afterFirstFrame() override;
 
     // Reload between turns: destroys the board and builds the next one, or opens the ceremony.
     void neuladen();
@@ -58,7 +59,16 @@ class frm_anleitung : public Screen {
   private:
     // Shows another screen and hides the menu, unless that screen closed itself at once.
     void openFromMenu(ScreenId id);
+    // The intro with its fuse, its track and the skip box (without its text): all the first
+    // frame shows. The menu entries and the instructions view: made with it, or right after
+    // the first frame when the context says so (ScreenContext::menuAfterFirstFrame).
+    void buildIntro();
+    void buildMenu();
+    // What load() gives the menu entries, the skip box and the instructions, once they are made.
+    void loadMenu();
     void loadInstructions();
+    // The intro's parts in front of the menu entries they cover.
+    void raiseIntro();
 
     LabelButton* txt_start = nullptr;
     LabelButton* cmd_high = nullptr;

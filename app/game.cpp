@@ -116,6 +116,8 @@ Game::Game(GameOptions options)
     }
 #endif
     m_context->lessons = options.lessons;
+    m_context->menuAfterFirstFrame = options.menuAfterFirstFrame;
+    m_context->waitForFonts = std::move(options.waitForFonts);
     m_screens->setContext(*m_context);
     // The settings screen offers what this user last left it with.
     m_state.rememberSetup(settings_memory::read(m_screens->preferences()));
@@ -138,6 +140,8 @@ void Game::start() {
     // Said once, in front of the menu: a pupil whose results would not reach the class's list
     // must learn it before playing, not from a line on a terminal nobody sees.
     if (!m_folderNotice.isEmpty()) {
+        if (m_context->waitForFonts)
+            m_context->waitForFonts();
         MsgRequest request;
         request.text = std::exchange(m_folderNotice, QString());
         request.title = QStringLiteral("Datenordner");

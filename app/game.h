@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,11 @@ struct GameOptions {
     // Leading and joining class lessons; default: over the school's broker or the lesson's own
     // mosquitto (nothing when the game was built without them).
     lesson::LessonNetwork* lessons = nullptr;
+    // The program's start: the main menu's first frame is out before its entries and their
+    // fonts are made (see ScreenContext::menuAfterFirstFrame), and the fonts loaded beside the
+    // start are waited for only then. Tests make the menu whole at once.
+    bool menuAfterFirstFrame = false;
+    std::function<void()> waitForFonts;
 };
 
 // The whole program without its event loop: the shared state, the seams and the owner of the

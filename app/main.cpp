@@ -40,6 +40,5 @@ int main(int argc, char** argv) {
         return answered;
     FontWarmUp fonts;
     PelunarApplication app(argc, argv);
-    fonts.wait();
-    return app.run();
+    return app.run(fonts);
 }

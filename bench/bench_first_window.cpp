@@ -10,8 +10,10 @@
 // window's (both windowed: the children's settings are kept in a temporary folder, so the
 // game starts with its default choices); for the game also the medians of its steps inside the
 // process (application object made, game built, menu shown, first paint done, and settled: the work
-// the menu holds back until after its first frame, laying out the instructions and the window icon,
-// is done), from the start of main(); and the processor time each child used until its first paint,
+// the menu holds back until after its first frame is done, that is waiting for the fonts, making
+// its entries and instructions, laying the instructions out and the window icon; the first frame
+// itself is the opening of the intro, which has no text), from the start of main(); and the
+// processor time each child used until its first paint,
 // all its threads together, from the start of the process. The platform is the one Qt chooses:
 // under Xvfb with QT_QPA_PLATFORM=xcb it is a desktop.
 #include "bench_first_window.h"
@@ -121,13 +123,12 @@ int runChild(const char* kind, Steps& steps) {
     static char name[] = "pelunar-bench";
     static char* argv[] = {name, nullptr};
     const bool bare = std::strcmp(kind, "bare") == 0;
-    // As the program's main() does; the bare window uses no fonts.
+    // As the program's main() does; the bare window uses no fonts. The game waits for them once
+    // its first frame is out.
     std::optional<FontWarmUp> fonts;
     if (!bare)
         fonts.emplace();
     QApplication app(argc, argv);
-    if (fonts)
-        fonts->wait();
     steps.application = steps.clock.nsecsElapsed() / 1e6;
     FirstPaint watch(steps, !bare);
     app.installEventFilter(&watch);
@@ -148,6 +149,8 @@ int runChild(const char* kind, Steps& steps) {
     GameOptions options;
     options.dataFolder = runFolder();
     options.programFolder = runFolder();
+    options.menuAfterFirstFrame = true;
+    options.waitForFonts = [&fonts] { fonts->wait(); };
     auto game = std::make_unique<Game>(options);
     steps.game = steps.clock.nsecsElapsed() / 1e6;
     game->start();

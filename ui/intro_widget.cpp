@@ -192,12 +192,16 @@ void IntroWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
 
     // Faint letters in the other cells: flickering like a shuffle while the word falls, then still.
+    // They come up over the first frames of each loop, which starts on the empty grid: the
+    // program's first frame needs no font.
     p.setFont(m_gridFont);
     const bool shuffling = m_frame < kLandedFrame;
-    p.setPen(shuffling ? QColor(58, 58, 58) : QColor(40, 40, 40));
+    QColor faint = shuffling ? QColor(58, 58, 58) : QColor(40, 40, 40);
+    faint.setAlphaF(std::min(1.0, static_cast<double>(m_frame) / kGridFadeFrames));
+    p.setPen(faint);
     const int wordRow = kRows / 2;
     const int wordColumn = (kColumns - kLetterCount) / 2;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kRows && m_frame > 0; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             if (r == wordRow && c >= wordColumn && c < wordColumn + kLetterCount)
                 continue;

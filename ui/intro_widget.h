@@ -26,6 +26,7 @@ class IntroWidget : public QWidget {
     static constexpr int kTraceStart = 100;    // the red trace lights the first letter here
     static constexpr int kTraceStep = 6;       // frames between two traced letters
     static constexpr int kFallOutStart = 285;  // the letters start to drop away here
+    static constexpr int kGridFadeFrames = 6;  // the grid's faint letters come up in these
 
     explicit IntroWidget(QWidget* parent = nullptr);
     void start();

@@ -247,6 +247,7 @@ void Screen::settle() {
     if (m_settled)
         return;
     m_settled = true;
+    afterFirstFrame();
     m_scaler->showDocuments();
     emit settled();
 }

@@ -50,6 +50,9 @@ class Screen : public QWidget {
     virtual void appeared() {}
     // Runs once before the screen is destroyed: stop timers, close data sources.
     virtual void leave() {}
+    // Runs once, right after the screen's first frame went out: what the first frame did not
+    // wait for is made here. The held-back documents are laid out after it, then settled().
+    virtual void afterFirstFrame() {}
 
     // Sizes and places the window for the desktop and the owner's full-screen choice. Runs by
     // itself before the screen is first shown; the owner calls it again when the choice changes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class BoardDealer;
 class Clock;
@@ -49,6 +50,14 @@ struct ScreenContext {
     LoginThrottle* loginThrottle = nullptr;
     // Leading and joining class lessons; null when the game was built without them.
     lesson::LessonNetwork* lessons = nullptr;
+    // The main menu's first frame shows only the opening of the intro; its entries, the skip
+    // box's text and the instructions are made right after that frame is out (the program's
+    // start). Off, the menu is made whole before it is shown.
+    bool menuAfterFirstFrame = false;
+    // Waits until the system's font configuration is loaded (it is loaded on a thread of its
+    // own while the program starts); called before the first text is laid out. Empty: nothing
+    // to wait for.
+    std::function<void()> waitForFonts;
 
     // A file of the data folder.
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }

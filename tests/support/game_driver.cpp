@@ -45,6 +45,8 @@ GameDriver::GameDriver(GameDriverOptions options)
     game.seed = options.seed;
     game.folderNotice = options.folderNotice;
     game.lessons = options.lessons;
+    game.menuAfterFirstFrame = options.menuAfterFirstFrame;
+    game.waitForFonts = std::move(options.waitForFonts);
     m_game = std::make_unique<Game>(game);
     m_game->screens().setDisplay(display);
     if (options.start)

@@ -61,6 +61,10 @@ struct GameDriverOptions {
     QMargins frame;
     // Leading and joining class lessons (the game's own when null).
     lesson::LessonNetwork* lessons = nullptr;
+    // As the program starts: the menu's entries are made after its first frame, the fonts
+    // waited for (waitForFonts) only then.
+    bool menuAfterFirstFrame = false;
+    std::function<void()> waitForFonts;
 
     GameDriverOptions& withSeed(std::uint32_t value) {
         seed = value;
@@ -92,6 +96,11 @@ struct GameDriverOptions {
     }
     GameDriverOptions& withLessons(lesson::LessonNetwork& network) {
         lessons = &network;
+        return *this;
+    }
+    GameDriverOptions& withMenuAfterFirstFrame(std::function<void()> fonts) {
+        menuAfterFirstFrame = true;
+        waitForFonts = std::move(fonts);
         return *this;
     }
     GameDriverOptions& notStarted() {

@@ -421,6 +421,47 @@ class MenuTest : public QObject {
         QCOMPARE(f.state().taste_pruefen, 81);
     }
 
+    // The program's start: the first frame shows the intro's opening alone; the entries, the
+    // skip box's text and the instructions are made right after it, once the fonts were waited
+    // for, where and as a menu made whole has them, behind the intro until it ends.
+    void menuAfterFirstFrame() {
+        Fixture whole;
+        QTRY_VERIFY(whole.menu->isSettled());
+        int fontWaits = 0;
+        GameDriver quick(GameDriverOptions().withSeed(5).withHighscore({}).withMenuAfterFirstFrame(
+            [&fontWaits] { ++fontWaits; }));
+        auto* menu = quick.game().screens().screen<frm_anleitung>(ScreenId::frm_anleitung);
+        QVERIFY(menu && menu->isVisible());
+        auto* intro = control<IntroWidget>(menu, QStringLiteral("swf1"));
+        QVERIFY(intro->isVisible() && intro->isPlaying());
+        QVERIFY(menu->findChildren<LabelButton*>().isEmpty());
+        QVERIFY(menu->findChild<QTextBrowser*>() == nullptr);
+        QCOMPARE(control<QLabel>(menu, QStringLiteral("RichTextBox1"))->text(), QString());
+        QCOMPARE(fontWaits, 0);
+
+        QTRY_VERIFY(menu->isSettled());
+        QCOMPARE(fontWaits, 1);
+        QCOMPARE(control<QLabel>(menu, QStringLiteral("RichTextBox1"))->text(),
+                 QStringLiteral("SKIP INTRO"));
+        for (const char* name :
+             {"txt_start", "cmd_high", "cmd_db", "cmd_klasse", "txt_ende", "cmd_vollbild",
+              "rtbAnleitung"}) {
+            auto* made = control<QWidget>(menu, QString::fromLatin1(name));
+            auto* reference = whole.child<QWidget>(name);
+            QVERIFY2(made->isVisible(), name);
+            QCOMPARE(made->geometry(), reference->geometry());
+            QCOMPARE(made->font(), reference->font());
+            QCOMPARE(made->accessibleName(), reference->accessibleName());
+            QVERIFY2(menu->childAt(made->geometry().center()) == intro, name);
+        }
+        QCOMPARE(control<QTextBrowser>(menu, QStringLiteral("rtbAnleitung"))->toPlainText(),
+                 whole.child<QTextBrowser>("rtbAnleitung")->toPlainText());
+        auto* start = control<LabelButton>(menu, QStringLiteral("txt_start"));
+        QCOMPARE(start->textColour(), QColor(255, 255, 255));
+        menu->endIntro();
+        QCOMPARE(menu->childAt(start->geometry().center()), static_cast<QWidget*>(start));
+    }
+
     // Hover: red under the pointer, all white again over the background.
     void hover() {
         Fixture f;
