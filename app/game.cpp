@@ -89,11 +89,12 @@ Game::Game(GameOptions options)
     m_random->fixSeed(options.seed);
     m_data = std::make_unique<data::DataFiles>(dataFolder);
     m_data->setInstalledDictionaries(options.installedDictionaries);
-    m_words = std::make_unique<WordCache>(
-        dataFolder, options.installedDictionaries,
-        options.cacheFolder.isEmpty() ? WordCache::defaultCacheFolder()
-                                      : QDir(options.cacheFolder).absolutePath());
+    const QString cacheFolder = options.cacheFolder.isEmpty()
+                                    ? WordCache::defaultCacheFolder()
+                                    : QDir(options.cacheFolder).absolutePath();
+    m_words = std::make_unique<WordCache>(dataFolder, options.installedDictionaries, cacheFolder);
     m_screens = std::make_unique<ScreenOwner>();
+    m_screens->rememberFrameIn(cacheFolder + QStringLiteral("/window-frame"));
     m_context.reset(new ScreenContext{m_state, *m_screens, *options.messages, *options.sound,
                                       *m_random, *m_dealer, *options.clock, *m_data, *m_words,
                                       *options.passwordChecks, *options.printing,

@@ -77,6 +77,10 @@ void ScreenOwner::setContext(ScreenContext& context) {
     m_fullScreenKey = std::make_unique<FullScreenKey>(*this);
 }
 
+void ScreenOwner::rememberFrameIn(const QString& path) {
+    m_desktop->rememberFrameIn(path);
+}
+
 void ScreenOwner::setFullScreen(bool on) {
     if (on == m_fullScreen)
         return;

@@ -10,6 +10,7 @@
 #include "ui/screen.h"
 #include "ui/screen_host.h"
 
+class DesktopDisplay;
 class DisplayArea;
 class FullScreenKey;
 class Preferences;
@@ -67,6 +68,9 @@ class ScreenOwner : public ScreenHost {
     Preferences& preferences() override { return *m_preferences; }
     void savePreferences() override;
 
+    // The desktop's window frame is kept in the file at path for the next start
+    // (DesktopDisplay::rememberFrameIn).
+    void rememberFrameIn(const QString& path);
     // Another display in place of the desktop's (tests, the screenshot tool); set before the
     // first screen is shown. The owner does not take it over.
     void setDisplay(DisplayArea& display) { m_display = &display; }
@@ -96,7 +100,7 @@ class ScreenOwner : public ScreenHost {
     std::function<void()> m_quitHandler;
     bool m_quitRequested = false;
 
-    std::unique_ptr<DisplayArea> m_desktop;
+    std::unique_ptr<DesktopDisplay> m_desktop;
     DisplayArea* m_display;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<FullScreenKey> m_fullScreenKey;

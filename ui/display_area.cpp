@@ -1,10 +1,17 @@
 #include "ui/display_area.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
 namespace {
+constexpr int kMostFrame = 200;  // wider borders are no desktop's frame
+constexpr qint64 kMostFrameFileBytes = 64;
+
 const QScreen* monitorOf(const QWidget* window) {
     if (window && window->screen())
         return window->screen();
@@ -36,4 +43,40 @@ void DesktopDisplay::setFullScreen(QWidget* window, bool on) {
     } else {
         window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
     }
+}
+
+void DesktopDisplay::rememberFrameIn(const QString& path) {
+    m_framePath = path;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = file.read(kMostFrameFileBytes).simplified().split(' ');
+    if (fields.size() != 4)
+        return;
+    int widths[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        widths[i] = fields[i].toInt(&ok);
+        if (!ok || widths[i] < 0 || widths[i] > kMostFrame)
+            return;
+    }
+    m_frame = QMargins(widths[0], widths[1], widths[2], widths[3]);
+}
+
+void DesktopDisplay::noteFrame(const QMargins& measured) {
+    const bool changed = measured != m_frame;
+    DisplayArea::noteFrame(measured);
+    if (!changed || m_framePath.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_framePath).absolutePath());
+    QSaveFile file(m_framePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(measured.left())
+                   .arg(measured.top())
+                   .arg(measured.right())
+                   .arg(measured.bottom())
+                   .toLatin1());
+    file.commit();
 }

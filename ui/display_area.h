@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -60,4 +61,15 @@ class DesktopDisplay : public DisplayArea {
     QRect workArea(const QWidget* window) const override;
     QRect monitorArea(const QWidget* window) const override;
     void setFullScreen(QWidget* window, bool on) override;
+
+    // Keeps the measured frame in the file at path and starts from the one kept there, so that
+    // the next start sizes its first window for this desktop's frame: a window sized for the
+    // guess is sized again once the desktop has framed it, a visible jump. The file holds the
+    // four widths, left top right bottom; one that cannot be read, or with widths no desktop
+    // draws (over 200 pixels), leaves the guess. Writing it fails silently: it is only a hint.
+    void rememberFrameIn(const QString& path);
+    void noteFrame(const QMargins& measured) override;
+
+  private:
+    QString m_framePath;
 };

@@ -18,6 +18,7 @@
 #include "state/mdl_variable.h"
 #include "support/board_driver.h"
 #include "support/game_driver.h"
+#include "ui/display_area.h"
 #include "ui/fonts.h"
 #include "ui/screen_scaler.h"
 
@@ -309,6 +310,39 @@ class ScreenScalingTest : public QObject {
         QVERIFY2(
             qAbs(middle.red() - colour.red()) < 40 && qAbs(middle.green() - colour.green()) < 40,
             qPrintable(middle.name()));
+    }
+
+    // The desktop's frame is kept for the next start, so that its first window is sized right at
+    // once; a kept file that is not four plausible widths leaves the guess.
+    void frameKeptForNextStart_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QMargins>("frame");
+        const QMargins guess = DesktopDisplay().frame();
+        QTest::newRow("kept") << QByteArray("1 20 1 1\n") << QMargins(1, 20, 1, 1);
+        QTest::newRow("no frame") << QByteArray("0 0 0 0") << QMargins();
+        QTest::newRow("missing") << QByteArray() << guess;
+        QTest::newRow("three widths") << QByteArray("1 20 1") << guess;
+        QTest::newRow("not numbers") << QByteArray("a b c d") << guess;
+        QTest::newRow("negative") << QByteArray("-1 20 1 1") << guess;
+        QTest::newRow("too wide") << QByteArray("1 20 1 999") << guess;
+    }
+    void frameKeptForNextStart() {
+        QFETCH(QByteArray, file);
+        QFETCH(QMargins, frame);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cache/window-frame"));
+        if (!file.isNull()) {
+            QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("cache"))));
+            writeFile(path, file);
+        }
+        DesktopDisplay start;
+        start.rememberFrameIn(path);
+        QCOMPARE(start.frame(), frame);
+
+        start.noteFrame(QMargins(2, 24, 2, 3));
+        DesktopDisplay next;
+        next.rememberFrameIn(path);
+        QCOMPARE(next.frame(), QMargins(2, 24, 2, 3));
     }
 };
 
