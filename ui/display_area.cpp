@@ -1,16 +1,18 @@
 #include "ui/display_area.h"
 
+#include <unistd.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
+#include "data/safe_file.h"
+
 namespace {
 constexpr int kMostFrame = 200;  // wider borders are no desktop's frame
-constexpr qint64 kMostFrameFileBytes = 64;
+constexpr std::size_t kMostFrameFileBytes = 64;
 
 const QScreen* monitorOf(const QWidget* window) {
     if (window && window->screen())
@@ -47,10 +49,16 @@ void DesktopDisplay::setFullScreen(QWidget* window, bool on) {
 
 void DesktopDisplay::rememberFrameIn(const QString& path) {
     m_framePath = path;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const int fd = data::openRegularFile(path);
+    if (fd < 0)
         return;
-    const QList<QByteArray> fields = file.read(kMostFrameFileBytes).simplified().split(' ');
+    char bytes[kMostFrameFileBytes];
+    const ssize_t got = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (got <= 0)
+        return;
+    const QList<QByteArray> fields =
+        QByteArray(bytes, static_cast<qsizetype>(got)).simplified().split(' ');
     if (fields.size() != 4)
         return;
     int widths[4];
@@ -68,15 +76,12 @@ void DesktopDisplay::noteFrame(const QMargins& measured) {
     DisplayArea::noteFrame(measured);
     if (!changed || m_framePath.isEmpty())
         return;
+    // Only a hint for the next start: a folder or file that cannot be written is passed over.
     QDir().mkpath(QFileInfo(m_framePath).absolutePath());
-    QSaveFile file(m_framePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QStringLiteral("%1 %2 %3 %4\n")
-                   .arg(measured.left())
-                   .arg(measured.top())
-                   .arg(measured.right())
-                   .arg(measured.bottom())
-                   .toLatin1());
-    file.commit();
+    (void)data::writeFileSafely(m_framePath, QStringLiteral("%1 %2 %3 %4\n")
+                                                 .arg(measured.left())
+                                                 .arg(measured.top())
+                                                 .arg(measured.right())
+                                                 .arg(measured.bottom())
+                                                 .toLatin1());
 }
