@@ -2,11 +2,11 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTranslator>
 
 #include "app/font_warmup.h"
 #include "app/game.h"
+#include "game/word_cache.h"
 #include "ui/media_names.h"
 #include "ui/picture.h"
 
@@ -35,8 +35,7 @@ bool PelunarApplication::qtTranslated() const {
 
 int PelunarApplication::run(FontWarmUp& fonts) {
     // Drawings of the pictures are kept for the next start in the user's own cache folder.
-    Picture::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                          QStringLiteral("/drawings"));
+    Picture::setDiskCache(WordCache::defaultCacheFolder() + QStringLiteral("/drawings"));
     GameOptions options;
     options.menuAfterFirstFrame = true;
     options.waitForFonts = [&fonts] { fonts.wait(); };

@@ -24,7 +24,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +38,7 @@
 
 #include "app/font_warmup.h"
 #include "app/game.h"
+#include "game/word_cache.h"
 #include "bench_support.h"
 #include "ui/media_names.h"
 #include "ui/picture.h"
@@ -144,8 +144,7 @@ int runChild(const char* kind, Steps& steps) {
     // As the program's main() does.
     app.setApplicationName(QStringLiteral("Pelunar"));
     app.setQuitOnLastWindowClosed(false);
-    Picture::setDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                          QStringLiteral("/drawings"));
+    Picture::setDiskCache(WordCache::defaultCacheFolder() + QStringLiteral("/drawings"));
     GameOptions options;
     options.dataFolder = runFolder();
     options.programFolder = runFolder();
