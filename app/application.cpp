@@ -2,6 +2,8 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
 #include "app/font_warmup.h"
@@ -9,6 +11,10 @@
 #include "game/word_cache.h"
 #include "ui/media_names.h"
 #include "ui/picture.h"
+
+namespace {
+constexpr int kForgetOldDrawingsMs = 5000;
+}  // namespace
 
 PelunarApplication::PelunarApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QLatin1String(media::kApplicationName));
@@ -36,6 +42,12 @@ bool PelunarApplication::qtTranslated() const {
 int PelunarApplication::run(FontWarmUp& fonts) {
     // Drawings of the pictures are kept for the next start in the user's own cache folder.
     Picture::setDiskCache(WordCache::defaultCacheFolder() + QStringLiteral("/drawings"));
+    // Earlier versions kept them in Qt's cache folder for the program ("~/.cache/Pelunar"); that
+    // one is cleared once the start is done.
+    QTimer::singleShot(kForgetOldDrawingsMs, this, [] {
+        Picture::forgetDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/drawings"));
+    });
     GameOptions options;
     options.menuAfterFirstFrame = true;
     options.waitForFonts = [&fonts] { fonts.wait(); };

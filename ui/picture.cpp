@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -139,6 +141,15 @@ QImage readStored(const QString& key, Origin origin, QSize device) {
                   device.width() * 4, QImage::Format_RGB32, unmapStored, owner);
 }
 
+// Both names lead to the same folder.
+bool sameFolder(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void writeStored(const QString& key, Origin origin, const QImage& image) {
     if (diskCacheFolder().isEmpty() || image.format() != QImage::Format_RGB32 ||
         image.bytesPerLine() != image.width() * 4) {
@@ -169,6 +180,20 @@ void writeStored(const QString& key, Origin origin, const QImage& image) {
 
 void Picture::setDiskCache(const QString& folder) {
     diskCacheFolder() = folder;
+}
+
+void Picture::forgetDiskCache(const QString& folder) {
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || sameFolder(folder, diskCacheFolder()))
+        return;
+    for (const QFileInfo& file :
+         dir.entryInfoList({QStringLiteral("*.drawing")}, QDir::Files | QDir::NoSymLinks)) {
+        QFile::remove(file.filePath());
+    }
+    // rmdir takes only empty folders.
+    const QString parent = QFileInfo(dir.absolutePath()).absolutePath();
+    if (QDir().rmdir(dir.absolutePath()))
+        QDir().rmdir(parent);
 }
 
 QString Picture::sourcePath(const QString& path) {

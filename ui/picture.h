@@ -54,6 +54,11 @@ class Picture {
     // and only when its file has exactly the expected structure. The folder holds a bounded
     // amount; the oldest drawings go first. Empty (the default): none.
     static void setDiskCache(const QString& folder);
+    // Removes the drawings stored in folder (a cache folder no longer used), then the folder
+    // and its parent when nothing else is left in them. Anything else found there stays, and
+    // nothing is removed when folder is the cache folder in use (a file system that does not
+    // tell capitals from small letters).
+    static void forgetDiskCache(const QString& folder);
 
   private:
     QString keyOf(QSize device, qreal ratio) const;

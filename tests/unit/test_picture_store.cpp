@@ -147,6 +147,39 @@ class PictureStoreTest : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("p.svg")});
     }
+
+    // The drawings of a cache folder no longer used are removed, and the folder with them when
+    // nothing else is left; other files stay, and the folder in use is never emptied.
+    void forgetDiskCache_data() {
+        QTest::addColumn<bool>("otherFile");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("only drawings") << false << false;
+        QTest::newRow("another file beside them") << true << false;
+        QTest::newRow("the folder in use") << false << true;
+    }
+    void forgetDiskCache() {
+        QFETCH(bool, otherFile);
+        QFETCH(bool, inUse);
+        QTemporaryDir dir;
+        const QString parent = dir.filePath(QStringLiteral("Pelunar"));
+        const QString old = parent + QStringLiteral("/drawings");
+        QVERIFY(QDir().mkpath(old));
+        writeFile(old + QStringLiteral("/a.drawing"), "a");
+        writeFile(old + QStringLiteral("/b.drawing"), "b");
+        if (otherFile)
+            writeFile(old + QStringLiteral("/notes.txt"), "mine");
+        if (inUse)
+            Picture::setDiskCache(dir.filePath(QStringLiteral("Pelunar/../Pelunar/drawings")));
+
+        Picture::forgetDiskCache(old);
+
+        QCOMPARE(QFile::exists(old + QStringLiteral("/a.drawing")), inUse);
+        QCOMPARE(QFile::exists(old + QStringLiteral("/b.drawing")), inUse);
+        QCOMPARE(QFile::exists(old + QStringLiteral("/notes.txt")), otherFile);
+        QCOMPARE(QDir(old).exists(), otherFile || inUse);
+        QCOMPARE(QDir(parent).exists(), otherFile || inUse);
+        QVERIFY(QDir(dir.path()).exists());
+    }
 };
 
 QTEST_MAIN(PictureStoreTest)
