@@ -79,8 +79,7 @@ class ClosingTest : public QObject {
                 if (state >= 2)
                     lesson.startTurn();
                 if (state == 3) {
-                    lesson.advance(200000);
-                    lesson.tick();
+                    lesson.endTurn();
                 }
             }
             GameDriver& d = teacher ? lesson.teacher : lesson.pupil;

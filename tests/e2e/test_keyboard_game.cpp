@@ -390,24 +390,21 @@ class KeyboardGameTest : public QObject {
                    l.addPupils(names(5));
                    l.startTurn();
                    l.submitFor(0, LessonDriver::pathAt(10, 3));
-                   l.advance(200000);
-                   l.tick();
+                   l.endTurn();
                });
         QTest::newRow("projector, end of the lesson")
             << false << teacher << LessonSteps([names](LessonDriver& l) {
                    l.openLesson(1);
                    l.addPupils(names(5));
                    l.startTurn();
-                   l.advance(200000);
-                   l.tick();
+                   l.endTurn();
                });
         QTest::newRow("projector, results after the ceremony")
             << false << teacher << LessonSteps([names](LessonDriver& l) {
                    l.openLesson(1);
                    l.addPupils(names(5));
                    l.startTurn();
-                   l.advance(200000);
-                   l.tick();
+                   l.endTurn();
                    LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
                                        QStringLiteral("cmd_ergebnisse"));
                });
@@ -416,8 +413,7 @@ class KeyboardGameTest : public QObject {
                    l.openLesson(1);
                    l.addPupils(names(5));
                    l.startTurn();
-                   l.advance(200000);
-                   l.tick();
+                   l.endTurn();
                    LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
                                        QStringLiteral("cmd_beenden"));
                    l.toSetup();
@@ -435,8 +431,7 @@ class KeyboardGameTest : public QObject {
             << true << pupil << LessonSteps([](LessonDriver& l) { l.toBoard(2); });
         QTest::newRow("pupil's results") << true << pupil << LessonSteps([](LessonDriver& l) {
             l.toBoard(2);
-            l.advance(200000);
-            l.tick();
+            l.endTurn();
         });
     }
     void lessonScreensByTabAndByName() {

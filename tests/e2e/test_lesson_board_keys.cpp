@@ -209,8 +209,7 @@ void LessonBoardKeysTest::ownWordsFirst() {
     // The pupil finds the word in the last row only.
     pressKeys(s.schueler(), QStringLiteral("{90}{91}{92}⏎"));
     s.tick();
-    s.advance(200000);
-    s.tick();
+    s.endTurn();
     const auto* list = s.pupil.child<QListWidget>(ScreenId::frm_schueler, "ListView1");
     QVERIFY(list->isVisible());
     QVERIFY(list->count() >= words.size());
@@ -227,8 +226,7 @@ void LessonBoardKeysTest::soundWithEachBoard() {
     QCOMPARE(s.pupil.sound.played, once);
     pressKeys(s.schueler(), QStringLiteral("{20}{21}⏎"));
     s.tick();
-    s.advance(200000);
-    s.tick();
+    s.endTurn();
     QCOMPARE(s.pupil.sound.played, once);
     s.startTurn();
     QCOMPARE(s.pupil.sound.played, once + once);

@@ -17,13 +17,14 @@
 #include "game/worksheet.h"
 #include "lesson/turn_results.h"
 #include "support/game_driver.h"
+#include "support/lesson_driver.h"
 #include "support/memory_lesson_network.h"
 #include "support/pdf_text.h"
 #include "ui/label_button.h"
 
 namespace {
 
-constexpr quint32 kBoard = 48213;
+constexpr quint32 kBoard = LessonDriver::kBoard;
 
 // The word the cells of a row spell on a board, from its first cell on.
 QString wordOn(quint32 board, int firstCell, int length) {
@@ -33,34 +34,12 @@ QString wordOn(quint32 board, int firstCell, int length) {
     return word;
 }
 
-// ... on the lesson's first board.
-QString wordAt(int firstCell, int length) {
-    return wordOn(kBoard, firstCell, length);
-}
-
-QString pathAt(int firstCell, int length) {
-    QString path;
-    for (int i = 0; i < length; ++i) path += QStringLiteral("%1 ").arg(firstCell + i);
-    return path;
-}
-
-// A click that comes a second after the last one, as a person's does (the screens ignore
-// clicks right after they appeared).
-void press(GameDriver& d, ScreenId id, const QString& name) {
-    *d.clock.steady += 1000;
-    d.click(id, name);
-}
-
-QString text(GameDriver& d, ScreenId id, const char* name) {
-    return d.child<QLabel>(id, QLatin1String(name))->text();
-}
-
-QStringList lines(GameDriver& d, ScreenId id, const char* name) {
-    const auto* list = d.child<QListWidget>(id, QLatin1String(name));
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
+constexpr auto wordAt = &LessonDriver::wordAt;  // on the lesson's first board
+constexpr auto pathAt = &LessonDriver::pathAt;
+// The lesson driver's helpers, by short names.
+constexpr auto press = &LessonDriver::press;
+constexpr auto text = &LessonDriver::labelText;
+constexpr auto lines = &LessonDriver::listLines;
 
 // The teacher's game from the menu through the password to the lesson's setup.
 void toSetup(GameDriver& teacher) {

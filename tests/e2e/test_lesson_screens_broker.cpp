@@ -20,36 +20,19 @@
 #include "lesson/mqtt_lesson_network.h"
 #include "lesson/turn_results.h"
 #include "support/game_driver.h"
+#include "support/lesson_driver.h"
 #include "ui/label_button.h"
 
 namespace {
 
-constexpr quint32 kBoard = 48213;
+constexpr quint32 kBoard = LessonDriver::kBoard;
 constexpr int kWaitMs = 15000;  // the longest a message through the broker may take here
 
-QString wordAt(int firstCell, int length) {
-    const board::Letters letters = board_number::lettersOfBoard(Language::deutsch, kBoard);
-    QString word;
-    for (int i = 0; i < length; ++i) word += QLatin1Char(letters[std::size_t(firstCell + i)]);
-    return word;
-}
-
-// A click a second after the last one, as a person's comes.
-void press(GameDriver& d, ScreenId id, const QString& name) {
-    *d.clock.steady += 1000;
-    d.click(id, name);
-}
-
-QString text(GameDriver& d, ScreenId id, const char* name) {
-    return d.child<QLabel>(id, QLatin1String(name))->text();
-}
-
-QStringList lines(GameDriver& d, ScreenId id, const char* name) {
-    const auto* list = d.child<QListWidget>(id, QLatin1String(name));
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
+constexpr auto wordAt = &LessonDriver::wordAt;
+// The lesson driver's helpers, by short names.
+constexpr auto press = &LessonDriver::press;
+constexpr auto text = &LessonDriver::labelText;
+constexpr auto lines = &LessonDriver::listLines;
 
 }  // namespace
 

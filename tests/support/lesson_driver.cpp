@@ -1,6 +1,8 @@
 #include "support/lesson_driver.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -34,6 +36,11 @@ frm_schueler* LessonDriver::schueler() {
 void LessonDriver::advance(qint64 msecs) {
     *teacher.clock.steady += msecs;
     *pupil.clock.steady += msecs;
+}
+
+void LessonDriver::endTurn() {
+    advance(200000);
+    tick();
 }
 
 void LessonDriver::tick() {
@@ -129,6 +136,17 @@ QString LessonDriver::wordAt(int firstCell, int length) {
     QString word;
     for (int i = 0; i < length; ++i) word += QLatin1Char(all[std::size_t(firstCell + i)]);
     return word;
+}
+
+QString LessonDriver::labelText(GameDriver& d, ScreenId id, const char* name) {
+    return d.child<QLabel>(id, QLatin1String(name))->text();
+}
+
+QStringList LessonDriver::listLines(GameDriver& d, ScreenId id, const char* name) {
+    const auto* list = d.child<QListWidget>(id, QLatin1String(name));
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
 }
 
 QString LessonDriver::pathAt(int firstCell, int length) {

@@ -34,6 +34,8 @@ class LessonDriver {
     void tick();
     // Both clocks this far on (the end of a turn and its grace).
     void advance(qint64 msecs);
+    // The turn's time and its grace run out, and the screens see it.
+    void endTurn();
 
     // Teacher: menu, choice, the password, the setup (rounds, kBoard); openLesson() opens it.
     void toSetup();
@@ -58,6 +60,9 @@ class LessonDriver {
     static board::Letters letters();
     static QString wordAt(int firstCell, int length);
     static QString pathAt(int firstCell, int length);
+    // What a label of a screen shows, and the lines of a list.
+    static QString labelText(GameDriver& d, ScreenId id, const char* name);
+    static QStringList listLines(GameDriver& d, ScreenId id, const char* name);
 
     // A click that comes a second after the last one, as a person's does (the screens ignore
     // clicks right after they appeared).

@@ -285,8 +285,7 @@ class ControlsInViewTest : public QObject {
                 l.openLesson(2);
                 l.addPupils(longNames(29));
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
             });
         });
         QTest::newRow("projector, end of the lesson") << Setup([] {
@@ -294,8 +293,7 @@ class ControlsInViewTest : public QObject {
                 l.openLesson(1);
                 l.addPupils(longNames(29));
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
             });
         });
         QTest::newRow("projector, results after the ceremony") << Setup([] {
@@ -303,8 +301,7 @@ class ControlsInViewTest : public QObject {
                 l.openLesson(1);
                 l.addPupils(longNames(29));
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
                 LessonDriver::press(l.teacher, ScreenId::frm_lehrer,
                                     QStringLiteral("cmd_ergebnisse"));
             });
@@ -314,8 +311,7 @@ class ControlsInViewTest : public QObject {
                 l.openLesson(1);
                 l.addPupils(longNames(29));
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
                 LessonDriver::press(l.teacher, ScreenId::frm_lehrer, QStringLiteral("cmd_beenden"));
                 l.toSetup();
                 LessonDriver::press(l.teacher, ScreenId::frm_lehrer, QStringLiteral("cmd_letzte"));
@@ -369,8 +365,7 @@ class ControlsInViewTest : public QObject {
                 l.openJoin();
                 l.join(longNames(30).last());
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
             });
         });
         QTest::newRow("pupil's results, end of the lesson") << Setup([] {
@@ -379,8 +374,7 @@ class ControlsInViewTest : public QObject {
                 l.openJoin();
                 l.join(longNames(30).last());
                 classPlays(l);
-                l.advance(200000);
-                l.tick();
+                l.endTurn();
             });
         });
     }
